@@ -1,0 +1,10 @@
+// The last error is per thread, as every failing call reports through it.
+#include "kernel.h"
+
+namespace {
+thread_local DWORD t_lastError = ERROR_SUCCESS;
+}
+
+DWORD GetLastError() { return t_lastError; }
+
+void SetLastError(DWORD dwErrCode) { t_lastError = dwErrCode; }
