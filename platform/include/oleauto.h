@@ -63,7 +63,7 @@ extern "C" PLATFORM_API void VariantInit(VARIANTARG* pvarg);
 // type a VARIANT cannot hold.
 extern "C" PLATFORM_API HRESULT VariantClear(VARIANTARG* pvarg);
 // Deep copy: BSTRs duplicated, interfaces AddRef'ed, arrays copied; a VT_BYREF copies the pointer only.
-// The destination is cleared first; on failure it is left VT_EMPTY.
+// The destination is released and replaced only once the copy is complete; on failure it is unchanged.
 extern "C" PLATFORM_API HRESULT VariantCopy(VARIANTARG* pvargDest, const VARIANTARG* pvargSrc);
 // As VariantCopy, but a VT_BYREF source (VT_BYREF|VT_VARIANT included) is copied by value.
 extern "C" PLATFORM_API HRESULT VariantCopyInd(VARIANT* pvarDest, const VARIANTARG* pvargSrc);
