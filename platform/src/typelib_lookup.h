@@ -1,0 +1,28 @@
+// Lookups over the sorted indices of a StaticTypeLibData: binary searches only, no scans and no state.
+#pragma once
+
+#include <utility>
+
+#include "statictypelib.h"
+
+namespace rk {
+
+inline const char16_t* text(const StaticTypeLibData& data, StaticStr offset) { return data.strings + offset; }
+
+// Orders of the indices: GUID by its fields as unsigned numbers; names with ASCII letters folded.
+int compareGuid(const GUID& a, const GUID& b);
+int compareFolded(const char16_t* a, const char16_t* b);
+
+// Index into data.types, or -1.
+int32_t findTypeByGuid(const StaticTypeLibData& data, const GUID& guid);
+// Local function index (0 .. type.funcCount - 1), or -1.
+int32_t findFuncById(const StaticTypeLibData& data, const StaticType& type, MEMBERID memid);
+int32_t findFuncByName(const StaticTypeLibData& data, const StaticType& type, const char16_t* name);
+// The entries of data.names whose folded name equals the folded `name`.
+std::pair<const StaticNameEntry*, const StaticNameEntry*> findNames(const StaticTypeLibData& data,
+                                                                   const char16_t* name);
+// The entry for `guid` in the slice [first, first + count) of data.custData, or null.
+const StaticCustData* findCustData(const StaticTypeLibData& data, uint32_t first, uint32_t count,
+                                   const GUID& guid);
+
+}  // namespace rk
