@@ -271,7 +271,12 @@ constexpr const IID& rk_uuidof()
     return T::iid;
 }
 #define __uuidof(T) rk_uuidof<T>()
-#define IID_PPV_ARGS(pp) __uuidof(decltype(**(pp))), reinterpret_cast<void**>(pp)
+template <typename T>
+constexpr const IID& rk_uuidof_pointee(T**)
+{
+    return T::iid;
+}
+#define IID_PPV_ARGS(pp) rk_uuidof_pointee(pp), reinterpret_cast<void**>(pp)
 
 // ---- OLE Automation value records ----------------------------------------------------------------------
 enum VARENUM : VARTYPE {
