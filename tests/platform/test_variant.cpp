@@ -205,8 +205,9 @@ TEST(Variant, CopyIndReadsThroughEveryKindOfReference)
         VariantInit(&copy);
         ASSERT_EQ(VariantCopyInd(&copy, &ref), S_OK);
         EXPECT_EQ(VariantText(copy), c.expected);
-        if (c.vt == VT_BSTR)
+        if (c.vt == VT_BSTR) {
             EXPECT_NE(copy.bstrVal, text) << "the string is duplicated";
+        }
         VariantClear(&copy);
         // In place: the reference becomes the value.
         ASSERT_EQ(VariantCopyInd(&ref, &ref), S_OK);
