@@ -196,4 +196,4 @@ public:                                                                         
 // The object that receives this object's IUnknown calls: the outer object when aggregated, else itself.
 #define DECLARE_GET_CONTROLLING_UNKNOWN()                                                                   \
 public:                                                                                                     \
-    virtual IUnknown* GetControllingUnknown() { return GetUnknown(); }
+    virtual IUnknown* GetControllingUnknown() { return this->GetUnknown(); }
