@@ -4,6 +4,7 @@
 // A smart pointer is not synchronised: share the object between threads, not the smart pointer.
 #pragma once
 
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -60,7 +61,7 @@ public:
     T* operator=(const CComPtr& lp) { return *this = lp.p; }
     CComPtr& operator=(CComPtr&& lp) noexcept
     {
-        if (this != &lp)
+        if (this != std::addressof(lp))  // operator& is the out-parameter accessor
             CComPtr(std::move(lp)).Swap(*this);
         return *this;
     }
