@@ -1,0 +1,98 @@
+// Event sources over syslog. openlog keeps the identity pointer it is given, so every source name ever
+// reported under is kept for the life of the process (one string per distinct name).
+#include "eventlog.h"
+
+#include <mutex>
+#include <set>
+#include <string>
+#include <syslog.h>
+#include <unordered_set>
+
+#include "kernel.h"
+#include "textconv.h"
+
+namespace {
+
+struct EventSource {
+    std::string name;
+};
+
+std::mutex g_lock;
+std::unordered_set<EventSource*>& LiveSources()
+{
+    static auto* sources = new std::unordered_set<EventSource*>;  // never destroyed
+    return *sources;
+}
+
+// Caller holds g_lock.
+const char* KeptIdentity(const std::string& name)
+{
+    static auto* names = new std::set<std::string>;  // never destroyed: syslog may still use them
+    return names->insert(name).first->c_str();
+}
+
+int Priority(WORD type)
+{
+    switch (type) {
+    case EVENTLOG_ERROR_TYPE:
+        return LOG_ERR;
+    case EVENTLOG_WARNING_TYPE:
+        return LOG_WARNING;
+    default:
+        return LOG_INFO;
+    }
+}
+
+}  // namespace
+
+extern "C" HANDLE RegisterEventSourceW(LPCWSTR lpUNCServerName, LPCWSTR lpSourceName)
+{
+    if ((lpUNCServerName && *lpUNCServerName) || !lpSourceName || !*lpSourceName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    auto* source = new EventSource{Utf16ToUtf8(lpSourceName)};
+    std::lock_guard<std::mutex> lock(g_lock);
+    LiveSources().insert(source);
+    return source;
+}
+
+extern "C" BOOL ReportEventW(HANDLE hEventLog, WORD wType, WORD, DWORD, PSID, WORD wNumStrings, DWORD,
+                             LPCWSTR* lpStrings, LPVOID)
+{
+    if (wNumStrings && !lpStrings) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::string message;
+    for (WORD i = 0; i < wNumStrings; ++i) {
+        if (i)
+            message += '\n';
+        if (lpStrings[i])
+            message += Utf16ToUtf8(lpStrings[i]);
+    }
+
+    std::lock_guard<std::mutex> lock(g_lock);  // also keeps openlog and syslog of one report together
+    auto* source = static_cast<EventSource*>(hEventLog);
+    if (!LiveSources().count(source)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    openlog(KeptIdentity(source->name), LOG_PID, LOG_USER);
+    syslog(LOG_USER | Priority(wType), "%s", message.c_str());
+    return TRUE;
+}
+
+extern "C" BOOL DeregisterEventSource(HANDLE hEventLog)
+{
+    auto* source = static_cast<EventSource*>(hEventLog);
+    {
+        std::lock_guard<std::mutex> lock(g_lock);
+        if (!LiveSources().erase(source)) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+    }
+    delete source;
+    return TRUE;
+}
