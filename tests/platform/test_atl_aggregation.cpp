@@ -208,6 +208,9 @@ public:
 TEST(Creators, HonourTheClassDeclaration)
 {
     using Create = HRESULT (*)(void*, REFIID, void**);
+    const Create aggregatable = CInner::_CreatorClass::CreateInstance;
+    const Create notAggregatable = CNotAggregatable::_CreatorClass::CreateInstance;
+    const Create onlyAggregatable = COnlyAggregatable::_CreatorClass::CreateInstance;
     struct Case {
         const char* name;
         Create create;
@@ -216,18 +219,14 @@ TEST(Creators, HonourTheClassDeclaration)
         HRESULT expected;
     };
     const Case cases[] = {
-        {"aggregatable, standalone", CInner::_CreatorClass::CreateInstance, false, IQux::iid, S_OK},
-        {"aggregatable, aggregated", CInner::_CreatorClass::CreateInstance, true, IID_IUnknown, S_OK},
-        {"aggregated but not asked for IUnknown", CInner::_CreatorClass::CreateInstance, true, IQux::iid,
-         CLASS_E_NOAGGREGATION},
-        {"standalone, unknown IID", CInner::_CreatorClass::CreateInstance, false, IID_Missing, E_NOINTERFACE},
-        {"not aggregatable, standalone", CNotAggregatable::_CreatorClass::CreateInstance, false, IBaz::iid, S_OK},
-        {"not aggregatable, aggregated", CNotAggregatable::_CreatorClass::CreateInstance, true, IID_IUnknown,
-         CLASS_E_NOAGGREGATION},
-        {"only aggregatable, standalone", COnlyAggregatable::_CreatorClass::CreateInstance, false, IBaz::iid,
-         E_FAIL},
-        {"only aggregatable, aggregated", COnlyAggregatable::_CreatorClass::CreateInstance, true, IID_IUnknown,
-         S_OK},
+        {"aggregatable, standalone", aggregatable, false, IQux::iid, S_OK},
+        {"aggregatable, aggregated", aggregatable, true, IID_IUnknown, S_OK},
+        {"aggregated but not asked for IUnknown", aggregatable, true, IQux::iid, CLASS_E_NOAGGREGATION},
+        {"standalone, unknown IID", aggregatable, false, IID_Missing, E_NOINTERFACE},
+        {"not aggregatable, standalone", notAggregatable, false, IBaz::iid, S_OK},
+        {"not aggregatable, aggregated", notAggregatable, true, IID_IUnknown, CLASS_E_NOAGGREGATION},
+        {"only aggregatable, standalone", onlyAggregatable, false, IBaz::iid, E_FAIL},
+        {"only aggregatable, aggregated", onlyAggregatable, true, IID_IUnknown, S_OK},
     };
     const LONG baseLocks = _AtlModule.GetLockCount();
     for (const Case& k : cases) {

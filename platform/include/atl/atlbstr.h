@@ -103,7 +103,9 @@ public:
     }
     HRESULT Append(LPCOLESTR lpsz)
     {
-        return lpsz == nullptr ? S_OK : Append(lpsz, static_cast<int>(std::char_traits<OLECHAR>::length(lpsz)));
+        if (lpsz == nullptr)
+            return S_OK;
+        return Append(lpsz, static_cast<int>(std::char_traits<OLECHAR>::length(lpsz)));
     }
     HRESULT Append(const CComBSTR& src) { return Append(src.m_str, static_cast<int>(src.Length())); }
 

@@ -155,7 +155,10 @@ public:
         DISPPARAMS params = {pVar, &named, 1, 1};
         return InvokeWith(dispid, DISPATCH_PROPERTYPUT, &params, nullptr);
     }
-    HRESULT Invoke0(DISPID dispid, VARIANT* pvarRet = nullptr) const { return InvokeN(dispid, nullptr, 0, pvarRet); }
+    HRESULT Invoke0(DISPID dispid, VARIANT* pvarRet = nullptr) const
+    {
+        return InvokeN(dispid, nullptr, 0, pvarRet);
+    }
     HRESULT Invoke1(DISPID dispid, VARIANT* pvarParam1, VARIANT* pvarRet = nullptr) const
     {
         return InvokeN(dispid, pvarParam1, 1, pvarRet);

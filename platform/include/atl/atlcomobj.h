@@ -174,7 +174,7 @@ public:
     CComContainedObject<contained> m_contained;
 };
 
-// ---- Creators --------------------------------------------------------------------------------------------
+// ---- Creators -----------------------------------------------------------------------------------------
 // CreateInstance(pv, riid, ppv): pv is the outer unknown (null for a standalone object). An outer object
 // must ask for IUnknown, the only interface of an aggregated object that it may hold.
 

@@ -124,7 +124,7 @@ private:
 
 }  // namespace ATL
 
-// ---- Interface maps --------------------------------------------------------------------------------------
+// ---- Interface maps -----------------------------------------------------------------------------------
 // The map's functions take the object as void*; it is always the map class's own `this`.
 #define BEGIN_COM_MAP(x)                                                                                    \
 public:                                                                                                     \
@@ -187,7 +187,7 @@ public:                                                                         
     virtual ULONG Release() = 0;                                                                            \
     virtual HRESULT QueryInterface(REFIID, void**) = 0;
 
-// ---- Class declarations ------------------------------------------------------------------------------------
+// ---- Class declarations -------------------------------------------------------------------------------
 // CreateInstance always holds a temporary reference around FinalConstruct, so an object that hands
 // itself out and gets released during FinalConstruct survives; the declaration is accepted for classes
 // that spell it out.
