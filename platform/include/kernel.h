@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 
+#include "debugout.h"
 #include "wintypes.h"
 
 #define ERROR_INVALID_FLAGS 1004L
