@@ -54,7 +54,8 @@ typedef LONG LSTATUS;
 
 // Results are Win32 error codes: ERROR_FILE_NOT_FOUND for a missing key or value, ERROR_INVALID_HANDLE
 // for a key that is neither predefined nor open, ERROR_INVALID_PARAMETER for a bad combination of
-// arguments. A null or empty sub key opens a new handle to hKey's own key.
+// arguments. A null or empty sub key opens a new handle to hKey's own key; empty path components (leading,
+// trailing or doubled backslashes) are ignored.
 extern "C" PLATFORM_API LSTATUS RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD ulOptions,
                                               REGSAM samDesired, PHKEY phkResult);
 // Narrow text is Latin-1 (the ANSI code page here).

@@ -4,6 +4,7 @@
 #include "registry.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <mutex>

@@ -4,6 +4,7 @@
 #include "seh.h"
 
 #include <csignal>
+#include <iterator>
 #include <mutex>
 #include <setjmp.h>
 #include <ucontext.h>

@@ -1,9 +1,11 @@
 // Version blocks built from a shared object's versioned file name (see winver.h for the rule).
 #include "winver.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
