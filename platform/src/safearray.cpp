@@ -1,8 +1,11 @@
-// SAFEARRAY descriptors, their data and the ownership of BSTR, VARIANT and interface elements.
+// SAFEARRAY descriptors, their data, shape, locking and element addressing. Element ownership lives in
+// safearray_elements.cpp.
 #include <cstdlib>
 
-#include "oleauto.h"
 #include "safearray.h"
+#include "safearray_elements.h"
+
+using namespace rk::safearray;
 
 namespace {
 
@@ -12,7 +15,6 @@ constexpr size_t kPrefix = sizeof(GUID);
 constexpr UINT kMaxDims = 65535;
 constexpr ULONG kMaxLocks = 0xFFFF;
 constexpr USHORT kForeignMemory = FADF_AUTO | FADF_STATIC | FADF_EMBEDDED;  // data we must not free
-constexpr USHORT kKindFlags = FADF_BSTR | FADF_UNKNOWN | FADF_DISPATCH | FADF_VARIANT | FADF_RECORD;
 
 struct ElementType {
     VARTYPE vt;
@@ -53,27 +55,6 @@ const ElementType* elementType(VARTYPE vt)
     return nullptr;
 }
 
-// How elements are owned, from the feature flags; Invalid when the flags and element size disagree.
-enum class Kind { Plain, Bstr, Interface, Variant, Invalid };
-
-Kind kindOf(const SAFEARRAY* psa)
-{
-    switch (psa->fFeatures & kKindFlags) {
-    case 0:
-        return psa->cbElements ? Kind::Plain : Kind::Invalid;
-    case FADF_BSTR:
-        return psa->cbElements == sizeof(BSTR) ? Kind::Bstr : Kind::Invalid;
-    case FADF_UNKNOWN:
-    case FADF_DISPATCH:
-    case FADF_UNKNOWN | FADF_DISPATCH:
-        return psa->cbElements == sizeof(IUnknown*) ? Kind::Interface : Kind::Invalid;
-    case FADF_VARIANT:
-        return psa->cbElements == sizeof(VARIANT) ? Kind::Variant : Kind::Invalid;
-    default:
-        return Kind::Invalid;  // records, or contradictory flags
-    }
-}
-
 char* prefixOf(SAFEARRAY* psa) { return reinterpret_cast<char*>(psa) - kPrefix; }
 
 size_t descriptorSize(UINT cDims) { return sizeof(SAFEARRAY) + (cDims - 1) * sizeof(SAFEARRAYBOUND); }
@@ -98,68 +79,6 @@ bool byteCount(const SAFEARRAY* psa, size_t count, size_t* bytes)
 
 // Zeroed memory; never null for an empty array, so "has data" stays distinguishable.
 void* allocZeroed(size_t bytes) { return std::calloc(bytes ? bytes : 1, 1); }
-
-char* elementAt(SAFEARRAY* psa, size_t i) { return static_cast<char*>(psa->pvData) + i * psa->cbElements; }
-
-// Frees elements [from, to) and zeroes their slots.
-void clearElements(SAFEARRAY* psa, Kind kind, size_t from, size_t to)
-{
-    for (size_t i = from; i < to; ++i) {
-        char* slot = elementAt(psa, i);
-        switch (kind) {
-        case Kind::Bstr:
-            SysFreeString(*reinterpret_cast<BSTR*>(slot));
-            break;
-        case Kind::Interface:
-            if (auto* unk = *reinterpret_cast<IUnknown**>(slot))
-                unk->Release();
-            break;
-        case Kind::Variant:
-            VariantClear(reinterpret_cast<VARIANT*>(slot));
-            break;
-        case Kind::Plain:
-        case Kind::Invalid:
-            break;
-        }
-    }
-    if (to > from)
-        std::memset(elementAt(psa, from), 0, (to - from) * psa->cbElements);
-}
-
-HRESULT copyBstr(BSTR src, BSTR* dst)
-{
-    *dst = nullptr;
-    if (!src)
-        return S_OK;
-    // By byte length, so odd lengths and embedded NULs survive.
-    *dst = SysAllocStringByteLen(reinterpret_cast<LPCSTR>(src), SysStringByteLen(src));
-    return *dst ? S_OK : E_OUTOFMEMORY;
-}
-
-// Copies one element into an empty (zeroed or caller-owned) slot.
-HRESULT copyElement(Kind kind, const void* src, void* dst, ULONG size)
-{
-    switch (kind) {
-    case Kind::Bstr:
-        return copyBstr(*static_cast<const BSTR*>(src), static_cast<BSTR*>(dst));
-    case Kind::Interface: {
-        IUnknown* unk = *static_cast<IUnknown* const*>(src);
-        if (unk)
-            unk->AddRef();
-        *static_cast<IUnknown**>(dst) = unk;
-        return S_OK;
-    }
-    case Kind::Variant:
-        VariantInit(static_cast<VARIANT*>(dst));
-        return VariantCopy(static_cast<VARIANT*>(dst), static_cast<const VARIANT*>(src));
-    case Kind::Plain:
-        std::memcpy(dst, src, size);
-        return S_OK;
-    case Kind::Invalid:
-        break;
-    }
-    return E_INVALIDARG;
-}
 
 HRESULT locate(SAFEARRAY* psa, const LONG* rgIndices, char** out)
 {
@@ -520,42 +439,8 @@ PLATFORM_API HRESULT SafeArrayPutElement(SAFEARRAY* psa, LONG* rgIndices, void* 
     if (FAILED(lock.result()))
         return lock.result();
     char* element = nullptr;
-    HRESULT hr = locate(psa, rgIndices, &element);
-    if (FAILED(hr))
-        return hr;
-    switch (kindOf(psa)) {
-    case Kind::Bstr: {
-        BSTR copy = nullptr;
-        hr = copyBstr(static_cast<BSTR>(pv), &copy);
-        if (SUCCEEDED(hr)) {
-            SysFreeString(*reinterpret_cast<BSTR*>(element));
-            *reinterpret_cast<BSTR*>(element) = copy;
-        }
-        return hr;
-    }
-    case Kind::Interface: {
-        // AddRef before Release, so putting the element's own value back is safe.
-        auto* unk = static_cast<IUnknown*>(pv);
-        if (unk)
-            unk->AddRef();
-        IUnknown* old = *reinterpret_cast<IUnknown**>(element);
-        *reinterpret_cast<IUnknown**>(element) = unk;
-        if (old)
-            old->Release();
-        return S_OK;
-    }
-    case Kind::Variant:
-        // VariantCopy clears the old element first.
-        return pv ? VariantCopy(reinterpret_cast<VARIANT*>(element), static_cast<VARIANT*>(pv)) : E_INVALIDARG;
-    case Kind::Plain:
-        if (!pv)
-            return E_INVALIDARG;
-        std::memcpy(element, pv, psa->cbElements);
-        return S_OK;
-    case Kind::Invalid:
-        break;
-    }
-    return E_INVALIDARG;
+    const HRESULT hr = locate(psa, rgIndices, &element);
+    return FAILED(hr) ? hr : storeElement(kindOf(psa), element, pv, psa->cbElements);
 }
 
 }  // extern "C"
