@@ -2,6 +2,7 @@
 // per-thread error information and the global interface table.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <thread>
 
