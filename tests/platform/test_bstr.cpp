@@ -24,8 +24,9 @@ void expectLayout(BSTR b, uint32_t bytes, const void* content)
     EXPECT_EQ(SysStringByteLen(b), bytes);
     EXPECT_EQ(SysStringLen(b), bytes / 2);
     const char* raw = reinterpret_cast<const char*>(b);
-    if (content)
+    if (content) {
         EXPECT_EQ(std::memcmp(raw, content, bytes), 0);
+    }
     EXPECT_EQ(raw[bytes], 0);
     EXPECT_EQ(raw[bytes + 1], 0);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(b) % 8, 0u) << "text is 8-byte aligned";
