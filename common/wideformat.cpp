@@ -97,18 +97,17 @@ std::u16string FromLatin1(const char* s)
 template <class T>
 void AppendNumber(std::u16string& out, const Spec& spec, const char* cLength, char conversion, T value)
 {
-    std::string cFormat = "%" + spec.flags;
-    if (spec.width >= 0)
-        cFormat += std::to_string(spec.width);
-    if (spec.precision >= 0)
-        cFormat += "." + std::to_string(spec.precision);
+    // Width and precision go in as "*" arguments, so the C format needs no number formatting of its own.
+    std::string cFormat = "%" + spec.flags + "*.*";
     cFormat += cLength;
     cFormat += conversion;
-    const int size = std::snprintf(nullptr, 0, cFormat.c_str(), value);
+    const int width = spec.width >= 0 ? spec.width : 0;
+    const int precision = spec.precision;  // negative: none
+    const int size = std::snprintf(nullptr, 0, cFormat.c_str(), width, precision, value);
     if (size <= 0)
         return;
     std::string text(static_cast<size_t>(size) + 1, '\0');
-    std::snprintf(text.data(), text.size(), cFormat.c_str(), value);
+    std::snprintf(text.data(), text.size(), cFormat.c_str(), width, precision, value);
     text.resize(static_cast<size_t>(size));
     out += FromLatin1(text.c_str());
 }

@@ -1,0 +1,58 @@
+#include <dlfcn.h>
+
+#include <QtCore/QCoreApplication>
+#include <gtest/gtest.h>
+
+#include "sysutils.h"
+
+namespace {
+
+HMODULE ModuleOf(const void* address)
+{
+    HMODULE module = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       static_cast<LPCWSTR>(address), &module);
+    return module;
+}
+
+TEST(SysUtils, QtCoreFileVersionIsTheQtInUse)
+{
+    const HMODULE qtCore = ModuleOf(reinterpret_cast<const void*>(&qVersion));
+    ASSERT_NE(qtCore, nullptr);
+    WORD major = 0, minor = 0, build = 0, revision = 7;
+    ASSERT_EQ(GetModuleFileVersion(qtCore, &major, &minor, &build, &revision), S_OK);
+    EXPECT_EQ(major, QT_VERSION_MAJOR);
+    EXPECT_EQ(minor, QT_VERSION_MINOR);
+    EXPECT_EQ(build, QT_VERSION_PATCH);  // built and run against the same Debian package
+    EXPECT_EQ(revision, 0);
+    EXPECT_EQ(GetModuleFileVersion(qtCore, nullptr, nullptr, nullptr, nullptr), S_OK);
+}
+
+TEST(SysUtils, ModuleWithoutVersionFailsAndLeavesOutputs)
+{
+    WORD major = 11, minor = 12, build = 13, revision = 14;
+    const HRESULT hr = GetModuleFileVersion(nullptr, &major, &minor, &build, &revision);  // the test program
+    EXPECT_TRUE(FAILED(hr));
+    EXPECT_EQ(major + minor + build + revision, 11 + 12 + 13 + 14);
+}
+
+TEST(SysUtils, NoWindowsPredicateHolds)
+{
+    bool (*const predicates[])() = {IsWindows95, IsWindows98, IsWindowsMe, IsWindowsNT, IsWindowsNT3,
+                                    IsWindowsNT4, IsWindows2000, IsWindowsXP, IsWindowsServer2003,
+                                    IsWindowsVista, IsWindows7, IsWindows8Workstation, IsWindows8,
+                                    IsWindows81, IsWindows10Workstation, IsServerWindows, IsDomainController};
+    for (auto predicate : predicates)
+        EXPECT_FALSE(predicate());
+}
+
+TEST(SysUtils, SystemInfoSnapshotIsTakenOnRequest)
+{
+    CaptureSystemInfo();
+    SYSTEM_INFO now = {};
+    GetSystemInfo(&now);
+    EXPECT_EQ(SystemInfoSnapshot().dwPageSize, now.dwPageSize);
+    EXPECT_EQ(SystemInfoSnapshot().lpMaximumApplicationAddress, now.lpMaximumApplicationAddress);
+}
+
+}  // namespace
