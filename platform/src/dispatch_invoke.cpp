@@ -57,6 +57,8 @@ HRESULT StaticTypeInfo::Invoke(PVOID pvInstance, MEMBERID memid, WORD wFlags, DI
     const StaticFunc& func = data().funcs[funcIndex];
     const StaticParam* declared = data().params + func.firstParam;
     ArgFrame frame(func.paramCount);
+    if (!frame.ok())
+        return E_OUTOFMEMORY;
     void** values = frame.values();
     values[0] = &pvInstance;
     HRESULT hr = placeArguments(params, call->inputCount, frame, puArgErr);

@@ -79,6 +79,12 @@ MemberCall* newMemberCall(const StaticTypeLibData& data, const StaticFunc& func)
     if (!call)
         return nullptr;
     const StaticParam* params = data.params + func.firstParam;
+    try {
+        call->types.reserve(1u + func.paramCount);
+    } catch (const std::bad_alloc&) {
+        delete call;
+        return nullptr;
+    }
     call->types.push_back(&ffi_type_pointer);
     for (uint16_t i = 0; i < func.paramCount; ++i) {
         bool retval = params[i].flags & PARAMFLAG_FRETVAL;
@@ -87,7 +93,7 @@ MemberCall* newMemberCall(const StaticTypeLibData& data, const StaticFunc& func)
             delete call;
             return nullptr;
         }
-        call->types.push_back(type);
+        call->types.push_back(type);  // within the reserved room: cannot throw
         call->hasRetval = retval;
     }
     call->inputCount = static_cast<uint16_t>(func.paramCount - (call->hasRetval ? 1 : 0));

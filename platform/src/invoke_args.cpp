@@ -9,6 +9,8 @@
 // A raw pointer result comes back as VT_BYREF of its pointee type; an untyped one as VT_BYREF|VT_UI1.
 #include "invoke_args.h"
 
+#include <new>
+
 #include "oleauto.h"
 
 namespace rk {
@@ -20,6 +22,22 @@ void* valueOf(VARIANT* v, VARTYPE vt)
 {
     return vt == VT_VARIANT ? static_cast<void*>(v) : vt == VT_DECIMAL ? static_cast<void*>(&v->decVal) : &v->llVal;
 }
+
+// INT and UINT are LONG and ULONG under another name: a caller's VT_I4 for an INT parameter needs no
+// conversion (and VT_BYREF|VT_I4 may be written through as an INT*).
+VARTYPE representation(VARTYPE vt)
+{
+    switch (vt & VT_TYPEMASK) {
+    case VT_INT:
+        return (vt & ~VT_TYPEMASK) | VT_I4;
+    case VT_UINT:
+        return (vt & ~VT_TYPEMASK) | VT_UI4;
+    default:
+        return vt;
+    }
+}
+
+bool sameRepresentation(VARTYPE a, VARTYPE b) { return a == b || representation(a) == representation(b); }
 
 HRESULT coerce(VARIANT* to, VARIANT* from, VARTYPE vt)
 {
@@ -50,11 +68,17 @@ HRESULT bindConverted(VARIANT* arg, VARTYPE vt, ArgSlot& slot, void** value)
 ArgFrame::ArgFrame(unsigned params) : count_(params), slots_(inlineSlots_), values_(inlineValues_)
 {
     if (params > kInline) {
-        heapSlots_.reset(new ArgSlot[params]);
-        heapValues_.reset(new void*[params + 1]);
+        heapSlots_.reset(new (std::nothrow) ArgSlot[params]);
+        heapValues_.reset(new (std::nothrow) void*[params + 1]);
         slots_ = heapSlots_.get();
         values_ = heapValues_.get();
+        if (!slots_ || !values_) {
+            count_ = 0;
+            return;
+        }
     }
+    for (unsigned i = 0; i < params; ++i)
+        slots_[i].ownsTemp = false;
 }
 
 ArgFrame::~ArgFrame()
@@ -84,7 +108,7 @@ HRESULT bindArg(const StaticParam& param, VARIANT* arg, ArgSlot& slot, void** va
         arg = arg->pvarVal;
     }
     if (param.pointerDepth == 0) {
-        if (arg->vt == vt) {
+        if (sameRepresentation(arg->vt, vt)) {
             *value = valueOf(arg, vt);
             return S_OK;
         }
@@ -93,13 +117,13 @@ HRESULT bindArg(const StaticParam& param, VARIANT* arg, ArgSlot& slot, void** va
         return bindConverted(arg, vt, slot, value);
     }
     *value = &slot.pointer;
-    if ((arg->vt & VT_BYREF) && (vt == VT_VOID || arg->vt == (VT_BYREF | vt))) {
+    if ((arg->vt & VT_BYREF) && (vt == VT_VOID || sameRepresentation(arg->vt, VT_BYREF | vt))) {
         slot.pointer = arg->byref;
         return S_OK;
     }
     if (param.pointerDepth > 1 || vt == VT_VOID)
         return DISP_E_TYPEMISMATCH;
-    if (throughVariant && arg->vt == vt) {
+    if (throughVariant && sameRepresentation(arg->vt, vt)) {
         slot.pointer = valueOf(arg, vt);
         return S_OK;
     }

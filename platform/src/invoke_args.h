@@ -8,11 +8,12 @@
 
 namespace rk {
 
+// Left uninitialised until the frame prepares it: building a frame costs nothing per unused slot.
 struct ArgSlot {
-    VARIANT temp;          // a converted argument, or the retval's storage
-    void* pointer;         // the value of a pointer parameter
-    UINT source;           // index in rgvarg of the argument that feeds this parameter
-    bool ownsTemp = false; // temp holds a value that must be cleared after the call
+    VARIANT temp;   // a converted argument, or the retval's storage
+    void* pointer;  // the value of a pointer parameter
+    UINT source;    // index in rgvarg of the argument that feeds this parameter
+    bool ownsTemp;  // temp holds a value that must be cleared after the call
 };
 
 // Storage for the arguments of one call: `this` plus `params` values. Small calls stay on the stack.
@@ -24,6 +25,7 @@ public:
     ArgFrame(const ArgFrame&) = delete;
     ArgFrame& operator=(const ArgFrame&) = delete;
 
+    bool ok() const { return slots_ && values_; }  // false when a large frame could not be allocated
     ArgSlot& slot(unsigned param) { return slots_[param]; }
     void** values() { return values_; }  // values()[0] is `this`, values()[1 + i] parameter i
 

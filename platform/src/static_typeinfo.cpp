@@ -10,10 +10,6 @@
 
 namespace rk {
 
-const StaticTypeLibData& StaticTypeInfo::data() const { return lib_->data(); }
-
-const StaticType& StaticTypeInfo::type() const { return data().types[index_]; }
-
 const StaticFunc* StaticTypeInfo::funcOf(MEMBERID memid) const
 {
     int32_t local = findFuncById(data(), type(), memid);

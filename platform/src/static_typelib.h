@@ -67,7 +67,7 @@ public:
 
 private:
     const StaticTypeLibData& data() const;
-    const StaticType& type() const;
+    const StaticType& type() const { return data().types[index_]; }
     const StaticFunc* funcOf(MEMBERID memid) const;  // null when the type has no such member
 
     StaticTypeLib* lib_;
@@ -116,6 +116,8 @@ private:
     std::vector<StaticTypeInfo> infos_;
     std::unique_ptr<std::atomic<MemberCall*>[]> calls_;
 };
+
+inline const StaticTypeLibData& StaticTypeInfo::data() const { return lib_->data(); }
 
 // The description of IDispatch, base of every TKIND_DISPATCH type (AddRef'ed).
 ITypeInfo* dispatchTypeInfo();

@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "static_typelib.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 struct Registry {
     std::mutex mutex;
-    std::map<std::u16string, StaticTypeLib*> libraries;  // each holds one reference
+    std::map<std::u16string, StaticTypeLib*, std::less<>> libraries;  // each holds one reference
 };
 
 Registry& registry()
@@ -49,12 +50,21 @@ extern "C" PLATFORM_API HRESULT RegisterEmbeddedTypeLib(const char16_t* modulePa
 {
     if (!modulePath || !data)
         return E_INVALIDARG;
-    std::lock_guard<std::mutex> lock(registry().mutex);
-    auto [it, added] = registry().libraries.emplace(modulePath, nullptr);
-    if (!added)
-        return HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS);
-    it->second = new rk::StaticTypeLib(data);
-    return S_OK;
+    try {
+        std::lock_guard<std::mutex> lock(registry().mutex);
+        auto [it, added] = registry().libraries.emplace(modulePath, nullptr);
+        if (!added)
+            return HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS);
+        try {
+            it->second = new rk::StaticTypeLib(data);
+        } catch (...) {
+            registry().libraries.erase(it);
+            throw;
+        }
+        return S_OK;
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
 }
 
 extern "C" PLATFORM_API HRESULT UnregisterEmbeddedTypeLib(const char16_t* modulePath)
@@ -64,7 +74,7 @@ extern "C" PLATFORM_API HRESULT UnregisterEmbeddedTypeLib(const char16_t* module
     rk::StaticTypeLib* library = nullptr;
     {
         std::lock_guard<std::mutex> lock(registry().mutex);
-        auto it = registry().libraries.find(modulePath);
+        auto it = registry().libraries.find(std::u16string_view(modulePath));
         if (it == registry().libraries.end())
             return TYPE_E_LIBNOTREGISTERED;
         library = it->second;
@@ -82,7 +92,7 @@ extern "C" PLATFORM_API HRESULT LoadTypeLibEx(LPCOLESTR szFile, REGKIND, ITypeLi
     if (!szFile)
         return E_INVALIDARG;
     std::lock_guard<std::mutex> lock(registry().mutex);
-    auto it = registry().libraries.find(szFile);
+    auto it = registry().libraries.find(std::u16string_view(szFile));  // allocates nothing
     if (it == registry().libraries.end())
         return TYPE_E_CANTLOADLIBRARY;
     it->second->AddRef();
