@@ -51,11 +51,12 @@ int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int
     if (cchWideChar < 0 || (cchWideChar > 0 && !lpWideCharStr) || !Input(lpMultiByteStr, cbMultiByte, in))
         return Fail(ERROR_INVALID_PARAMETER);
     std::u16string out;
+    const bool strict = dwFlags & MB_ERR_INVALID_CHARS;
     switch (CodePage) {
     case CP_UTF8:
         if (dwFlags & ~DWORD(MB_ERR_INVALID_CHARS))
             return Fail(ERROR_INVALID_FLAGS);
-        if (!rk::DecodeUtf8(in, out, dwFlags & MB_ERR_INVALID_CHARS))
+        if (!rk::DecodeUtf8(in, out, strict) && strict)
             return Fail(ERROR_NO_UNICODE_TRANSLATION);
         break;
     case CP_ACP:
@@ -77,6 +78,7 @@ int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int
     if (cbMultiByte < 0 || (cbMultiByte > 0 && !lpMultiByteStr) || !Input(lpWideCharStr, cchWideChar, in))
         return Fail(ERROR_INVALID_PARAMETER);
     std::string out;
+    const bool strict = dwFlags & WC_ERR_INVALID_CHARS;
     switch (CodePage) {
     case CP_UTF8:
         // UTF-8 has no default character: both arguments must be null.
@@ -84,7 +86,7 @@ int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int
             return Fail(ERROR_INVALID_PARAMETER);
         if (dwFlags & ~DWORD(WC_ERR_INVALID_CHARS))
             return Fail(ERROR_INVALID_FLAGS);
-        if (!rk::EncodeUtf8(in, out, dwFlags & WC_ERR_INVALID_CHARS))
+        if (!rk::EncodeUtf8(in, out, strict) && strict)
             return Fail(ERROR_NO_UNICODE_TRANSLATION);
         break;
     case CP_ACP: {
