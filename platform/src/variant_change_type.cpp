@@ -8,6 +8,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <string>
 
 using namespace rk::oleauto;
 
@@ -67,8 +68,12 @@ HRESULT toInteger(const VARIANT& source, const Request& request, VARIANT& out)
 // VT_R4, VT_R8 and VT_DATE: through a double, then checked against the target's range.
 HRESULT toReal(const VARIANT& source, const Request& request, VARIANT& out)
 {
-    if (request.vt == VT_DATE && source.vt == VT_BSTR)  // text becomes a date by its date form
-        return VarDateFromStr(source.bstrVal ? source.bstrVal : u"", request.lcid, 0, &out.date);
+    if (request.vt == VT_DATE && source.vt == VT_BSTR) {  // text becomes a date by its date form
+        const OLECHAR* text = source.bstrVal ? source.bstrVal : u"";
+        if (std::char_traits<char16_t>::length(text) != SysStringLen(source.bstrVal))
+            return DISP_E_TYPEMISMATCH;  // an embedded NUL would end the date text early
+        return VarDateFromStr(text, request.lcid, 0, &out.date);
+    }
     ScalarValue value;
     double x = 0.0;
     HRESULT hr = readScalar(source, value);
@@ -207,8 +212,9 @@ struct TypeRow {
     Converter asTarget;  // null: only ever reached by a copy of the same type
 };
 const TypeRow kTypes[] = {
-    //                     E I I I I U U U U I U R R C D B B D E D U
-    //                   E N 1 2 4 8 1 2 4 8 N N 4 8 Y T S L C R I N
+    //             ENIIIIUUUUIURRCDBBDEDU
+    //             MU1248IIIINI48YASOERIN
+    //             PL    1248TN   TTOCRSK
     {VT_EMPTY,    "xxxxxxxxxxxxxxxxxxx.xx", toEmpty},
     {VT_NULL,     ".x....................", toNull},
     {VT_I1,       "x.xxxxxxxxxxxxxxxxx...", toInteger},
@@ -285,8 +291,11 @@ HRESULT changeType(VARIANT* dest, const VARIANT* source, const Request& request)
     }
     if ((source->vt | request.vt) & VT_ARRAY)
         return DISP_E_TYPEMISMATCH;  // arrays only ever copy to their own type
-    const TypeRow& from = kTypes[indexOf(source->vt)];
+    const size_t fromIndex = indexOf(source->vt);
     const size_t to = indexOf(request.vt);
+    if (fromIndex == kTypeCount || to == kTypeCount)
+        return DISP_E_BADVARTYPE;
+    const TypeRow& from = kTypes[fromIndex];
     switch (from.asSource[to]) {
     case '.':
         return DISP_E_TYPEMISMATCH;
