@@ -42,6 +42,9 @@ HRESULT CoWaitForMultipleHandles(DWORD dwFlags, DWORD dwTimeout, ULONG cHandles,
 
     const auto start = Clock::now();
     for (;;) {
+        // Posted events are sent explicitly: when this wait runs inside the handling of a posted event,
+        // the event loop's own source for them is mid-dispatch and would not deliver the rest.
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         DWORD slice = kSliceMilliseconds;
         if (dwTimeout != INFINITE) {
