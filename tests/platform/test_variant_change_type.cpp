@@ -282,6 +282,7 @@ TEST(VariantChangeType, BetweenNumericTypes)
         {__LINE__, date(-1.25), VT_R8, OK, "VT_R8(-1.25)"},
         {__LINE__, str("1/1/2000 6:00 PM"), VT_DATE, OK, "VT_DATE(36526.75)"},
         {__LINE__, str("36526"), VT_DATE, MISMATCH, ""},  // text becomes a date only in a date form
+        {__LINE__, str(std::string("1/1/2000\0 junk", 14)), VT_DATE, MISMATCH, ""},
         {__LINE__, ui4(4000000000u), VT_I8, OK, "VT_I8(4000000000)"},
     };
     checkAll(cases);
