@@ -1,0 +1,361 @@
+// A request lives on its caller's stack, so the caller must not return while the target thread may
+// still touch it. Its state (queued, taken, withdrawn) changes only under the queue lock: a caller leaves
+// early only after it has withdrawn the request itself, or after shutdown withdrew it; once the target
+// has taken it, the caller waits until the request has finished or the target thread has ended, holding
+// a handle to that very thread from before the request was queued, so that a reused thread id cannot
+// stand in for it.
+#include "windowcontext.h"
+
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "com.h"
+#include "kernel.h"
+#include "winuser.h"
+
+namespace {
+
+constexpr DWORD kStartLimitMs = 3000;
+constexpr DWORD kShutdownWaitMs = 2 * kStartLimitMs;
+constexpr DWORD kShutdownStepMs = 10;
+constexpr DWORD kRetryFailedWaitMs = 10;
+
+// Whether the host's modules have marked the thread as unable to run queued requests for now.
+bool ThreadMarkerEventExists(DWORD threadId)
+{
+    char name[32];
+    std::snprintf(name, sizeof(name), "LVMRK%uP%u", static_cast<unsigned>(GetCurrentProcessId()),
+                  static_cast<unsigned>(threadId));
+    WCHAR wide[32] = {};
+    for (size_t i = 0; name[i] != '\0'; ++i)
+        wide[i] = static_cast<WCHAR>(name[i]);
+    HANDLE marker = OpenEventW(EVENT_ALL_ACCESS, FALSE, wide);
+    if (marker == nullptr)
+        return false;
+    CloseHandle(marker);
+    return true;
+}
+
+// The given window or its nearest ancestor that belongs to this process; null when there is none.
+HWND ResolveProcessWindow(HWND hWnd)
+{
+    const DWORD process = GetCurrentProcessId();
+    for (HWND window = hWnd; window != nullptr; window = GetParent(window)) {
+        DWORD owner = 0;
+        if (GetWindowThreadProcessId(window, &owner) != 0 && owner == process)
+            return window;
+    }
+    return nullptr;
+}
+
+class OwnedHandle {
+public:
+    explicit OwnedHandle(HANDLE handle) : m_handle(handle) {}
+    ~OwnedHandle()
+    {
+        if (m_handle != nullptr)
+            CloseHandle(m_handle);
+    }
+    OwnedHandle(const OwnedHandle&) = delete;
+    OwnedHandle& operator=(const OwnedHandle&) = delete;
+    HANDLE get() const { return m_handle; }
+
+private:
+    HANDLE m_handle;
+};
+
+class InFlight {
+public:
+    explicit InFlight(std::atomic<int>& count) : m_count(count) { ++m_count; }
+    ~InFlight() { --m_count; }
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+
+private:
+    std::atomic<int>& m_count;
+};
+
+bool RunDirect(WindowContextCallback callback, void* data)
+{
+    if (callback != nullptr)
+        callback(data);
+    return true;
+}
+
+}  // namespace
+
+// The two hooks of one target thread. Destroying the record removes them.
+class ClvWindowContext::CThreadHook {
+public:
+    static std::shared_ptr<CThreadHook> Install(DWORD threadId)
+    {
+        auto hook = std::make_shared<CThreadHook>();
+        hook->m_messageHook = SetWindowsHookExW(WH_GETMESSAGE, ThreadHookProc, nullptr, threadId);
+        if (hook->m_messageHook.load() == nullptr)
+            return nullptr;
+        hook->m_sentMessageHook = SetWindowsHookExW(WH_CALLWNDPROC, ThreadHookProc, nullptr, threadId);
+        if (hook->m_sentMessageHook.load() == nullptr)
+            return nullptr;
+        return hook;
+    }
+    ~CThreadHook() { Unhook(); }
+
+    // Idempotent, and safe against a concurrent call: each handle is taken out exactly once.
+    void Unhook()
+    {
+        for (std::atomic<HHOOK>* slot : {&m_messageHook, &m_sentMessageHook})
+            if (HHOOK hook = slot->exchange(nullptr))
+                UnhookWindowsHookEx(hook);
+    }
+
+    // Calls in flight that rely on these hooks; guarded by the context's hook lock.
+    int uses = 0;
+
+private:
+    std::atomic<HHOOK> m_messageHook{nullptr};
+    std::atomic<HHOOK> m_sentMessageHook{nullptr};
+};
+
+struct ClvWindowContext::CThreadRequest {
+    enum class State { Queued, Taken, Withdrawn };
+
+    WindowContextCallback callback;
+    void* data;
+    DWORD threadId;
+    // Signalled when the target takes the request, or when shutdown withdraws it.
+    HANDLE started;
+    HANDLE finished;
+    State state = State::Queued;
+    std::atomic<bool> done{false};
+
+    // On the target thread. Exceptions stay here: the caller learns of them through `done`, and the
+    // target thread's message processing goes on. A thread that is being cancelled or ends through
+    // ExitThread unwinds through here, which must not be stopped.
+    void Run()
+    {
+        try {
+            if (callback != nullptr)
+                callback(data);
+            done = true;
+        } catch (abi::__forced_unwind&) {
+            throw;
+        } catch (...) {
+        }
+    }
+};
+
+ClvWindowContext& ClvWindowContext::Instance()
+{
+    struct ShutdownAtExit {
+        ClvWindowContext* context;
+        ~ShutdownAtExit() { context->Shutdown(); }
+    };
+    static ClvWindowContext* const context = new ClvWindowContext;
+    static ShutdownAtExit shutdown{context};
+    return *context;
+}
+
+bool ClvWindowContext::RunOnThread(DWORD threadId, WindowContextCallback callback, void* data)
+{
+    if (m_shuttingDown || threadId == GetCurrentThreadId())
+        return RunDirect(callback, data);
+    switch (Submit(threadId, callback, data)) {
+    case Submitted::Ran:
+        return true;
+    case Submitted::NotRun:
+        return false;
+    case Submitted::ShuttingDown:
+        break;
+    }
+    return RunDirect(callback, data);
+}
+
+ClvWindowContext::Submitted ClvWindowContext::Submit(DWORD threadId, WindowContextCallback callback, void* data)
+{
+    InFlight inFlight(m_callsInFlight);
+    OwnedHandle thread(OpenThread(SYNCHRONIZE, FALSE, threadId));
+    if (thread.get() == nullptr)
+        return Submitted::NotRun;
+    const std::shared_ptr<CThreadHook> hook = AcquireThreadHook(threadId);
+    if (!hook)
+        return Submitted::NotRun;
+    struct HookUse {
+        ClvWindowContext* context;
+        DWORD threadId;
+        const std::shared_ptr<CThreadHook>& hook;
+        ~HookUse() { context->ReleaseThreadHook(threadId, hook); }
+    } hookUse{this, threadId, hook};
+
+    OwnedHandle started(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    OwnedHandle finished(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (started.get() == nullptr || finished.get() == nullptr)
+        return Submitted::NotRun;
+    CThreadRequest request{callback, data, threadId, started.get(), finished.get()};
+    {
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        if (m_shuttingDown)
+            return Submitted::ShuttingDown;
+        m_queue.push_back(&request);
+    }
+    PostThreadMessageW(threadId, WM_NULL, 0, 0);
+    if (!WaitForStart(request))
+        return Submitted::NotRun;
+
+    // Taken: the target may write into the request until it signals `finished`, or until it ends.
+    HANDLE handles[2] = {finished.get(), thread.get()};
+    for (;;) {
+        DWORD index = 0;
+        if (CoWaitForMultipleHandles(0, INFINITE, 2, handles, &index) == S_OK)
+            break;
+        Sleep(kRetryFailedWaitMs);  // the wait itself failed; the request must outlive the target's use
+    }
+    return request.done ? Submitted::Ran : Submitted::NotRun;
+}
+
+// True once the target has taken the request; false when it was withdrawn, by this caller at the end of a
+// period without a marker, or by shutdown.
+bool ClvWindowContext::WaitForStart(CThreadRequest& request)
+{
+    for (;;) {
+        DWORD index = 0;
+        HANDLE started = request.started;
+        const bool signalled = CoWaitForMultipleHandles(0, kStartLimitMs, 1, &started, &index) == S_OK;
+        const bool held = !signalled && ThreadMarkerEventExists(request.threadId);
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        switch (request.state) {
+        case CThreadRequest::State::Taken:
+            return true;
+        case CThreadRequest::State::Withdrawn:
+            return false;
+        case CThreadRequest::State::Queued:
+            break;
+        }
+        if (held)
+            continue;
+        for (auto it = m_queue.begin(); it != m_queue.end(); ++it)
+            if (*it == &request) {
+                m_queue.erase(it);
+                break;
+            }
+        request.state = CThreadRequest::State::Withdrawn;
+        return false;
+    }
+}
+
+std::shared_ptr<ClvWindowContext::CThreadHook> ClvWindowContext::AcquireThreadHook(DWORD threadId)
+{
+    // Installed outside the lock; if another caller got a pair in first, this one is dropped (and
+    // unhooked) after the lock is released, being declared before it.
+    std::shared_ptr<CThreadHook> fresh;
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(m_hookLock);
+            auto it = m_hooks.find(threadId);
+            if (it != m_hooks.end()) {
+                ++it->second->uses;
+                return it->second;
+            }
+            if (fresh) {
+                fresh->uses = 1;
+                m_hooks.emplace(threadId, fresh);
+                return fresh;
+            }
+        }
+        fresh = CThreadHook::Install(threadId);
+        if (!fresh)
+            return nullptr;
+    }
+}
+
+void ClvWindowContext::ReleaseThreadHook(DWORD threadId, const std::shared_ptr<CThreadHook>& hook)
+{
+    std::shared_ptr<CThreadHook> last;  // unhooked once the lock is released
+    std::lock_guard<std::mutex> lock(m_hookLock);
+    if (--hook->uses != 0)
+        return;
+    auto it = m_hooks.find(threadId);
+    if (it != m_hooks.end() && it->second == hook) {
+        last = std::move(it->second);
+        m_hooks.erase(it);
+    }
+}
+
+LRESULT ClvWindowContext::ThreadHookProc(int code, WPARAM wParam, LPARAM lParam)
+{
+    Instance().ExecuteQueuedRequests(GetCurrentThreadId());
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// On the target thread, inside its message retrieval: possibly nested in a callback of an earlier
+// request. Each request is out of the queue before it runs, so none runs twice, and no lock is held
+// while a callback runs.
+void ClvWindowContext::ExecuteQueuedRequests(DWORD threadId)
+{
+    if (ThreadMarkerEventExists(threadId))
+        return;
+    for (;;) {
+        CThreadRequest* request = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_queueLock);
+            for (auto it = m_queue.begin(); it != m_queue.end(); ++it)
+                if ((*it)->threadId == threadId) {
+                    request = *it;
+                    m_queue.erase(it);
+                    request->state = CThreadRequest::State::Taken;
+                    break;
+                }
+        }
+        if (request == nullptr)
+            return;
+        SetEvent(request->started);
+        request->Run();
+        SetEvent(request->finished);  // the last touch: the caller may return as soon as this is set
+    }
+}
+
+void ClvWindowContext::Shutdown()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        if (m_shuttingDown)
+            return;
+        m_shuttingDown = true;
+        // Woken under the lock: a withdrawn caller reads its state under the lock before it leaves.
+        for (CThreadRequest* request : m_queue) {
+            request->state = CThreadRequest::State::Withdrawn;
+            SetEvent(request->started);
+        }
+        m_queue.clear();
+    }
+    const DWORD start = GetTickCount();
+    while (m_callsInFlight > 0 && GetTickCount() - start < kShutdownWaitMs)
+        Sleep(kShutdownStepMs);
+
+    // Callers still in flight are waiting for requests that are already running, which need no hook; the
+    // module's code must not stay in any thread's hook chain once it is gone.
+    std::map<DWORD, std::shared_ptr<CThreadHook>> hooks;
+    {
+        std::lock_guard<std::mutex> lock(m_hookLock);
+        hooks.swap(m_hooks);
+    }
+    for (auto& entry : hooks)
+        entry.second->Unhook();
+}
+
+bool RunOnThreadId(DWORD threadId, WindowContextCallback callback, void* data)
+{
+    return ClvWindowContext::Instance().RunOnThread(threadId, callback, data);
+}
+
+bool RunOnWindowThread(HWND hWnd, WindowContextCallback callback, void* data)
+{
+    const HWND window = ResolveProcessWindow(hWnd);
+    if (window == nullptr || !IsWindow(window))
+        return false;
+    const DWORD threadId = GetWindowThreadProcessId(window, nullptr);
+    if (threadId == 0)
+        return false;
+    return ClvWindowContext::Instance().RunOnThread(threadId, callback, data);
+}

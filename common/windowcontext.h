@@ -1,0 +1,90 @@
+// The GUI-thread call executor: runs a caller's callback on the thread that owns a window (or on a given
+// thread) and waits until it has run there.
+//
+// It needs no help from the application: for the length of a call it installs a WH_GETMESSAGE and a
+// WH_CALLWNDPROC hook on the target thread (one pair per thread, shared by the calls in flight for it),
+// queues the request, wakes the thread with a posted WM_NULL and lets the hook procedure run the request
+// the next time the thread retrieves a message, also inside nested loops (modal dialogs, menus, a
+// callback that pumps). Requests for one thread run one after the other in the order they were queued.
+//
+// The callback takes a pointer to a record on the caller's stack with its inputs and outputs; the record
+// stays valid because the caller waits. A caller returns
+//   - true at once after calling the callback itself when the target is the calling thread or the
+//     context is shutting down (an exception of the callback then reaches the caller);
+//   - false without running anything when the window or thread cannot be reached (no window of this
+//     process, a thread without a message queue, a thread that has ended);
+//   - false when the request has not started within 3000 ms, in which case it is withdrawn and never
+//     runs, unless the target thread carries its marker event (the named event "LVMRK<pid>P<tid>",
+//     created by the host's modules while the thread must not run queued requests): then the caller
+//     keeps waiting in periods of 3000 ms;
+//   - once the target has taken the request, only when the callback has finished there (true when it
+//     returned, false when it threw: the exception is caught on the target thread, which lives on) or
+//     when the target thread has ended (false).
+//
+// Threading: every function may be called from any thread. Waiting callers keep serving the work posted
+// to their own thread (CoWaitForMultipleHandles), so two GUI threads calling each other do not deadlock.
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "wintypes.h"
+
+// Its result, if any, is ignored.
+typedef void (*WindowContextCallback)(void* data);
+
+// Runs the callback on the thread of the window, or of its nearest ancestor that belongs to this
+// process; false, with nothing run, when there is none or it no longer exists.
+bool RunOnWindowThread(HWND hWnd, WindowContextCallback callback, void* data);
+// ClvWindowContext::Instance().RunOnThread.
+bool RunOnThreadId(DWORD threadId, WindowContextCallback callback, void* data);
+
+class ClvWindowContext {
+public:
+    // The process-wide context, created on first use (a module calls this at its place in its load
+    // order) and shut down when the module's statics are destroyed. The object itself is never
+    // destroyed: calls from other threads may still be leaving it when the module goes.
+    static ClvWindowContext& Instance();
+
+    // See the top of this file. A null callback is allowed: the call then only waits for the target
+    // thread to retrieve a message.
+    bool RunOnThread(DWORD threadId, WindowContextCallback callback, void* data);
+
+    // From now on every call runs its callback directly on the calling thread. Requests still queued are
+    // withdrawn and their callers return false; callers whose request is running are waited for (in
+    // steps of 10 ms, at most 6000 ms); then every hook still installed is removed. Later calls return
+    // at once.
+    void Shutdown();
+
+    ClvWindowContext(const ClvWindowContext&) = delete;
+    ClvWindowContext& operator=(const ClvWindowContext&) = delete;
+
+private:
+    class CThreadHook;
+    struct CThreadRequest;
+    enum class Submitted { Ran, NotRun, ShuttingDown };
+
+    ClvWindowContext() = default;
+    ~ClvWindowContext() = default;
+
+    Submitted Submit(DWORD threadId, WindowContextCallback callback, void* data);
+    bool WaitForStart(CThreadRequest& request);
+    std::shared_ptr<CThreadHook> AcquireThreadHook(DWORD threadId);
+    void ReleaseThreadHook(DWORD threadId, const std::shared_ptr<CThreadHook>& hook);
+    void ExecuteQueuedRequests(DWORD threadId);
+    static LRESULT ThreadHookProc(int code, WPARAM wParam, LPARAM lParam);
+
+    // Thread id to the hooks installed on that thread; a record's use count is guarded by the lock too.
+    std::mutex m_hookLock;
+    std::map<DWORD, std::shared_ptr<CThreadHook>> m_hooks;
+    // The requests not yet taken, for all target threads, in order of arrival. A request's state and the
+    // shutting-down flag change only under this lock.
+    std::mutex m_queueLock;
+    std::deque<CThreadRequest*> m_queue;
+    std::atomic<bool> m_shuttingDown{false};
+    // Calls that went the hook way and have not returned yet.
+    std::atomic<int> m_callsInFlight{0};
+};

@@ -1,0 +1,164 @@
+// The live-object registry, with test objects that register themselves as the libraries' objects do:
+// in FinalConstruct, and out again in FinalRelease.
+#include <sys/mman.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "atl/atlbase.h"
+#include "atl/atlcom.h"
+#include "countedunknown.h"
+#include "debugtrace.h"
+#include "stubmanager.h"
+
+class CTestModule : public ATL::CAtlModuleT<CTestModule> {};
+CTestModule _AtlModule;
+
+namespace {
+
+using rkInprocHook::CStubManager;
+
+CStubManager* g_registry = nullptr;  // the registry the test objects join
+
+class ATL_NO_VTABLE CTrackedObject : public ATL::CComObjectRootEx<ATL::CComMultiThreadModel>, public IUnknown {
+public:
+    BEGIN_COM_MAP(CTrackedObject)
+    COM_INTERFACE_ENTRY(IUnknown)
+    END_COM_MAP()
+
+    HRESULT FinalConstruct() { return g_registry->AddStub(GetUnknown()); }
+    void FinalRelease() { g_registry->RemoveStub(GetUnknown()); }
+};
+
+// A held reference to a new tracked object.
+ATL::CComPtr<IUnknown> NewTrackedObject()
+{
+    ATL::CComObject<CTrackedObject>* object = nullptr;
+    EXPECT_EQ(ATL::CComObject<CTrackedObject>::CreateInstance(&object), S_OK);
+    return ATL::CComPtr<IUnknown>(object->GetUnknown());
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+size_t CountOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// A registry held for the test, and this program's trace file opened in a folder of the test's own.
+class StubManager : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        char pattern[] = "/tmp/rkstubsXXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        s_root = pattern;
+        mkdir((s_root + "/user").c_str(), 0700);
+        std::ofstream(s_root + "/user/registry.ini")
+            << "[HKEY_CURRENT_USER\\SOFTWARE\\Norvane]\nDebugTraceFolder=sz:" << s_root << "/trace\n";
+        setenv("RK_REGISTRY_ROOT", s_root.c_str(), 1);
+        OpenTraceFile();
+        unsetenv("RK_REGISTRY_ROOT");
+    }
+    static void TearDownTestSuite() { std::system(("rm -rf '" + s_root + "'").c_str()); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(ModuleTrace().IsOpen());
+        ATL::CComObject<CStubManager>* registry = nullptr;
+        ASSERT_EQ(ATL::CComObject<CStubManager>::CreateInstance(&registry), S_OK);
+        m_registry = registry->GetUnknown();
+        g_registry = registry;
+        m_traceBefore = ReadFile(ModuleTrace().Path());
+    }
+    void TearDown() override
+    {
+        m_registry.Release();
+        g_registry = nullptr;
+    }
+
+    // What the trace file gained during the test.
+    std::string NewTrace() const { return ReadFile(ModuleTrace().Path()).substr(m_traceBefore.size()); }
+
+    static std::string s_root;
+    ATL::CComPtr<IUnknown> m_registry;
+    std::string m_traceBefore;
+};
+
+std::string StubManager::s_root;
+
+const char kWarningOneIn1000[] = "WARNING! 1 object are not removed from stub manager during 1000 ms!\r\n";
+
+TEST_F(StubManager, HeldObjectIsReportedAndForgotten)
+{
+    ATL::CComPtr<IUnknown> held = NewTrackedObject();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(g_registry->WaitForStubs(1000), 1u);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_EQ(CountOf(NewTrace(), kWarningOneIn1000), 1u) << NewTrace();
+
+    // Drained: a second wait has nothing to wait for and writes nothing.
+    EXPECT_EQ(g_registry->WaitForStubs(1000), 0u);
+    EXPECT_EQ(CountOf(NewTrace(), "WARNING!"), 1u);
+    held.Release();  // its RemoveStub finds nothing
+    EXPECT_EQ(g_registry->WaitForStubs(0), 0u);
+}
+
+TEST_F(StubManager, WaitEndsWhenTheLastObjectGoes)
+{
+    ATL::CComPtr<IUnknown> first = NewTrackedObject();
+    ATL::CComPtr<IUnknown> second = NewTrackedObject();
+    first.Release();
+    std::thread client([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        second.Release();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(g_registry->WaitForStubs(5000), 0u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4000));
+    client.join();
+    EXPECT_EQ(CountOf(NewTrace(), "WARNING!"), 0u);
+}
+
+TEST_F(StubManager, KeepsOneEntryPerObjectAndNeverTouchesOne)
+{
+    // A page that faults on any access stands for an object the registry must not look into.
+    void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(page, MAP_FAILED);
+    auto* untouchable = static_cast<IUnknown*>(page);
+    CountedUnknown twice, once, stranger;
+
+    EXPECT_EQ(g_registry->AddStub(nullptr), E_POINTER);
+    EXPECT_EQ(g_registry->AddStub(&twice), S_OK);
+    EXPECT_EQ(g_registry->AddStub(&twice), S_OK);
+    EXPECT_EQ(g_registry->AddStub(&once), S_OK);
+    EXPECT_EQ(g_registry->AddStub(untouchable), S_OK);
+    g_registry->RemoveStub(&twice);     // one removal undoes both registrations
+    g_registry->RemoveStub(&stranger);  // never registered: ignored
+    g_registry->RemoveStub(nullptr);
+    g_registry->DisconnectAll();        // disconnected objects stay until they remove themselves
+
+    EXPECT_EQ(g_registry->WaitForStubs(0), 2u);
+    EXPECT_EQ(g_registry->WaitForStubs(0), 0u);
+    for (const CountedUnknown* object : {&twice, &once, &stranger})
+        EXPECT_EQ(object->refs(), 0);
+    EXPECT_EQ(CountOf(NewTrace(), "WARNING! 2 object are not removed from stub manager during 0 ms!\r\n"), 1u);
+    munmap(page, 4096);
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// Shutting the executor down while calls are in flight. The context is process-wide and its shutdown is
+// final, so this program holds this one test.
+#include <QWidget>
+
+#include <chrono>
+
+#include "../platform/qt_test_app.h"
+#include "window_threads.h"
+#include "windowcontext.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+struct SlowCall {
+    std::atomic<bool> started{false};
+    std::atomic<bool> finished{false};
+    static void Run(void* data)
+    {
+        auto* self = static_cast<SlowCall*>(data);
+        self->started = true;
+        std::this_thread::sleep_for(500ms);
+        self->finished = true;
+    }
+};
+
+TEST(WindowContextShutdown, WithdrawsQueuedCallsWaitsForRunningOnesThenCallsDirectly)
+{
+    const DWORD gui = GetCurrentThreadId();
+    EventThread other;
+
+    // Running: a request that the other thread has taken and is still working on.
+    SlowCall slow;
+    std::atomic<int> slowResult{-1};
+    std::thread slowCaller([&] { slowResult = RunOnThreadId(other.id(), SlowCall::Run, &slow); });
+    while (!slow.started)
+        std::this_thread::sleep_for(1ms);
+
+    // Queued: a caller held by the GUI thread's marker.
+    HANDLE marker = CreateEventW(nullptr, TRUE, FALSE, MarkerName(gui).c_str());
+    ASSERT_NE(marker, nullptr);
+    CallRecord held;
+    std::atomic<int> heldResult{-1};
+    Clock::time_point heldReturned;
+    std::thread heldCaller([&] {
+        heldResult = RunOnThreadId(gui, Record, &held);
+        heldReturned = Clock::now();
+    });
+    ProcessEventsUntil([] { return false; }, 300);
+
+    const auto start = Clock::now();
+    ClvWindowContext::Instance().Shutdown();
+    const auto shutdownTook = Clock::now() - start;
+    heldCaller.join();
+    slowCaller.join();
+
+    // The held caller was woken, not left to its 3000 ms period; its request never runs.
+    EXPECT_EQ(heldResult, 0);
+    EXPECT_LT(heldReturned - start, 1000ms);
+    CloseHandle(marker);
+    ProcessEventsUntil([] { return false; }, 100);
+    EXPECT_EQ(held.runs, 0);
+    // The running request finished before shutdown returned.
+    EXPECT_TRUE(slow.finished);
+    EXPECT_EQ(slowResult, 1);
+    EXPECT_LT(shutdownTook, 2000ms);
+
+    // From now on callbacks run on the caller's own thread, also for other threads' windows.
+    QWidget window;
+    const HWND guiWindow = reinterpret_cast<HWND>(static_cast<uintptr_t>(window.winId()));
+    CallRecord byThread, byWindow;
+    std::atomic<DWORD> worker{0};
+    std::thread([&] {
+        worker = GetCurrentThreadId();
+        EXPECT_TRUE(RunOnThreadId(gui, Record, &byThread));
+        EXPECT_TRUE(RunOnWindowThread(guiWindow, Record, &byWindow));
+    }).join();
+    for (const CallRecord* record : {&byThread, &byWindow}) {
+        EXPECT_EQ(record->runs, 1);
+        EXPECT_EQ(record->thread, worker);
+    }
+    ClvWindowContext::Instance().Shutdown();  // a second shutdown changes nothing
+}
+
+}  // namespace
