@@ -12,6 +12,7 @@
 #include "debugtrace.h"
 #include "module/proxymodule.h"
 #include "sysutils.h"
+#include "windowcontext.h"
 
 #define RK_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -29,12 +30,19 @@ struct CTraceFileOpener {
     CTraceFileOpener() { OpenTraceFile(); }
 };
 
+// The window context, like the trace, is created here and shut down by its own exit-time destructor,
+// which therefore runs after the objects below are gone and before the trace file closes.
+struct CWindowContextStarter {
+    CWindowContextStarter() { ClvWindowContext::Instance(); }
+};
+
 // The process-wide objects in load order; members are destroyed in reverse order. The Parts not built
-// yet take their places when they arrive: the window context after the trace file; the file-mapping
-// registry, the web tables and the cached process id before the ATL module; the type registry last.
+// yet take their places when they arrive: the file-mapping registry, the web tables and the cached
+// process id after the window context; the type registry last.
 struct CProcessObjects {
     CSystemInfoSnapshot systemInfo;
     CTraceFileOpener traceFile;
+    CWindowContextStarter windowContext;
     CrkQtProxyModule atlModule;
     CProxyModule module;  // the module lock and the file-name cache
 };
