@@ -1,0 +1,60 @@
+#!/usr/bin/env python3
+"""Writes recording wrapper classes for the layout tests of the embedded type library.
+
+Usage: emit_recorders.py OUTPUT CLASS... [--data DIR]
+
+For each named class, Recorder_<Class> implements every member of Iwrp_<Class> by noting the member's index
+in member order (MemberRecorder, tests/wrappers/recorder.h), and kMembers_<Class> lists each member's name
+with the virtual-table slot the compiler gave it. A test that invokes a DISPID through the type library can
+then tell which compiled member ran and compare its slot with the offset the library records.
+"""
+import argparse
+import sys
+
+import emit_interfaces
+import load
+from emit_common import banner, cpp_string, parameters
+
+
+def render(lib, classes):
+    out = banner('emit_recorders.py', 'Recording implementations of %d interfaces, for the layout tests.'
+                 % len(classes))
+    out += ['#pragma once', '', '#include "iwrp_interfaces.h"', '#include "recorder.h"', '']
+    for i in classes:
+        out.append('class Recorder_%s : public MemberRecorder<%s> {' % (i.cls, i.name))
+        out.append('public:')
+        out += ['    HRESULT STDMETHODCALLTYPE %s(%s) override { return Ran(%d); }'
+                % (m.name, parameters(m, named=False), n) for n, m in enumerate(i.members)]
+        out += ['};', '']
+        out.append('inline const RecordedMember kMembers_%s[] = {' % i.cls)
+        out += ['    {%s, StaticVtableSlot(&%s::%s)},' % (cpp_string(m.name), i.name, m.name) for m in i.members]
+        out += ['    {nullptr, -1}};', '']
+    out.append('inline const RecorderClass kRecorderClasses[] = {')
+    out += ['    {"%s", &%s::iid, kMembers_%s, %d, &CreateRecorder<Recorder_%s>},'
+            % (i.cls, i.name, i.cls, len(i.members), i.cls) for i in classes]
+    out += ['};', '']
+    return '\n'.join(out)
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    parser.add_argument('output', help='header to write')
+    parser.add_argument('classes', nargs='+', help='class identifiers: Iwrp_<Class> is recorded')
+    parser.add_argument('--data', default=load.DEFAULT_DATA, help='data directory (default: wrappers/typelib)')
+    args = parser.parse_args(argv)
+    try:
+        lib = load.load(args.data)
+    except load.LoadError as e:
+        sys.stderr.write('error: %s\n' % e)
+        return 1
+    classes = [lib.interface(cls) for cls in args.classes]
+    unknown = [cls for cls, i in zip(args.classes, classes) if i is None]
+    if unknown:
+        sys.stderr.write('error: no interface Iwrp_%s\n' % unknown[0])
+        return 1
+    emit_interfaces.write_if_changed(args.output, render(lib, classes))
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
