@@ -7,7 +7,7 @@
 // has sorted. Indices are 0-based. "slice [first, first + count)" means consecutive entries of a table.
 //
 // strings      One UTF-16 pool: NUL-terminated texts back to back, e.g.
-//                  static constexpr char16_t kStrings[] = u"\0ZaRaviriZuva\0Iwrp_QWidget\0...";
+//                  static constexpr char16_t kStrings[] = u"\0Library\0Iwrp_QWidget\0...";
 //              A StaticStr is the offset (in char16_t units) of a text's first character. Offset 0 must
 //              be the empty text; it means "no text" for documentation strings. Names are ASCII.
 // types        StaticType, in library order (the order GetTypeInfo(index) uses). `guid` is the IID: write
@@ -47,16 +47,35 @@
 //          sorted(names, key=str.lower) for ASCII names. Within one type no two functions may share a
 //          folded name, since names are looked up case-insensitively.
 //
-// Sketch of generated code:
-//   static constexpr StaticParam kParams[] = {{42, VT_I4, 0, PARAMFLAG_FIN},
-//                                            {47, VT_I4, 1, PARAMFLAG_FOUT | PARAMFLAG_FRETVAL}, ...};
-//   static constexpr StaticFunc kFuncs[] = {{30, 0, 0x0D001000, 0, 2, 0, 3, 1}, ...};
-//   static constexpr StaticType kTypes[] = {{Iwrp_QWidget::iid, 14, 0, TKIND_DISPATCH, 0x1140, 0, 220,
-//                                           2, 1}, ...};
-//   constexpr StaticTypeLibData kTypeLib = {kStrings, 1, 0, kLibid, 1, 0, 0, 0, 0, 1, kTypes, 643,
-//                                           kFuncs, 8031, kParams, kCustData, kTypesByGuid, kNames,
-//                                           8674, kFuncsByName, kFuncsById};
+// Rules the generator must keep (nothing checks them at run time):
+//   - every StaticStr is an offset where a text starts; every index is in range;
+//   - a type has at most 65535 functions (local indices are 16-bit); within a type, MEMBERIDs are
+//     unique and folded names are unique; each funcsByName / funcsById slice is a permutation of
+//     0 .. funcCount - 1 in its order;
+//   - paramCount counts the [out, retval] parameter too; at most one, and it is the last, with a
+//     pointerDepth of at least 1;
+//   - `names` holds exactly one entry per type name and one per function name.
+// Lookups by MEMBERID first try the position the MEMBERID would have if the type's ids were one
+// consecutive run, so such runs resolve without a search; gaps only cost a binary search.
 //
+// Sketch of generated code (fields in declaration order, see the structs below):
+//   static constexpr char16_t kStrings[] = u"\0Library\0Iwrp_QWidget\0hasFocus\0RetPar\0Qt\0...";
+//   static constexpr StaticParam kParams[] = {
+//       // name, vt, pointerDepth, flags
+//       {31, VT_BOOL, 1, PARAMFLAG_FOUT | PARAMFLAG_FRETVAL}, ...};
+//   static constexpr StaticFunc kFuncs[] = {
+//       // name, doc, memid, firstParam, paramCount, flags, firstCustData, custDataCount
+//       {22, 0, 0x0D001000, 0, 1, 0, 2, 1}, ...};
+//   static constexpr StaticType kTypes[] = {
+//       // guid, name, doc, kind, flags, firstFunc, funcCount, firstCustData, custDataCount
+//       {Iwrp_QWidget::iid, 9, 0, TKIND_DISPATCH, 0x1140, 0, 220, 1, 1}, ...};
+//   static constexpr StaticCustData kCustData[] = {{kQtDataGuid, 38}, ...};
+//   extern const StaticTypeLibData kTypeLib = {
+//       kStrings, /* name */ 1, /* doc */ 0, kLibid, /* version */ 1, 0, /* lcid */ 0, /* libFlags */ 0,
+//       /* library custom data */ 0, 1, kTypes, 643, kFuncs, 8031, kParams, kCustData, kTypesByGuid,
+//       kNames, /* nameCount */ 8674, kFuncsByName, kFuncsById};
+//   // at load: RegisterEmbeddedTypeLib(<this module's file path>, &kTypeLib); at unload: Unregister...
+
 // ---- Lifetime and threading ------------------------------------------------------------------------------
 // A module registers its library when it is loaded and unregisters it before it is unloaded. The library
 // object lives while anyone holds a reference, but its tables are the module's memory: every reference

@@ -243,6 +243,22 @@ typedef struct tagCUSTDATA {
 struct ITypeLib;
 struct ITypeComp;  // binding interface; not served by this layer (GetTypeComp gives E_NOTIMPL)
 
+// Invoke on a static library's dual interface calls the member at its virtual-table slot:
+// - E_INVALIDARG: null instance or DISPPARAMS, more named than total arguments, missing arrays;
+//   DISP_E_MEMBERNOTFOUND: unknown MEMBERID or wFlags without DISPATCH_METHOD (nothing is called);
+//   DISP_E_BADPARAMCOUNT: cArgs differs from the parameters other than the [out, retval] one;
+//   DISP_E_PARAMNOTFOUND: a named argument's index is out of range or given twice (*puArgErr = its index);
+//   DISP_E_TYPEMISMATCH: an argument cannot become the declared type (*puArgErr = its index in rgvarg);
+//   DISP_E_EXCEPTION: the member failed or threw; EXCEPINFO, when given, is zeroed and carries the
+//   member's HRESULT in scode (E_OUTOFMEMORY for std::bad_alloc, E_FAIL for other exceptions).
+// - rgvarg is in reverse order; rgdispidNamedArgs holds parameter indexes, as GetIDsOfNames gives them.
+// - Arguments: VariantChangeType into temporaries (the caller's VARIANTs are not changed), except that a
+//   value of the declared type (VT_I4 for INT and VT_UI4 for UINT count as such) is used in place.
+//   A pointer parameter takes VT_BYREF of its pointee type and the member writes through it; an untyped
+//   pointer (void*) takes any VT_BYREF. VT_UNKNOWN becomes VT_DISPATCH by QueryInterface.
+// - Result: the retval in its declared type; an object as VT_DISPATCH carrying the member's reference
+//   (released when pVarResult is null); a raw pointer as VT_BYREF of its pointee type, an untyped one as
+//   VT_BYREF|VT_UI1. Without a retval, *pVarResult is VT_EMPTY.
 struct ITypeInfo : IUnknown {
     static constexpr IID iid = {0x00020401, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
     virtual HRESULT GetTypeAttr(TYPEATTR** ppTypeAttr) = 0;
