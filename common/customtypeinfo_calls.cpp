@@ -1,0 +1,298 @@
+// The ITypeInfo and member-usage answers of the run-time type information, and Invoke's dispatch to the
+// hooks. Each call builds the members first (EnsureBuilt); after that the tables never change, so the
+// reads below take no lock.
+#include <new>
+
+#include "customtypeinfo.h"
+#include "kernel.h"
+#include "oleauto.h"
+
+namespace rkInprocHook {
+namespace {
+
+// A heap copy for the caller, who gives it back through the matching Release call.
+template <class T>
+HRESULT HandOut(const T& source, T** out)
+{
+    *out = new (std::nothrow) T(source);
+    return *out != nullptr ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT CopyName(const std::u16string& name, BSTR* out)
+{
+    *out = SysAllocStringLen(name.data(), static_cast<UINT>(name.size()));
+    return *out != nullptr ? S_OK : E_OUTOFMEMORY;
+}
+
+bool WantsGet(WORD flags) { return (flags & (DISPATCH_METHOD | DISPATCH_PROPERTYGET)) != 0; }
+bool WantsPut(WORD flags) { return (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0; }
+
+}  // namespace
+
+const std::vector<CCustomTypeInfo::MemberEntry>* CCustomTypeInfo::EntriesOf(DISPID dispid) const
+{
+    const auto found = m_members.find(dispid);
+    return found != m_members.end() ? &found->second : nullptr;
+}
+
+HRESULT CCustomTypeInfo::GetTypeAttr(TYPEATTR** ppTypeAttr)
+{
+    if (ppTypeAttr == nullptr)
+        return E_INVALIDARG;
+    *ppTypeAttr = nullptr;
+    const HRESULT hr = EnsureBuilt();
+    if (FAILED(hr))
+        return hr;
+    return HandOut(m_typeAttr, ppTypeAttr);
+}
+
+HRESULT CCustomTypeInfo::GetFuncDesc(UINT index, FUNCDESC** ppFuncDesc)
+{
+    const HRESULT hr = EnsureBuilt();
+    if (FAILED(hr))
+        return hr;
+    if (ppFuncDesc == nullptr || index >= m_funcs.size())
+        return E_INVALIDARG;
+    *ppFuncDesc = nullptr;
+    const FUNCDESC& source = m_funcs[index];
+    FUNCDESC copy = source;
+    copy.lprgelemdescParam = nullptr;
+    if (source.cParams > 0) {
+        copy.lprgelemdescParam = new (std::nothrow) ELEMDESC[source.cParams];
+        if (copy.lprgelemdescParam == nullptr)
+            return E_OUTOFMEMORY;
+        std::copy(source.lprgelemdescParam, source.lprgelemdescParam + source.cParams, copy.lprgelemdescParam);
+    }
+    if (FAILED(HandOut(copy, ppFuncDesc))) {
+        delete[] copy.lprgelemdescParam;
+        return E_OUTOFMEMORY;
+    }
+    return S_OK;
+}
+
+HRESULT CCustomTypeInfo::GetVarDesc(UINT index, VARDESC** ppVarDesc)
+{
+    const HRESULT hr = EnsureBuilt();
+    if (FAILED(hr))
+        return hr;
+    if (ppVarDesc == nullptr || index >= m_vars.size())
+        return E_INVALIDARG;
+    return HandOut(m_vars[index], ppVarDesc);
+}
+
+HRESULT CCustomTypeInfo::GetRefTypeOfImplType(UINT index, HREFTYPE* pRefType)
+{
+    const HRESULT hr = EnsureBuilt();
+    if (FAILED(hr))
+        return hr;
+    if (pRefType == nullptr || index >= m_implRefTypes.size())
+        return E_INVALIDARG;
+    *pRefType = m_implRefTypes[index];
+    return S_OK;
+}
+
+HRESULT CCustomTypeInfo::GetImplTypeFlags(UINT index, INT* pImplTypeFlags)
+{
+    const HRESULT hr = EnsureBuilt();
+    if (FAILED(hr))
+        return hr;
+    if (pImplTypeFlags == nullptr || index >= m_implRefTypes.size())
+        return E_INVALIDARG;
+    *pImplTypeFlags = 0;
+    return S_OK;
+}
+
+HRESULT CCustomTypeInfo::GetIDsOfNames(LPOLESTR* rgszNames, UINT cNames, MEMBERID* pMemId)
+{
+    HRESULT hr = EnsureBuilt();
+    if (FAILED(hr))
+        return hr;
+    if (rgszNames == nullptr || cNames != 1 || pMemId == nullptr || rgszNames[0] == nullptr)
+        return E_INVALIDARG;
+    try {
+        std::u16string upper(rgszNames[0]);
+        CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
+        const auto found = m_dispidByUpperName.find(upper);
+        if (found != m_dispidByUpperName.end()) {
+            *pMemId = found->second;
+            return S_OK;
+        }
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    for (const auto& implemented : m_implTypes) {
+        hr = implemented->GetIDsOfNames(rgszNames, 1, pMemId);
+        if (hr != DISP_E_UNKNOWNNAME)
+            return hr;
+    }
+    return DISP_E_UNKNOWNNAME;
+}
+
+HRESULT CCustomTypeInfo::Invoke(PVOID pvInstance, MEMBERID memid, WORD wFlags, DISPPARAMS* pDispParams,
+                                VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr)
+{
+    ATL::CComVariant local;
+    HRESULT hr = InvokeMember(pvInstance, memid, wFlags, pDispParams, &local, pExcepInfo, puArgErr);
+    if (hr == DISP_E_MEMBERNOTFOUND)
+        return hr;
+    if (SUCCEEDED(hr) && pVarResult != nullptr)
+        hr = local.Detach(pVarResult);  // S_OK, or VariantClear's failure on the caller's old value
+    return TranslateInvokeResult(hr, pExcepInfo);
+}
+
+HRESULT CCustomTypeInfo::InvokeMember(PVOID instance, MEMBERID memid, WORD flags, DISPPARAMS* params,
+                                      VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr)
+{
+    if (memid == DISPID_VALUE)
+        return instance != nullptr ? InvokeDefaultMember(instance, result) : DISP_E_MEMBERNOTFOUND;
+    // The hooks read the arguments; a missing DISPPARAMS would reach them as a null pointer.
+    if (params == nullptr)
+        return E_INVALIDARG;
+    const HRESULT hr = EnsureBuilt();
+    if (FAILED(hr))
+        return hr;
+    if (const auto* entries = EntriesOf(memid)) {
+        // The first entry that fits the flags decides, so a property's put accessor is reached by
+        // DISPATCH_PROPERTYPUT although its get accessor came first.
+        for (const MemberEntry& entry : *entries) {
+            if (entry.kind == MemberKind::Variable) {
+                if (WantsGet(flags))
+                    return GetVariableValue(instance, entry.index, result);
+                if (WantsPut(flags))
+                    return PutVariableValue(instance, entry.index, params->rgvarg);
+                continue;
+            }
+            switch (m_funcs[entry.index].invkind) {
+            case INVOKE_FUNC:
+                if (WantsGet(flags))
+                    return InvokeMethod(instance, entry.index, params, result);
+                break;
+            case INVOKE_PROPERTYGET:
+                if (WantsGet(flags))
+                    return InvokePropertyGet(instance, entry.index, params, result);
+                break;
+            case INVOKE_PROPERTYPUT:
+                if (WantsPut(flags))
+                    return InvokePropertyPut(instance, entry.index, params);
+                break;
+            case INVOKE_PROPERTYPUTREF:  // never fits: no member is assigned by reference
+                break;
+            }
+        }
+    }
+    for (const auto& implemented : m_implTypes) {
+        const HRESULT implHr = implemented->Invoke(instance, memid, flags, params, result, excepInfo, argErr);
+        if (implHr != DISP_E_MEMBERNOTFOUND)
+            return implHr;
+    }
+    return DISP_E_MEMBERNOTFOUND;
+}
+
+HRESULT CCustomTypeInfo::GetDocumentation(MEMBERID memid, BSTR* pBstrName, BSTR* pBstrDocString,
+                                          DWORD* pdwHelpContext, BSTR* pBstrHelpFile)
+{
+    // The type name is known from Init on: asking for it costs no build.
+    if (memid == MEMBERID_NIL) {
+        if (pBstrName != nullptr)
+            return m_typeName.CopyTo(pBstrName);
+        return S_OK;
+    }
+    HRESULT hr = EnsureBuilt();
+    if (FAILED(hr) || pBstrName == nullptr)
+        return hr;
+    if (EntriesOf(memid) != nullptr) {
+        const auto name = m_nameByDispid.find(memid);
+        return CopyName(name != m_nameByDispid.end() ? name->second : std::u16string(), pBstrName);
+    }
+    for (const auto& implemented : m_implTypes) {
+        hr = implemented->GetDocumentation(memid, pBstrName, pBstrDocString, pdwHelpContext, pBstrHelpFile);
+        if (hr != DISP_E_MEMBERNOTFOUND)
+            return hr;
+    }
+    return DISP_E_MEMBERNOTFOUND;
+}
+
+HRESULT CCustomTypeInfo::GetRefTypeInfo(HREFTYPE hRefType, ITypeInfo** ppTInfo)
+{
+    const HRESULT hr = EnsureBuilt();
+    if (FAILED(hr))
+        return hr;
+    const auto found = m_typeInfoByRefType.find(hRefType);
+    if (ppTInfo == nullptr || found == m_typeInfoByRefType.end())
+        return E_INVALIDARG;
+    *ppTInfo = found->second;
+    (*ppTInfo)->AddRef();
+    return S_OK;
+}
+
+HRESULT CCustomTypeInfo::GetMemberUsage(LPCOLESTR name, LONG* kind)
+{
+    if (kind == nullptr)
+        return E_POINTER;
+    *kind = MEMBER_USAGE_NONE;
+    const HRESULT hr = EnsureBuilt();
+    if (FAILED(hr))
+        return hr;
+    if (name == nullptr)
+        return E_INVALIDARG;
+    DISPID dispid = DISPID_UNKNOWN;
+    try {
+        std::u16string upper(name);
+        CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
+        const auto found = m_dispidByUpperName.find(upper);
+        if (found == m_dispidByUpperName.end()) {
+            for (const auto& implemented : m_implTypes) {
+                *kind = GetMemberUsageOf(implemented, name);
+                if (*kind != MEMBER_USAGE_NONE)
+                    break;
+            }
+            return S_OK;
+        }
+        dispid = found->second;
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    *kind = MEMBER_USAGE_MEMBER;
+    for (const MemberEntry& entry : *EntriesOf(dispid)) {
+        if (entry.kind == MemberKind::Variable) {
+            *kind = MEMBER_USAGE_PROPERTY;
+            break;
+        }
+        const FUNCDESC& fd = m_funcs[entry.index];
+        if (fd.invkind == INVOKE_FUNC) {
+            *kind = MEMBER_USAGE_METHOD;
+            break;
+        }
+        // Any parameter makes a getter indexed: registered getters give their value through Invoke's
+        // result, never through a return-value parameter.
+        if (fd.invkind == INVOKE_PROPERTYGET) {
+            *kind = fd.cParams <= 0 ? MEMBER_USAGE_PROPERTY : MEMBER_USAGE_INDEXED_PROPERTY;
+            break;
+        }
+    }
+    return S_OK;
+}
+
+void CCustomTypeInfo::ReleaseTypeAttr(TYPEATTR* pTypeAttr) { delete pTypeAttr; }
+
+void CCustomTypeInfo::ReleaseFuncDesc(FUNCDESC* pFuncDesc)
+{
+    if (pFuncDesc == nullptr)
+        return;
+    delete[] pFuncDesc->lprgelemdescParam;
+    delete pFuncDesc;
+}
+
+void CCustomTypeInfo::ReleaseVarDesc(VARDESC* pVarDesc) { delete pVarDesc; }
+
+// Binding, entry points, instances and containing libraries have no meaning for a type built at run time;
+// nor do GetNames' parameter names, which the registered descriptors do not carry.
+HRESULT CCustomTypeInfo::GetTypeComp(ITypeComp**) { return E_NOTIMPL; }
+HRESULT CCustomTypeInfo::GetNames(MEMBERID, BSTR*, UINT, UINT*) { return E_NOTIMPL; }
+HRESULT CCustomTypeInfo::GetDllEntry(MEMBERID, INVOKEKIND, BSTR*, BSTR*, WORD*) { return E_NOTIMPL; }
+HRESULT CCustomTypeInfo::AddressOfMember(MEMBERID, INVOKEKIND, PVOID*) { return E_NOTIMPL; }
+HRESULT CCustomTypeInfo::CreateInstance(IUnknown*, REFIID, PVOID*) { return E_NOTIMPL; }
+HRESULT CCustomTypeInfo::GetMops(MEMBERID, BSTR*) { return E_NOTIMPL; }
+HRESULT CCustomTypeInfo::GetContainingTypeLib(ITypeLib**, UINT*) { return E_NOTIMPL; }
+
+}  // namespace rkInprocHook
