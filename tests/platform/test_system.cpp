@@ -3,6 +3,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <string>
+
 #include "kernel.h"
 
 namespace {
@@ -74,13 +77,22 @@ TEST(VirtualQuery, DescribesMappedAndFreeRanges)
     munmap(base + 2 * page, page);
 }
 
+// User-mode emulators (the i386 tests run under one) list their guest's code pages as read-only.
+bool UnderEmulator()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    std::getline(status, line);
+    return line.find("qemu-") != std::string::npos;
+}
+
 TEST(VirtualQuery, CodeLiesInItsModulesImage)
 {
     MEMORY_BASIC_INFORMATION info;
     const void* code = reinterpret_cast<const void*>(&GetTickCount);
     ASSERT_EQ(VirtualQuery(code, &info, sizeof info), sizeof info);
     EXPECT_EQ(info.Type, MEM_IMAGE);
-    EXPECT_EQ(info.Protect, PAGE_EXECUTE_READ);
+    EXPECT_EQ(info.Protect, UnderEmulator() ? PAGE_READONLY : PAGE_EXECUTE_READ);
     EXPECT_EQ(info.AllocationBase, GetModuleHandleW(u"librkplatform.so"));
 
     EXPECT_EQ(VirtualQuery(code, &info, sizeof info - 1), 0u);
