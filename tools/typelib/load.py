@@ -18,10 +18,12 @@ DEFAULT_DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '.
 
 GUID = r'\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\}'
 TYPE = r'(?:%s)\**' % '|'.join(BASE_TYPES)
-INTERFACE_RE = re.compile(r'^interface (\d+) Iwrp_(\w+) (%s)( derived)?$' % GUID)
+# Names are ASCII: the type library folds their case and orders them by code unit.
+INTERFACE_RE = re.compile(r'^interface (\d+) Iwrp_(\w+) (%s)( derived)?$' % GUID, re.ASCII)
 MEMBER_RE = re.compile(r'^(0x[0-9A-F]{8}) (\w+) \(((?:%s(?: inout)?(?:, %s(?: inout)?)*)?)\)(?: -> (%s))?'
-                       r'(?: (value|raw|dtor|copy "[^"]+"|pointer "[^"]+"))?(?: \| (.+))?$' % (TYPE, TYPE, TYPE))
-FACTORY_RE = re.compile(r'^(\d+) "([^"]+)"((?: \w+)*)$')
+                       r'(?: (value|raw|dtor|copy "[^"]+"|pointer "[^"]+"))?(?: \| (.+))?$' % (TYPE, TYPE, TYPE),
+                       re.ASCII)
+FACTORY_RE = re.compile(r'^(\d+) "([^"]+)"((?: \w+)*)$', re.ASCII)
 RUN_RE = re.compile(r'^run (\d+) (\d+) (\d+) (0x[0-9A-F]{8}) (0x[0-9A-F]{8})$')
 
 
