@@ -66,7 +66,10 @@ HRESULT StaticTypeInfo::Invoke(PVOID pvInstance, MEMBERID memid, WORD wFlags, DI
         return hr;
     for (unsigned i = 0; i < call->inputCount; ++i) {
         ArgSlot& slot = frame.slot(i);
-        hr = bindArg(declared[i], &params.rgvarg[slot.source], slot, &values[1 + i]);
+        VARIANT* arg = &params.rgvarg[slot.source];
+        if (bindInPlace(declared[i], arg, &values[1 + i]))
+            continue;
+        hr = bindArg(declared[i], arg, slot, &values[1 + i]);
         if (FAILED(hr)) {
             if (puArgErr)
                 *puArgErr = slot.source;

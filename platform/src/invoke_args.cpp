@@ -17,28 +17,6 @@ namespace rk {
 
 namespace {
 
-// Where a VARIANT keeps a value of type `vt`: a DECIMAL covers the whole record, a VARIANT is the record.
-void* valueOf(VARIANT* v, VARTYPE vt)
-{
-    return vt == VT_VARIANT ? static_cast<void*>(v) : vt == VT_DECIMAL ? static_cast<void*>(&v->decVal) : &v->llVal;
-}
-
-// INT and UINT are LONG and ULONG under another name: a caller's VT_I4 for an INT parameter needs no
-// conversion (and VT_BYREF|VT_I4 may be written through as an INT*).
-VARTYPE representation(VARTYPE vt)
-{
-    switch (vt & VT_TYPEMASK) {
-    case VT_INT:
-        return (vt & ~VT_TYPEMASK) | VT_I4;
-    case VT_UINT:
-        return (vt & ~VT_TYPEMASK) | VT_UI4;
-    default:
-        return vt;
-    }
-}
-
-bool sameRepresentation(VARTYPE a, VARTYPE b) { return a == b || representation(a) == representation(b); }
-
 HRESULT coerce(VARIANT* to, VARIANT* from, VARTYPE vt)
 {
     VariantInit(to);
@@ -108,10 +86,8 @@ HRESULT bindArg(const StaticParam& param, VARIANT* arg, ArgSlot& slot, void** va
         arg = arg->pvarVal;
     }
     if (param.pointerDepth == 0) {
-        if (sameRepresentation(arg->vt, vt)) {
-            *value = valueOf(arg, vt);
+        if (bindInPlace(param, arg, value))
             return S_OK;
-        }
         if ((arg->vt & VT_BYREF) && !arg->byref)
             return DISP_E_TYPEMISMATCH;
         return bindConverted(arg, vt, slot, value);

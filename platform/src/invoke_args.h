@@ -40,6 +40,37 @@ private:
     std::unique_ptr<void*[]> heapValues_;
 };
 
+// Where a VARIANT keeps a value of type `vt`: a DECIMAL covers the whole record, a VARIANT is the record.
+inline void* valueOf(VARIANT* v, VARTYPE vt)
+{
+    return vt == VT_VARIANT ? static_cast<void*>(v) : vt == VT_DECIMAL ? static_cast<void*>(&v->decVal) : &v->llVal;
+}
+
+// INT and UINT are LONG and ULONG under another name: a caller's VT_I4 for an INT parameter needs no
+// conversion (and VT_BYREF|VT_I4 may be written through as an INT*).
+inline VARTYPE representation(VARTYPE vt)
+{
+    switch (vt & VT_TYPEMASK) {
+    case VT_INT:
+        return (vt & ~VT_TYPEMASK) | VT_I4;
+    case VT_UINT:
+        return (vt & ~VT_TYPEMASK) | VT_UI4;
+    default:
+        return vt;
+    }
+}
+
+inline bool sameRepresentation(VARTYPE a, VARTYPE b) { return a == b || representation(a) == representation(b); }
+
+// The fast path: a by-value argument that already has the declared type is passed where it is.
+inline bool bindInPlace(const StaticParam& param, VARIANT* arg, void** value)
+{
+    if (param.pointerDepth != 0 || param.vt == VT_VARIANT || !sameRepresentation(arg->vt, param.vt))
+        return false;
+    *value = valueOf(arg, param.vt);
+    return true;
+}
+
 // Points *value at what the member receives for `param` from the caller's `arg`, converting into the
 // slot when the types differ; the caller's VARIANT is written only through a VT_BYREF it passed.
 // DISP_E_TYPEMISMATCH when the argument cannot become the declared type.

@@ -178,12 +178,10 @@ HRESULT StaticTypeLib::GetLibStatistics(ULONG*, ULONG*) { return E_NOTIMPL; }
 
 HRESULT StaticTypeLib::GetDocumentation2(INT, LCID, BSTR*, DWORD*, BSTR*) { return E_NOTIMPL; }
 
-const MemberCall* StaticTypeLib::memberCall(uint32_t func)
+const MemberCall* StaticTypeLib::prepareMemberCall(uint32_t func)
 {
     std::atomic<MemberCall*>& slot = calls_[func];
-    MemberCall* call = slot.load(std::memory_order_acquire);
-    if (call)
-        return call;
+    MemberCall* call = nullptr;
     // Racing threads may each prepare one; the first to publish wins and the others drop theirs.
     MemberCall* mine = newMemberCall(*data_, data_->funcs[func]);
     if (!mine)

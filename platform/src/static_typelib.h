@@ -108,9 +108,15 @@ public:
     StaticTypeInfo* typeInfo(uint32_t index) { return &infos_[index]; }
     // The call description of function `func` (an index into data().funcs), prepared on first use;
     // null when the function's declared types cannot be called.
-    const MemberCall* memberCall(uint32_t func);
+    const MemberCall* memberCall(uint32_t func)
+    {
+        const MemberCall* call = calls_[func].load(std::memory_order_acquire);
+        return call ? call : prepareMemberCall(func);
+    }
 
 private:
+    const MemberCall* prepareMemberCall(uint32_t func);
+
     std::atomic<ULONG> refs_{1};
     const StaticTypeLibData* data_;
     std::vector<StaticTypeInfo> infos_;

@@ -50,18 +50,11 @@ int32_t findTypeByGuid(const StaticTypeLibData& data, const GUID& guid)
     return it != end && data.types[*it].guid == guid ? static_cast<int32_t>(*it) : -1;
 }
 
-// A type's DISPIDs are mostly one consecutive run, so the position they would have in such a run is
-// tried first; gaps fall back to the binary search.
-int32_t findFuncById(const StaticTypeLibData& data, const StaticType& type, MEMBERID memid)
+int32_t searchFuncById(const StaticTypeLibData& data, const StaticType& type, MEMBERID memid)
 {
-    if (type.funcCount == 0)
-        return -1;
     const uint16_t* begin = data.funcsById + type.firstFunc;
     const uint16_t* end = begin + type.funcCount;
     const StaticFunc* funcs = data.funcs + type.firstFunc;
-    const uint32_t guess = static_cast<uint32_t>(memid) - static_cast<uint32_t>(funcs[*begin].memid);
-    if (guess < type.funcCount && funcs[begin[guess]].memid == memid)
-        return begin[guess];
     const uint16_t* it =
         std::lower_bound(begin, end, memid, [&](uint16_t f, MEMBERID id) { return funcs[f].memid < id; });
     return it != end && funcs[*it].memid == memid ? *it : -1;

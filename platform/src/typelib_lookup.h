@@ -15,8 +15,20 @@ int compareFolded(const char16_t* a, const char16_t* b);
 
 // Index into data.types, or -1.
 int32_t findTypeByGuid(const StaticTypeLibData& data, const GUID& guid);
-// Local function index (0 .. type.funcCount - 1), or -1.
-int32_t findFuncById(const StaticTypeLibData& data, const StaticType& type, MEMBERID memid);
+// Local function index (0 .. type.funcCount - 1), or -1. A type's DISPIDs are mostly one consecutive
+// run, so the position an id would have in such a run is tried first; gaps fall back to a binary search.
+int32_t searchFuncById(const StaticTypeLibData& data, const StaticType& type, MEMBERID memid);
+inline int32_t findFuncById(const StaticTypeLibData& data, const StaticType& type, MEMBERID memid)
+{
+    if (type.funcCount == 0)
+        return -1;
+    const uint16_t* byId = data.funcsById + type.firstFunc;
+    const StaticFunc* funcs = data.funcs + type.firstFunc;
+    const uint32_t guess = static_cast<uint32_t>(memid) - static_cast<uint32_t>(funcs[byId[0]].memid);
+    if (guess < type.funcCount && funcs[byId[guess]].memid == memid)
+        return byId[guess];
+    return searchFuncById(data, type, memid);
+}
 int32_t findFuncByName(const StaticTypeLibData& data, const StaticType& type, const char16_t* name);
 // The entries of data.names whose folded name equals the folded `name`.
 std::pair<const StaticNameEntry*, const StaticNameEntry*> findNames(const StaticTypeLibData& data,
