@@ -20,7 +20,9 @@ namespace {
 HRESULT coerce(VARIANT* to, VARIANT* from, VARTYPE vt)
 {
     VariantInit(to);
-    if (vt == VT_DISPATCH && (from->vt & VT_TYPEMASK) == VT_UNKNOWN) {
+    if ((from->vt & VT_BYREF) && !from->byref)
+        return DISP_E_TYPEMISMATCH;
+    if (vt == VT_DISPATCH && (from->vt == VT_UNKNOWN || from->vt == (VT_BYREF | VT_UNKNOWN))) {
         IUnknown* unknown = from->vt & VT_BYREF ? *from->ppunkVal : from->punkVal;
         IDispatch* dispatch = nullptr;
         if (unknown && FAILED(unknown->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch))))
@@ -88,8 +90,6 @@ HRESULT bindArg(const StaticParam& param, VARIANT* arg, ArgSlot& slot, void** va
     if (param.pointerDepth == 0) {
         if (bindInPlace(param, arg, value))
             return S_OK;
-        if ((arg->vt & VT_BYREF) && !arg->byref)
-            return DISP_E_TYPEMISMATCH;
         return bindConverted(arg, vt, slot, value);
     }
     *value = &slot.pointer;

@@ -190,7 +190,9 @@ constexpr StaticParam kParams[] = {
     P(u"Par0", VT_VOID, 1), R(VT_VOID, 2),                                                        // 40 Address
 };
 
-enum : MEMBERID { kAdd = 1, kMany, kNarrow, kWide, kTwice, kKeep, kParent, kText, kFail, kThrow, kEcho, kMoney, kAddress };
+enum : MEMBERID {
+    kAdd = 1, kMany, kNarrow, kWide, kTwice, kKeep, kParent, kText, kFail, kThrow, kEcho, kMoney, kAddress
+};
 
 constexpr StaticFunc F(const char16_t* name, MEMBERID id, uint32_t firstParam, uint16_t count)
 {
@@ -217,8 +219,7 @@ constexpr StaticTypeLibData kLibrary = {
     kTypes, 1, kFuncs, kFuncCount, kParams, nullptr, kTypesByGuid, kNames, 0, kFuncsByName, kFuncsById};
 
 // ---- Helpers ---------------------------------------------------------------------------------------------
-VARIANT I4(LONG v) { VARIANT r; VariantInit(&r); r.vt = VT_I4; r.lVal = v; return r; }
-VARIANT R8(double v) { VARIANT r; VariantInit(&r); r.vt = VT_R8; r.dblVal = v; return r; }
+// A VARIANT of type vt whose pointer-sized value is `byref` (also used for BSTRs and objects).
 VARIANT Of(VARTYPE vt, void* byref)
 {
     VARIANT r;
@@ -227,7 +228,19 @@ VARIANT Of(VARTYPE vt, void* byref)
     r.byref = byref;
     return r;
 }
-VARIANT Text(const char16_t* s) { VARIANT r; VariantInit(&r); r.vt = VT_BSTR; r.bstrVal = SysAllocString(s); return r; }
+VARIANT I4(LONG v)
+{
+    VARIANT r = Of(VT_I4, nullptr);
+    r.lVal = v;
+    return r;
+}
+VARIANT R8(double v)
+{
+    VARIANT r = Of(VT_R8, nullptr);
+    r.dblVal = v;
+    return r;
+}
+VARIANT Text(const char16_t* s) { return Of(VT_BSTR, SysAllocString(s)); }
 
 class Invoke : public ::testing::Test {
 protected:
@@ -516,6 +529,10 @@ TEST_F(Invoke, RefusedCallsReachNoMember)
         {"first argument not a number", kAdd, DISPATCH_METHOD, {Text(u"x"), I4(2)}, DISP_E_TYPEMISMATCH, 1},
         {"out of range", kNarrow, DISPATCH_METHOD, {I4(0), I4(0), I4(256), I4(0), I4(0)}, DISP_E_TYPEMISMATCH, 2},
         {"byref of another type", kTwice, DISPATCH_METHOD, {Text(u"2x")}, DISP_E_TYPEMISMATCH, 0},
+        {"null by-reference value", kAdd, DISPATCH_METHOD, {Of(VT_BYREF | VT_I2, nullptr), I4(1)},
+         DISP_E_TYPEMISMATCH, 1},
+        {"null by-reference object", kKeep, DISPATCH_METHOD, {Of(VT_BYREF | VT_UNKNOWN, nullptr)},
+         DISP_E_TYPEMISMATCH, 0},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
