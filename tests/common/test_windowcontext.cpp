@@ -8,6 +8,8 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "../platform/qt_test_app.h"
@@ -18,6 +20,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+
+long long Ms(Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); }
 
 HWND Hwnd(QWidget& widget) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(widget.winId())); }
 
@@ -56,7 +60,8 @@ TEST(WindowContext, UnreachableTargetsRunNothing)
         std::function<bool(CallRecord*)> call;
     } cases[] = {
         {"null window", [](CallRecord* r) { return RunOnWindowThread(nullptr, Record, r); }},
-        {"no such window", [](CallRecord* r) { return RunOnWindowThread(reinterpret_cast<HWND>(0x7654321), Record, r); }},
+        {"no such window",
+         [](CallRecord* r) { return RunOnWindowThread(reinterpret_cast<HWND>(0x7654321), Record, r); }},
         {"destroyed window", [&](CallRecord* r) { return RunOnWindowThread(goneWindow, Record, r); }},
         {"thread 0", [](CallRecord* r) { return RunOnThreadId(0, Record, r); }},
         {"ended thread", [&](CallRecord* r) { return RunOnThreadId(endedThread, Record, r); }},
@@ -214,8 +219,8 @@ TEST(WindowContext, StartLimitWithdrawsUnlessAMarkerHoldsTheCaller)
     std::thread([&] { blockedResult = RunOnThreadId(gui, Record, &blocked); }).join();
     const auto waited = Clock::now() - start;
     EXPECT_FALSE(blockedResult);
-    EXPECT_GE(waited, 2900ms);
-    EXPECT_LT(waited, 4000ms);
+    EXPECT_GE(Ms(waited), 2900);
+    EXPECT_LT(Ms(waited), 4000);
     // Withdrawn: it does not run once the GUI thread retrieves messages again.
     ProcessEventsUntil([] { return false; }, 200);
     EXPECT_EQ(blocked.runs, 0);

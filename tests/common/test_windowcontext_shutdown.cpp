@@ -13,6 +13,8 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
+long long Ms(Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); }
+
 struct SlowCall {
     std::atomic<bool> started{false};
     std::atomic<bool> finished{false};
@@ -42,29 +44,27 @@ TEST(WindowContextShutdown, WithdrawsQueuedCallsWaitsForRunningOnesThenCallsDire
     ASSERT_NE(marker, nullptr);
     CallRecord held;
     std::atomic<int> heldResult{-1};
-    Clock::time_point heldReturned;
-    std::thread heldCaller([&] {
-        heldResult = RunOnThreadId(gui, Record, &held);
-        heldReturned = Clock::now();
-    });
+    std::thread heldCaller([&] { heldResult = RunOnThreadId(gui, Record, &held); });
     ProcessEventsUntil([] { return false; }, 300);
 
     const auto start = Clock::now();
     ClvWindowContext::Instance().Shutdown();
     const auto shutdownTook = Clock::now() - start;
-    heldCaller.join();
     slowCaller.join();
 
-    // The held caller was woken, not left to its 3000 ms period; its request never runs.
-    EXPECT_EQ(heldResult, 0);
-    EXPECT_LT(heldReturned - start, 1000ms);
+    // The held caller is woken, not left to wait out its marker; its request never runs. (The marker
+    // goes in any case, so that a caller left waiting fails the test instead of hanging it.)
+    const bool heldWoken = ProcessEventsUntil([&] { return heldResult != -1; }, 1000);
     CloseHandle(marker);
+    heldCaller.join();
+    EXPECT_TRUE(heldWoken);
+    EXPECT_EQ(heldResult, 0);
     ProcessEventsUntil([] { return false; }, 100);
     EXPECT_EQ(held.runs, 0);
     // The running request finished before shutdown returned.
     EXPECT_TRUE(slow.finished);
     EXPECT_EQ(slowResult, 1);
-    EXPECT_LT(shutdownTook, 2000ms);
+    EXPECT_LT(Ms(shutdownTook), 2000);
 
     // From now on callbacks run on the caller's own thread, also for other threads' windows.
     QWidget window;
