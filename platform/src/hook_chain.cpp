@@ -4,6 +4,8 @@
 // its runs and CallNextHookEx continues the innermost one, which is the one its caller belongs to.
 #include "hook_chain.h"
 
+#include <cxxabi.h>
+
 #include <memory>
 #include <vector>
 
@@ -30,7 +32,8 @@ public:
 
 // Calls the next live hook. A hook that throws before passing the message on is taken as one that
 // returned 0 without calling the next, and the chain goes on past it; one that throws after passing it
-// on has had the rest of the chain run, and its result is 0.
+// on has had the rest of the chain run, and its result is 0. A thread that ends inside a hook (ExitThread,
+// cancellation) unwinds through here and must not be stopped.
 LRESULT CallNext(ChainRun& run, int code, WPARAM wParam, LPARAM lParam)
 {
     while (run.next < run.hooks.size()) {
@@ -40,6 +43,8 @@ LRESULT CallNext(ChainRun& run, int code, WPARAM wParam, LPARAM lParam)
         const size_t after = run.next;
         try {
             return hook.proc(code, wParam, lParam);
+        } catch (abi::__forced_unwind&) {
+            throw;
         } catch (...) {
             if (run.next != after)
                 return 0;
