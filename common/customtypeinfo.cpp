@@ -108,7 +108,7 @@ HRESULT CCustomTypeInfo::MakeUniqueName(LPCOLESTR name, std::u16string& uniqueNa
             break;
         if (FAILED(hr))
             return hr;
-        candidate = base;
+        candidate.Attach(base.Copy());
         if (base.m_str != nullptr && candidate.m_str == nullptr)
             return E_OUTOFMEMORY;
         hr = AppendIndexSuffix(&candidate, ++n);
@@ -116,7 +116,10 @@ HRESULT CCustomTypeInfo::MakeUniqueName(LPCOLESTR name, std::u16string& uniqueNa
             return hr;
     }
     try {
-        uniqueName.assign(candidate.m_str, candidate.Length());
+        if (candidate.m_str != nullptr)
+            uniqueName.assign(candidate.m_str, candidate.Length());
+        else
+            uniqueName.clear();
         upperName = uniqueName;
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
