@@ -14,11 +14,11 @@
 #define ERROR_MR_MID_NOT_FOUND 317L
 #define ERROR_NO_UNICODE_TRANSLATION 1113L
 
-// ---- Last error: one value per thread ------------------------------------------------------------------
+// ---- Last error: one value per thread -----------------------------------------------------------------
 extern "C" PLATFORM_API DWORD GetLastError();
 extern "C" PLATFORM_API void SetLastError(DWORD dwErrCode);
 
-// ---- Handles and waits ----------------------------------------------------------------------------------
+// ---- Handles and waits --------------------------------------------------------------------------------
 // A HANDLE names an entry of one process-wide table; each entry holds a reference to its object, which
 // lives while any handle or running operation refers to it. GetCurrentProcess() and GetCurrentThread()
 // return pseudo handles that need no closing.
@@ -54,7 +54,7 @@ extern "C" PLATFORM_API DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMillis
 extern "C" PLATFORM_API DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll,
                                                      DWORD dwMilliseconds);
 
-// ---- Critical sections -----------------------------------------------------------------------------------
+// ---- Critical sections --------------------------------------------------------------------------------
 // A re-entrant lock kept wholly in the record (no allocation): LockCount is the lock word (0 free, 1 held,
 // 2 held with sleepers), OwningThread the owner's thread id, RecursionCount its depth. The record must not
 // move while initialised. Leaving a section the caller does not own does nothing.
@@ -75,7 +75,7 @@ extern "C" PLATFORM_API BOOL TryEnterCriticalSection(LPCRITICAL_SECTION lpCritic
 extern "C" PLATFORM_API void LeaveCriticalSection(LPCRITICAL_SECTION lpCriticalSection);
 extern "C" PLATFORM_API void DeleteCriticalSection(LPCRITICAL_SECTION lpCriticalSection);
 
-// ---- Events ----------------------------------------------------------------------------------------------
+// ---- Events -------------------------------------------------------------------------------------------
 // Named events share one in-process name table (names are case-sensitive); a named event lives while any
 // handle to it is open. Creating an existing name opens it, ignores the other arguments and sets
 // ERROR_ALREADY_EXISTS.
@@ -91,7 +91,7 @@ extern "C" PLATFORM_API HANDLE OpenEventA(DWORD dwDesiredAccess, BOOL bInheritHa
 extern "C" PLATFORM_API BOOL SetEvent(HANDLE hEvent);
 extern "C" PLATFORM_API BOOL ResetEvent(HANDLE hEvent);
 
-// ---- Threads ---------------------------------------------------------------------------------------------
+// ---- Threads ------------------------------------------------------------------------------------------
 // Threads are POSIX threads; a thread id is the kernel's thread id (gettid). A thread handle is signalled
 // when the thread ends. OpenThread accepts any live thread of this process; for a thread not started by
 // CreateThread the end is noticed by polling (within about 10 ms) and its exit code reads as 0.
@@ -116,7 +116,7 @@ extern "C" PLATFORM_API void ExitThread(DWORD dwExitCode);
 extern "C" PLATFORM_API void Sleep(DWORD dwMilliseconds);
 extern "C" PLATFORM_API BOOL SwitchToThread();
 
-// ---- Interlocked operations: sequentially consistent, on naturally aligned values ------------------------
+// ---- Interlocked operations: sequentially consistent, on naturally aligned values ---------------------
 inline LONG InterlockedIncrement(LONG volatile* p) { return __atomic_add_fetch(p, 1, __ATOMIC_SEQ_CST); }
 inline LONG InterlockedDecrement(LONG volatile* p) { return __atomic_sub_fetch(p, 1, __ATOMIC_SEQ_CST); }
 inline LONG InterlockedExchange(LONG volatile* p, LONG value)
@@ -142,7 +142,7 @@ inline PVOID InterlockedCompareExchangePointer(PVOID volatile* p, PVOID exchange
     return comparand;
 }
 
-// ---- Time --------------------------------------------------------------------------------------------------
+// ---- Time ---------------------------------------------------------------------------------------------
 // Tick counts are monotonic milliseconds; the performance counter counts nanoseconds.
 extern "C" PLATFORM_API DWORD GetTickCount();
 extern "C" PLATFORM_API ULONGLONG GetTickCount64();
@@ -151,7 +151,7 @@ extern "C" PLATFORM_API BOOL QueryPerformanceFrequency(LARGE_INTEGER* lpFrequenc
 extern "C" PLATFORM_API void GetLocalTime(LPSYSTEMTIME lpSystemTime);
 extern "C" PLATFORM_API void GetSystemTime(LPSYSTEMTIME lpSystemTime);
 
-// ---- Modules ---------------------------------------------------------------------------------------------
+// ---- Modules ------------------------------------------------------------------------------------------
 // An HMODULE is a loaded object's load address (its lowest mapped address), so a library's own HMODULE is
 // where it was loaded; the main program is a module too. A module's file name is its real path, symbolic
 // links resolved. A name given to GetModuleHandleW matches a module's path when it has a folder, and the
@@ -180,7 +180,7 @@ extern "C" PLATFORM_API FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcNam
 // The library is released after the thread's stack has unwound, so its code may make this call.
 extern "C" PLATFORM_API void FreeLibraryAndExitThread(HMODULE hLibModule, DWORD dwExitCode);
 
-// ---- Process and system ----------------------------------------------------------------------------------
+// ---- Process and system -------------------------------------------------------------------------------
 #define NORMAL_PRIORITY_CLASS 0x00000020u
 
 extern "C" PLATFORM_API DWORD GetCurrentProcessId();
@@ -272,7 +272,7 @@ typedef struct _OSVERSIONINFOEXW {
 // dwOSVersionInfoSize must be the size of one of the two records, else ERROR_INSUFFICIENT_BUFFER.
 extern "C" PLATFORM_API BOOL GetVersionExW(LPOSVERSIONINFOW lpVersionInformation);
 
-// ---- Memory ----------------------------------------------------------------------------------------------
+// ---- Memory -------------------------------------------------------------------------------------------
 #define MEM_COMMIT 0x00001000u
 #define MEM_FREE 0x00010000u
 #define MEM_PRIVATE 0x00020000u
@@ -313,7 +313,7 @@ typedef HANDLE HLOCAL;
 extern "C" PLATFORM_API HLOCAL LocalAlloc(UINT uFlags, SIZE_T uBytes);
 extern "C" PLATFORM_API HLOCAL LocalFree(HLOCAL hMem);
 
-// ---- Text ------------------------------------------------------------------------------------------------
+// ---- Text ---------------------------------------------------------------------------------------------
 // The ANSI code page (CP_ACP) is Latin-1 here, Qt 4's default narrow encoding. Counts follow Windows: -1
 // means NUL-terminated (the NUL is converted and counted), a zero output size asks for the size needed,
 // a short buffer fails with ERROR_INSUFFICIENT_BUFFER. Ill-formed input becomes U+FFFD (or '?' for
@@ -344,7 +344,7 @@ extern "C" PLATFORM_API DWORD CharLowerBuffW(LPWSTR lpsz, DWORD cchLength);
 extern "C" PLATFORM_API LPWSTR PathFindFileNameW(LPCWSTR pszPath);
 extern "C" PLATFORM_API void PathStripPathW(LPWSTR pszPath);
 
-// ---- Messages --------------------------------------------------------------------------------------------
+// ---- Messages -----------------------------------------------------------------------------------------
 // Only FORMAT_MESSAGE_FROM_SYSTEM: a short English text, ending in "\r\n", for the result codes and Win32
 // codes of wintypes.h and this header (an HRESULT of FACILITY_WIN32 reads as its Win32 code). Unknown
 // codes give 0 and ERROR_MR_MID_NOT_FOUND. The texts hold no inserts, so Arguments is never read. With

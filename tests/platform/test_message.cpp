@@ -54,7 +54,8 @@ TEST(FormatMessage, EveryPlatformCodeIsKnown)
     const DWORD errors[] = {ERROR_SUCCESS, ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED,
                             ERROR_INVALID_HANDLE, ERROR_NOT_ENOUGH_MEMORY, ERROR_OUTOFMEMORY,
                             ERROR_INVALID_PARAMETER, ERROR_INSUFFICIENT_BUFFER, ERROR_MOD_NOT_FOUND,
-                            ERROR_ALREADY_EXISTS, ERROR_ENVVAR_NOT_FOUND, ERROR_MORE_DATA, ERROR_NO_MORE_ITEMS,
+                            ERROR_ALREADY_EXISTS, ERROR_ENVVAR_NOT_FOUND, ERROR_MORE_DATA,
+                            ERROR_NO_MORE_ITEMS,
                             ERROR_INVALID_THREAD_ID, ERROR_TIMEOUT, ERROR_RESOURCE_DATA_NOT_FOUND,
                             ERROR_RESOURCE_TYPE_NOT_FOUND, ERROR_RESOURCE_NAME_NOT_FOUND, ERROR_INVALID_FLAGS,
                             ERROR_BUFFER_OVERFLOW, ERROR_PROC_NOT_FOUND, ERROR_MR_MID_NOT_FOUND,
@@ -70,7 +71,8 @@ TEST(FormatMessage, UnknownCodesAndBuffers)
     char16_t buffer[8];
     EXPECT_EQ(FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 0x1234567, 0, buffer, 8, nullptr), 0u);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_MR_MID_NOT_FOUND));
-    EXPECT_EQ(FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, ERROR_INVALID_PARAMETER, 0, buffer, 8, nullptr),
+    EXPECT_EQ(FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, ERROR_INVALID_PARAMETER, 0, buffer, 8,
+                             nullptr),
               0u);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
     EXPECT_EQ(FormatMessageW(FORMAT_MESSAGE_FROM_STRING, u"x", 0, 0, buffer, 8, nullptr), 0u);

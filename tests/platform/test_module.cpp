@@ -81,8 +81,8 @@ TEST(Module, FileNameBufferRules)
     EXPECT_EQ(GetModuleHandleW(u"libnothing-here.so"), nullptr);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_MOD_NOT_FOUND));
     HMODULE out;
-    EXPECT_FALSE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                                    nullptr, &out));
+    const DWORD contradictory = GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
+    EXPECT_FALSE(GetModuleHandleExW(contradictory, nullptr, &out));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
 }
 

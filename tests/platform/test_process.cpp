@@ -54,7 +54,8 @@ TEST(CommandLine, QuotesArgumentsByTheWindowsRules)
                           nullptr};
     const char* childEnv[] = {env.c_str(), nullptr};
     pid_t child;
-    if (posix_spawn(&child, exe, nullptr, nullptr, const_cast<char**>(args), const_cast<char**>(childEnv)) != 0)
+    auto* argv = const_cast<char**>(args);
+    if (posix_spawn(&child, exe, nullptr, nullptr, argv, const_cast<char**>(childEnv)) != 0)
         GTEST_SKIP() << "this machine cannot start the test program directly";
     int status = 0;
     waitpid(child, &status, 0);

@@ -36,7 +36,8 @@ TEST(Version, IsNoWindowsVersion)
     ASSERT_TRUE(GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&info)));
     EXPECT_EQ(info.dwMajorVersion, 0u);
     EXPECT_EQ(info.dwMinorVersion, 0u);
-    const DWORD windowsPlatforms[] = {VER_PLATFORM_WIN32s, VER_PLATFORM_WIN32_WINDOWS, VER_PLATFORM_WIN32_NT, 3};
+    const DWORD windowsPlatforms[] = {VER_PLATFORM_WIN32s, VER_PLATFORM_WIN32_WINDOWS, VER_PLATFORM_WIN32_NT,
+                                      3};
     for (DWORD windows : windowsPlatforms)
         EXPECT_NE(info.dwPlatformId, windows);
     EXPECT_EQ(std::u16string(info.szCSDVersion).rfind(u"Linux ", 0), 0u);

@@ -73,12 +73,14 @@ TEST(CodePage, WideCharToMultiByteCountsBuffersAndDefaults)
     EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, u"\U0001F600", -1, nullptr, 0, nullptr, nullptr), 5);
     EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, u"\U0001F600", -1, buffer, 16, nullptr, nullptr), 5);
     EXPECT_STREQ(buffer, "\xf0\x9f\x98\x80");
-    EXPECT_EQ(WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, u"\xD800", 1, buffer, 16, nullptr, nullptr), 0);
+    EXPECT_EQ(WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, u"\xD800", 1, buffer, 16, nullptr, nullptr),
+              0);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_NO_UNICODE_TRANSLATION));
     EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, u"\xD800", 1, buffer, 16, nullptr, nullptr), 3) << "U+FFFD";
 
     BOOL usedDefault = FALSE;
-    EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"\u00e9\u20ac\U0001F600", 4, buffer, 16, nullptr, &usedDefault), 3)
+    const char16_t* mixed = u"\u00e9\u20ac\U0001F600";
+    EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, mixed, 4, buffer, 16, nullptr, &usedDefault), 3)
         << "a surrogate pair becomes one default character";
     EXPECT_EQ(std::string(buffer, 3), "\xe9??");
     EXPECT_TRUE(usedDefault);
@@ -134,7 +136,8 @@ TEST(WideString, LengthCopyAndCaseMapping)
     EXPECT_EQ(std::u16string(text), u"A\u00c9\u0178\u03a3\u0424\u00df\xD83D\xDE00Z")
         << "one-to-one per unit: sharp s and surrogates stay";
     CharLowerBuffW(text, 3);
-    EXPECT_EQ(std::u16string(text), u"a\u00e9\u00ff\u03a3\u0424\u00df\xD83D\xDE00Z") << "only the count given";
+    EXPECT_EQ(std::u16string(text), u"a\u00e9\u00ff\u03a3\u0424\u00df\xD83D\xDE00Z")
+        << "only the count given";
 }
 
 TEST(WideString, Comparisons)
