@@ -1,0 +1,162 @@
+// Every entry point catches what the standard library may throw (the cache and the chain allocate), so no
+// C++ exception reaches a COM caller.
+#include "basewrapperexposer.h"
+
+#include <new>
+
+#include "typeinfo.h"
+#include "wrappersmodule.h"
+
+HRESULT CBaseWrapperExposer::FinalConstruct()
+{
+    CWrappersModule::AddLiveObject(GetUnknown());
+    return S_OK;
+}
+
+void CBaseWrapperExposer::FinalRelease() { CWrappersModule::RemoveLiveObject(GetUnknown()); }
+
+CBaseWrapperExposer::~CBaseWrapperExposer()
+{
+    m_dispidCache.clear();
+    // Front to back: the top-most base's wrapper first. The wrappers read the native object, so a copy
+    // that this exposer owns goes only after all of them.
+    for (auto& wrapper : m_wrappers)
+        wrapper.Release();
+    m_wrappers.clear();
+    if (m_pfnDeleteInstance != nullptr)
+        m_pfnDeleteInstance(m_pInstance);
+    m_pUnkMarshaler.Release();
+}
+
+HRESULT CBaseWrapperExposer::Init(void* instance, CStaticWrappersManager* manager, const WrapperCreator* chain,
+                                  uint32_t length)
+{
+    m_pInstance = instance;
+    m_pManager = manager;
+    CoCreateFreeThreadedMarshaler(GetUnknown(), &m_pUnkMarshaler);
+    try {
+        m_wrappers.reserve(length);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    for (uint32_t i = 0; i < length; ++i) {
+        ATL::CComPtr<IDispatch> wrapper;
+        // A chain with a hole would hide members its type has, and a caller could not tell: refuse it.
+        if (FAILED(chain[i](instance, manager, &wrapper)) || !wrapper)
+            return E_OUTOFMEMORY;
+        m_wrappers.push_back(std::move(wrapper));  // cannot throw: the capacity was reserved
+    }
+    return S_OK;
+}
+
+HRESULT CBaseWrapperExposer::GetTypeInfoCount(UINT* pctinfo)
+{
+    if (pctinfo == nullptr)
+        return E_POINTER;
+    *pctinfo = static_cast<UINT>(m_wrappers.size());
+    return S_OK;
+}
+
+HRESULT CBaseWrapperExposer::GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo)
+{
+    if (iTInfo >= m_wrappers.size())
+        return E_INVALIDARG;
+    if (ppTInfo == nullptr)
+        return E_POINTER;
+    return m_wrappers[iTInfo]->GetTypeInfo(0, lcid, ppTInfo);
+}
+
+HRESULT CBaseWrapperExposer::GetIDsOfNames(REFIID, LPOLESTR* rgszNames, UINT cNames, LCID, DISPID* rgDispId)
+{
+    try {
+        for (uint32_t i = 0; i < m_wrappers.size(); ++i) {
+            ATL::CComPtr<ITypeInfo> info;
+            const HRESULT hr = GetTypeInfo(i, 0, &info);
+            if (FAILED(hr))
+                return hr;  // the type library is not available: no later wrapper can answer either
+            if (info->GetIDsOfNames(rgszNames, cNames, rgDispId) == S_OK) {
+                Remember(rgDispId[0], i);
+                return S_OK;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+    return DISP_E_UNKNOWNNAME;
+}
+
+HRESULT CBaseWrapperExposer::Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags,
+                                    DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
+                                    UINT* puArgErr)
+{
+    try {
+        if (IDispatch* cached = CachedWrapper(dispIdMember))
+            return cached->Invoke(dispIdMember, riid, lcid, wFlags, pDispParams, pVarResult, pExcepInfo,
+                                  puArgErr);
+        for (uint32_t i = 0; i < m_wrappers.size(); ++i) {
+            // A wrapper without type information cannot say whether the DISPID is its own: report the
+            // failure but do not pin the DISPID to that wrapper, so a later call can still find its owner.
+            ATL::CComPtr<ITypeInfo> info;
+            const HRESULT loaded = GetTypeInfo(i, 0, &info);
+            if (FAILED(loaded))
+                return loaded;
+            const HRESULT hr = m_wrappers[i]->Invoke(dispIdMember, riid, lcid, wFlags, pDispParams, pVarResult,
+                                                     pExcepInfo, puArgErr);
+            if (hr != DISP_E_MEMBERNOTFOUND) {
+                Remember(dispIdMember, i);
+                return hr;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+    return DISP_E_MEMBERNOTFOUND;
+}
+
+HRESULT CBaseWrapperExposer::GetInstance(void** instance)
+{
+    if (instance == nullptr)
+        return E_POINTER;
+    *instance = m_pInstance;
+    return S_OK;
+}
+
+IDispatch* CBaseWrapperExposer::CachedWrapper(DISPID dispid)
+{
+    std::lock_guard<std::mutex> lock(m_cacheLock);
+    auto found = m_dispidCache.find(dispid);
+    // The chain never changes after Init, so the wrapper outlives the call without a reference of its own.
+    return found != m_dispidCache.end() ? m_wrappers[found->second].p : nullptr;
+}
+
+void CBaseWrapperExposer::Remember(DISPID dispid, uint32_t index)
+{
+    std::lock_guard<std::mutex> lock(m_cacheLock);
+    try {
+        m_dispidCache[dispid] = index;
+    } catch (const std::bad_alloc&) {
+        // Only the shortcut is lost.
+    }
+}
+
+HRESULT CreateWrapperExposer(const WrapperCreator* chain, uint32_t length, void* object,
+                             CStaticWrappersManager* manager, NativeCopyDeleter ownedCopy, IDispatch** result)
+{
+    ATL::CComObject<CBaseWrapperExposer>* created = nullptr;
+    const HRESULT hr = result != nullptr ? ATL::CComObject<CBaseWrapperExposer>::CreateInstance(&created) : E_POINTER;
+    if (FAILED(hr)) {
+        if (ownedCopy != nullptr)
+            ownedCopy(object);
+        return hr;
+    }
+    ATL::CComPtr<ATL::CComObject<CBaseWrapperExposer>> exposer(created);
+    if (ownedCopy != nullptr)
+        exposer->OwnInstance(ownedCopy);  // from here the exposer frees the copy, also when Init fails
+    if (FAILED(exposer->Init(object, manager, chain, length)))
+        return E_OUTOFMEMORY;
+    return exposer->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(result));
+}

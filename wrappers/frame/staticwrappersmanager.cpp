@@ -1,0 +1,25 @@
+#include "staticwrappersmanager.h"
+
+#include "basewrapperexposer.h"
+#include "staticfactory.h"
+
+HRESULT CStaticWrappersManager::CreateWrapper(LPCWSTR typeName, void* object, IDispatch** result)
+{
+    const WrapperFactoryEntry* entry = FindWrapperFactoryEntry(typeName);
+    if (entry == nullptr)
+        return E_NOINTERFACE;
+    return CreateWrapperExposer(entry->chain, entry->chainLength, object, this, nullptr, result);
+}
+
+HRESULT CStaticWrappersManager::CreateCopyWrapper(LPCWSTR typeName, void* copy, NativeCopyDeleter deleter,
+                                                  IDispatch** result)
+{
+    if (deleter == nullptr)
+        return E_INVALIDARG;
+    const WrapperFactoryEntry* entry = FindWrapperFactoryEntry(typeName);
+    if (entry == nullptr) {
+        deleter(copy);  // no box will hold it
+        return E_NOINTERFACE;
+    }
+    return CreateWrapperExposer(entry->chain, entry->chainLength, copy, this, deleter, result);
+}

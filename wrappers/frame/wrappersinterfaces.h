@@ -1,0 +1,47 @@
+// The COM interfaces of the wrapper library that the host calls: the module's IWrappersModule, the
+// manager's IWrappersManager and IrkQtDispatchNotificator, and every exposer's IrkInstanceProxy.
+// Every method may be called from any thread.
+#pragma once
+
+#include "com.h"
+#include "wintypes.h"
+
+// Answered by the module interface beside IlvModuleIntf.
+struct IWrappersModule : IUnknown {
+    static constexpr IID iid = rk::GuidFromText("128D278A-C2E8-4C27-BDC7-B2646CFAD32E");
+    // A new, independent wrappers manager as IUnknown with the caller's only reference.
+    virtual HRESULT CreateWrappersManager(IUnknown** manager) = 0;
+
+protected:
+    ~IWrappersModule() = default;
+};
+
+struct IWrappersManager : IUnknown {
+    static constexpr IID iid = rk::GuidFromText("E0D4CB60-7B03-4E72-BC1D-8978C2C28C40");
+    // The library's own exposer for a native object named by its native type name (compared exactly);
+    // the notificator is never asked. E_NOINTERFACE for a name the library does not know.
+    virtual HRESULT CreateStaticWrapper(LPCWSTR typeName, void* object, IDispatch** result) = 0;
+
+protected:
+    ~IWrappersManager() = default;
+};
+
+struct IrkQtDispatchNotificator : IUnknown {
+    static constexpr IID iid = rk::GuidFromText("D0C351BB-662C-42F4-A10A-72CA25C6DF18");
+    // The host's IDispatchFactory, which from now on boxes the results of the manager's wrappers; null
+    // hands boxing back to the library. Always S_OK.
+    virtual HRESULT SetNotificator(IUnknown* notificator) = 0;
+
+protected:
+    ~IrkQtDispatchNotificator() = default;
+};
+
+// Answered by every exposer: the native object it stands for.
+struct IrkInstanceProxy : IUnknown {
+    static constexpr IID iid = rk::GuidFromText("5BC62750-0CD5-4E88-91DD-9E9A587CAD9F");
+    // The native pointer given when the exposer was made (null included). E_POINTER for a null out.
+    virtual HRESULT GetInstance(void** instance) = 0;
+
+protected:
+    ~IrkInstanceProxy() = default;
+};

@@ -1,0 +1,42 @@
+// CrkQtStaticWrappersManager: the host's door to the late-bound wrappers. As IWrappersManager it makes the
+// library's own exposers; as IrkQtDispatchNotificator it takes the host's IDispatchFactory, to which its
+// CStaticWrappersManager part then sends the results that the manager's wrappers box.
+//
+// Ownership: held by its COM clients alone; exposers and wrapper objects keep a plain pointer to its
+// CStaticWrappersManager part. It owns one reference to its notificator.
+// Threading: any thread. The notificator is read and replaced under the object's lock, which is never held
+// while the notificator is called.
+#pragma once
+
+#include "atl/atlcom.h"
+#include "staticwrappersmanager.h"
+#include "wrappersinterfaces.h"
+
+class ATL_NO_VTABLE CrkQtStaticWrappersManager : public ATL::CComObjectRootEx<ATL::CComMultiThreadModel>,
+                                                 public IrkQtDispatchNotificator,
+                                                 public IWrappersManager,
+                                                 public CStaticWrappersManager {
+public:
+    BEGIN_COM_MAP(CrkQtStaticWrappersManager)
+    COM_INTERFACE_ENTRY(IrkQtDispatchNotificator)
+    COM_INTERFACE_ENTRY(IWrappersManager)
+    END_COM_MAP()
+
+    // Keeps the pointer's IDispatchFactory when it answers one, else the pointer as given; null clears.
+    HRESULT STDMETHODCALLTYPE SetNotificator(IUnknown* notificator) override;
+    HRESULT STDMETHODCALLTYPE CreateStaticWrapper(LPCWSTR typeName, void* object, IDispatch** result) override;
+
+    // With a notificator: its CreateDispatch(object, 0, name as a BSTR, VARIANT_TRUE x3, result), whose
+    // result passes through (E_INVALIDARG for a name pointer below 0x10000, E_OUTOFMEMORY when the BSTR
+    // cannot be made). Without one: the static factory.
+    HRESULT CreateWrapper(LPCWSTR typeName, void* object, IDispatch** result) override;
+    // As CreateWrapper; on the notificator path the copy passes to the host, which owns it from then on.
+    HRESULT CreateCopyWrapper(LPCWSTR typeName, void* copy, NativeCopyDeleter deleter,
+                              IDispatch** result) override;
+
+private:
+    // The notificator with a reference for the caller, or null.
+    ATL::CComPtr<IUnknown> Notificator();
+
+    ATL::CComPtr<IUnknown> m_spNotificator;  // guarded by the object's lock
+};
