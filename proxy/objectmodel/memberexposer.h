@@ -1,0 +1,76 @@
+// One member of a Qt class's type description: a meta-method (methodexposer.h) or a property
+// (propertyexposer.h) that the class declares itself. It gives the description its FUNCDESC templates,
+// one per accessor, and carries out the calls: it checks and converts the COM arguments, reaches the
+// QObject through the host's instance object, and converts the result.
+//
+// Ownership: owned by its object exposer; the meta-object and the services outlive it.
+// Threading: read-only after construction; Invoke runs on the calling thread, and so does the Qt code it
+// calls, whatever thread owns the object.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "qttyperegistry.h"
+#include "typeinfo.h"
+
+class QObject;
+struct QMetaObject;
+
+namespace rkQtObjectModel {
+
+class IQtTypeDescriptionServices;
+
+// The QObject of a call from the host's instance object (IQtObjectAccessor). E_INVALIDARG when the
+// instance is null, does not answer IQtObjectAccessor or yields no object of class cls (a Qt call on an
+// object of another class would run the wrong code on it); GetObject's failure as it is.
+HRESULT ResolveInstanceObject(IUnknown* instance, const QMetaObject* cls, QObject** object);
+
+class CrkQtMemberExposer {
+public:
+    CrkQtMemberExposer(const CrkQtMemberExposer&) = delete;
+    CrkQtMemberExposer& operator=(const CrkQtMemberExposer&) = delete;
+    virtual ~CrkQtMemberExposer() = default;
+
+    // The member's name as Qt spells it.
+    const std::u16string& Name() const { return m_name; }
+    // Whether every type the member uses can travel through COM (the others stay out of the description).
+    virtual bool IsSupported() const = 0;
+    // One FUNCDESC template per accessor, in registration order; memid is MEMBERID_NIL.
+    const std::vector<FUNCDESC>& FuncDescs() const { return m_funcs; }
+    // A call of the member with the host's instance object. A null result is a property write.
+    virtual HRESULT Invoke(IDispatch* instance, DISPPARAMS* params, VARIANT* result) = 0;
+
+protected:
+    CrkQtMemberExposer(const QMetaObject* owner, IQtTypeDescriptionServices* services)
+        : m_owner(owner), m_services(services)
+    {
+    }
+
+    HRESULT ResolveObject(IDispatch* instance, QObject** object) const
+    {
+        return ResolveInstanceObject(instance, m_owner, object);
+    }
+
+    // Checks one argument for type and gives the pointer a Qt call reads it from. A scalar is converted
+    // in place (VariantChangeType, VARIANT_ALPHABOOL). An object takes VT_DISPATCH, or a reference to a
+    // VARIANT holding one, whose IrkInstanceProxy gives the native pointer; a null IDispatch stands for
+    // a null pointer when the type is a pointer (nullSlot then holds it). DISP_E_TYPEMISMATCH for any
+    // other argument; the conversion's failure as it is.
+    static HRESULT PrepareArgument(VARIANT* argument, const QtTypeDescriptor& type, void** nullSlot,
+                                   void** data);
+
+    // Hands an object result to the host's factory and returns it as VT_DISPATCH. On failure the result
+    // is untouched and the buffer is freed.
+    HRESULT BoxResult(IDispatch* instance, QtValueBuffer& buffer, const QtTypeDescriptor& type,
+                      VARIANT* result) const;
+
+    static FUNCDESC MakeFuncDesc(INVOKEKIND kind, VARTYPE result);
+
+    const QMetaObject* const m_owner;
+    IQtTypeDescriptionServices* const m_services;
+    std::u16string m_name;
+    std::vector<FUNCDESC> m_funcs;
+};
+
+}  // namespace rkQtObjectModel

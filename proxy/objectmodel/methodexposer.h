@@ -1,0 +1,34 @@
+// A meta-method (signal, slot or invokable method) as a dispatch method of its class's description.
+//
+// The COM arguments come in the order of the Qt signature (rgvarg[0] is the first parameter); named
+// arguments are not looked at. The call goes to the described method itself (QMetaMethod::invoke,
+// direct connection) with the method's own parameter type names, on the calling thread.
+#pragma once
+
+#include <QMetaMethod>
+
+#include "memberexposer.h"
+
+namespace rkQtObjectModel {
+
+class CrkQtMethodExposer : public CrkQtMemberExposer {
+public:
+    // Up to this many parameters: the limit of a Qt meta-call.
+    static constexpr int kMaxParameters = 10;
+
+    CrkQtMethodExposer(const QMetaMethod& method, const QMetaObject* owner, IQtTypeDescriptionServices* services);
+
+    // False with more than ten parameters or a type (the result's included) the registry does not describe.
+    bool IsSupported() const override;
+    // DISP_E_TYPEMISMATCH for null parameters or a null result, DISP_E_BADPARAMCOUNT for a wrong count,
+    // the argument conversion's failure, DISP_E_EXCEPTION when Qt refuses the call, the boxing's failure
+    // for an object result; else S_OK with the result (VT_EMPTY for a method without one).
+    HRESULT Invoke(IDispatch* instance, DISPPARAMS* params, VARIANT* result) override;
+
+private:
+    QMetaMethod m_method;
+    std::vector<QtTypeDescriptor> m_types;  // [0] the result, then the parameters in signature order
+    std::vector<ELEMDESC> m_params;
+};
+
+}  // namespace rkQtObjectModel
