@@ -1,6 +1,7 @@
 #include "module/proxymodule.h"
 
 #include "module/productpath.h"
+#include "objectmodel/objectmanager.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ void CProxyModule::Detach()
         ATL::CComCritSecLock<ATL::CComCriticalSection> lock(m_lock);
         if (m_moduleIntf != nullptr)
             m_moduleIntf->NotifyModuleUnload();
-        // The objects manager's shutdown (waiting for its live objects) belongs here, between the
-        // listeners and the release, once the object model provides it.
+        // After the listeners and before the release: the manager waits for its live objects.
+        ShutdownObjectsManager();
         moduleIntf = m_moduleIntf;
         m_moduleIntf = nullptr;
     }

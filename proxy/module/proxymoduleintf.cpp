@@ -1,14 +1,9 @@
 #include "module/proxymoduleintf.h"
 
 #include "module/proxymodule.h"
+#include "objectmodel/objectmanager.h"
 
-HRESULT CrkQtProxyModuleIntf::GetObjectsManager(IUnknown** manager)
-{
-    if (manager == nullptr)
-        return E_POINTER;
-    *manager = nullptr;
-    return E_NOTIMPL;
-}
+HRESULT CrkQtProxyModuleIntf::GetObjectsManager(IUnknown** manager) { return ::GetObjectsManager(manager); }
 
 ATL::CComCriticalSection& CrkQtProxyModuleIntf::ModuleLock() { return CProxyModule::Instance()->Lock(); }
 

@@ -20,7 +20,7 @@ public:
     COM_INTERFACE_ENTRY(IrkQtProxyModule)
     END_COM_MAP()
 
-    // The objects manager arrives with the object model; until then there is none to hand out.
+    // The process-wide objects manager (objectmodel/objectmanager.h).
     HRESULT GetObjectsManager(IUnknown** manager) override;
 
     // For BaseMV::IlvModuleIntfImpl: the proxy module's lock and file name.

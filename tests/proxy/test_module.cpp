@@ -267,7 +267,7 @@ TEST_F(ProxyModule, UnloadTellsTheListenersInOrderWithTheFileName)
     EXPECT_EQ(Lines(result.output), (std::vector<std::string>{
                                         "null out=0x80004003",
                                         "same object=1",
-                                        "objects manager=0x80004001 null=1",
+                                        "objects manager=0x00000000 null=0",
                                         "add a=0x00000000",
                                         "add a again=0x80004005",
                                         "add b to list 2=0x00000000",

@@ -1,0 +1,90 @@
+// The interfaces through which the host reaches the Qt object model: the objects manager's three
+// interfaces and the object controller. The host passes raw QObject*/QWidget* pointers of live objects;
+// window handles are Qt native window ids (HWND).
+//
+// A few members return a VARIANT_BOOL as the call's result instead of an HRESULT; their result is a
+// 32-bit value: kRkTrue16 (0x0000FFFF) or kRkTrue32 (-1) for true, 0 for false, as each says.
+#pragma once
+
+#include "com.h"
+#include "wintypes.h"
+
+class QObject;
+class QWidget;
+class QString;
+struct QMetaObject;
+
+inline constexpr LONG kRkTrue16 = 0x0000FFFF;
+inline constexpr LONG kRkTrue32 = -1;
+
+// Answered by the objects manager through its events-notifier member; the notifier (its own COM
+// identity) arrives with the events subsystem.
+inline constexpr IID IID_IrkQtEventsNotifier = rk::GuidFromText("75719F05-8F5E-48E2-B193-BE4FC68FDA12");
+
+struct IrkQtObjectsManager : IUnknown {
+    static constexpr IID iid = rk::GuidFromText("07B7FBEE-6464-4604-AE53-FFC6FC2E5F79");
+    // Takes the host's IDispatchFactory from host. S_OK once it has succeeded (later calls change
+    // nothing); a failure leaves the manager uninitialised, so the host may try again.
+    virtual HRESULT Initialize(IUnknown* host) = 0;
+    // The type description of the object's class; E_UNEXPECTED before a successful Initialize.
+    virtual HRESULT GetObjectTypeInfo(QObject* object, ITypeInfo** result) = 0;
+
+protected:
+    ~IrkQtObjectsManager() = default;
+};
+
+struct IrkQtObjectsHelper : IUnknown {
+    static constexpr IID iid = rk::GuidFromText("779276B1-EA96-4E24-BEA8-5D0BB40DBFEB");
+    virtual HRESULT GetObjectName(QObject* object, BSTR* name) = 0;
+    virtual HRESULT GetClassName(QObject* object, BSTR* name) = 0;
+    virtual LONG IsObject(QObject* object) = 0;  // kRkTrue16 or 0
+    virtual LONG IsWidget(QObject* object) = 0;  // kRkTrue16 or 0
+    virtual HRESULT StringToBSTR(const QString* text, BSTR* result) = 0;
+    // A new IrkQtObjectController for the object on every call.
+    virtual HRESULT GetObjectController(QObject* object, IUnknown** controller) = 0;
+    virtual HRESULT GetMetaObjectClassName(const QMetaObject* meta, BSTR* name) = 0;
+    virtual HRESULT GetMetaObject(QObject* object, const QMetaObject** meta) = 0;
+    virtual HRESULT ReadPointer(void* const* location, void** value) = 0;
+
+protected:
+    ~IrkQtObjectsHelper() = default;
+};
+
+struct IrkQtWidgetsHelper : IUnknown {
+    static constexpr IID iid = rk::GuidFromText("8F81D52D-3475-4E42-B217-41942B53058A");
+    virtual HRESULT IsVisible(QWidget* widget, VARIANT_BOOL* visible) = 0;
+    virtual HRESULT GetX(QWidget* widget, int* x) = 0;
+    virtual HRESULT GetY(QWidget* widget, int* y) = 0;
+    virtual HRESULT GetWidth(QWidget* widget, int* width) = 0;
+    virtual HRESULT GetHeight(QWidget* widget, int* height) = 0;
+    virtual HRESULT GetScreenX(QWidget* widget, int* x) = 0;
+    virtual HRESULT GetScreenY(QWidget* widget, int* y) = 0;
+    virtual HRESULT IsEnabled(QWidget* widget, VARIANT_BOOL* enabled) = 0;
+    virtual HRESULT HasFocus(QWidget* widget, VARIANT_BOOL* focus) = 0;
+    // Moves the focus on the widget's GUI thread; fails when that thread did not run the change.
+    virtual HRESULT SetFocus(QWidget* widget, VARIANT_BOOL set) = 0;
+    virtual HRESULT ReservedMethod() = 0;
+    virtual HRESULT GetOwnWindowHandle(QWidget* widget, HWND* window) = 0;
+    virtual HRESULT GetWindowHandle(QWidget* widget, HWND* window) = 0;
+    virtual HRESULT FindWidget(HWND window, QWidget** widget) = 0;
+    virtual HRESULT GetMainWindowHandle(HWND* window) = 0;
+    virtual HRESULT GetIndex(QWidget* widget, int* index) = 0;
+    // kRkTrue16 when the children (VT_ARRAY | VT_UI8 of widget pointers) were stored, else 0.
+    virtual LONG GetChildWidgets(QWidget* widget, VARIANT* children) = 0;
+    virtual LONG ChildAt(QWidget* widget, int x, int y, QWidget** child) = 0;   // kRkTrue32 or 0
+    virtual LONG GetFocusWidget(QWidget* widget, QWidget** focus) = 0;          // kRkTrue32 or 0
+    virtual HRESULT GetText(QWidget* widget, BSTR* text) = 0;
+    virtual LONG HasSiblingWithSameName(QWidget* widget) = 0;  // kRkTrue16 or 0
+
+protected:
+    ~IrkQtWidgetsHelper() = default;
+};
+
+struct IrkQtObjectController : IUnknown {
+    static constexpr IID iid = rk::GuidFromText("46FD1EB5-2410-4DD8-8158-CEA15DA283FF");
+    // VARIANT_TRUE while the object exists, VARIANT_FALSE once it has been destroyed. Any thread.
+    virtual VARIANT_BOOL IsAlive() = 0;
+
+protected:
+    ~IrkQtObjectController() = default;
+};

@@ -1,0 +1,296 @@
+// The machinery the control helpers share: running an action on a widget's GUI thread, accelerator
+// marks, item identifiers, item paths and date conversions.
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+
+#include <QComboBox>
+#include <QThread>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include "gui_blocker.h"
+#include "helpers/dateconv.h"
+#include "helpers/itemids.h"
+#include "helpers/itempath.h"
+#include "helpers/mnemonic.h"
+#include "helpers/widgetthread.h"
+#include "proxy_test_app.h"
+#include "safearray.h"
+
+namespace {
+
+using ATL::CComVariant;
+
+std::string Describe(const VARIANT& value)
+{
+    if (value.vt == VT_I4)
+        return "I4 " + std::to_string(value.lVal);
+    if (value.vt == VT_BSTR)
+        return value.bstrVal == nullptr ? "BSTR (null)" : "BSTR " + QString::fromUtf16(value.bstrVal).toStdString();
+    return "vt " + std::to_string(value.vt);
+}
+
+// ---- RunOnWidgetThread ---------------------------------------------------------------------------------
+
+class WidgetThread : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_window = CallOnGuiThread([] {
+            auto* window = new QWidget;
+            window->show();
+            return window;
+        });
+    }
+    void TearDown() override
+    {
+        QWidget* window = m_window;
+        RunOnGuiThread([window] { delete window; });
+    }
+    QWidget* m_window = nullptr;
+};
+
+struct CallRecord {
+    std::atomic<int> calls{0};
+    std::atomic<bool> onGuiThread{false};
+};
+
+void CountCall(void* data)
+{
+    auto* record = static_cast<CallRecord*>(data);
+    record->onGuiThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+    ++record->calls;
+}
+
+TEST_F(WidgetThread, RunsTheActionOnTheGuiThread)
+{
+    CallRecord record;
+    EXPECT_EQ(RunOnWidgetThread(m_window, CountCall, &record), S_OK);
+    EXPECT_EQ(record.calls, 1);
+    EXPECT_TRUE(record.onGuiThread);
+}
+
+TEST_F(WidgetThread, ReportsAnActionThatDidNotRun)
+{
+    CallRecord record;
+    QWidget* windowless = CallOnGuiThread([] { return new QWidget; });  // never shown: no native window
+    EXPECT_EQ(RunOnWidgetThread(windowless, CountCall, &record), E_FAIL);
+    EXPECT_EQ(record.calls, 0);
+    RunOnGuiThread([windowless] { delete windowless; });
+
+    EXPECT_EQ(RunOnWidgetThread(m_window, nullptr, &record), E_INVALIDARG);
+    EXPECT_EQ(RunOnWidgetThread(m_window, [](void*) { throw std::runtime_error("thrown"); }, nullptr), E_FAIL);
+    // The GUI thread lives on after the exception.
+    EXPECT_EQ(RunOnWidgetThread(m_window, CountCall, &record), S_OK);
+    EXPECT_EQ(record.calls, 1);
+}
+
+TEST_F(WidgetThread, WithdrawsTheActionWhenTheGuiThreadStaysBusy)
+{
+    CallRecord record;
+    {
+        CGuiThreadBlocker busy;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(RunOnWidgetThread(m_window, CountCall, &record), HRESULT_FROM_WIN32(ERROR_TIMEOUT));
+        const auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(waited, std::chrono::milliseconds(2900));
+        EXPECT_LT(waited, std::chrono::milliseconds(6000));
+    }
+    RunOnGuiThread([] { QCoreApplication::processEvents(); });
+    EXPECT_EQ(record.calls, 0);
+}
+
+// ---- Accelerator marks ---------------------------------------------------------------------------------
+
+TEST(StripMnemonic, RemovesSingleMarksAndCollapsesPairs)
+{
+    const struct {
+        const char* text;
+        const char* stripped;
+    } rows[] = {
+        {"&Open", "Open"}, {"A&&B", "A&B"},   {"&", ""},        {"Tab&", "Tab"},
+        {"Save && Exit", "Save & Exit"},      {"&&&x", "&&x"},  {"plain", "plain"},
+        {"a&b&c", "abc"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(StripMnemonic(QString::fromLatin1(row.text)).toStdString(), row.stripped) << row.text;
+}
+
+// ---- Item identifiers ----------------------------------------------------------------------------------
+
+TEST(ItemIdentifiers, CaptionWhenUniqueIndexOtherwise)
+{
+    const std::vector<std::string> ids = CallOnGuiThread([] {
+        QComboBox combo;
+        combo.addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a"), QString()});
+        QTabWidget tabs;
+        tabs.addTab(new QWidget, QStringLiteral("&Files"));
+        tabs.addTab(new QWidget, QStringLiteral("Files"));  // the same caption once the mark is gone
+        tabs.addTab(new QWidget, QStringLiteral("&Edit"));
+        std::vector<std::string> out;
+        for (int i = 0; i < combo.count(); ++i) {
+            CComVariant id;
+            ComboItemId(&combo, i, &id);
+            out.push_back(Describe(id));
+        }
+        for (int i = 0; i < tabs.count(); ++i) {
+            CComVariant id(7);  // a value that must be replaced
+            TabId(&tabs, i, &id);
+            out.push_back(Describe(id));
+        }
+        return out;
+    });
+    const std::vector<std::string> expected = {"I4 0", "BSTR b", "I4 2", "I4 3", "I4 0", "I4 1", "BSTR Edit"};
+    EXPECT_EQ(ids, expected);
+}
+
+TEST(ItemIdentifiers, HeaderSectionsByVisualIndex)
+{
+    const std::vector<std::string> ids = CallOnGuiThread([] {
+        QTableWidget same(1, 2), distinct(1, 3);
+        same.setHorizontalHeaderLabels({QStringLiteral("X"), QStringLiteral("X")});
+        distinct.setHorizontalHeaderLabels({QStringLiteral("A"), QStringLiteral("B"), QString()});
+        distinct.horizontalHeader()->moveSection(0, 1);  // visual order: B, A, (empty)
+        std::vector<std::string> out;
+        const std::pair<QHeaderView*, int> sections[] = {
+            {same.horizontalHeader(), 1}, {distinct.horizontalHeader(), 0}, {distinct.horizontalHeader(), 1},
+            {distinct.horizontalHeader(), 2}, {nullptr, 5}};
+        for (const auto& section : sections) {
+            CComVariant id;
+            HeaderSectionId(section.first, section.second, &id);
+            out.push_back(Describe(id));
+        }
+        CComVariant row, column;
+        TableCellIds(&distinct, distinct.model()->index(0, 0), &row, &column);
+        out.push_back(Describe(row) + " / " + Describe(column));
+        return out;
+    });
+    const std::vector<std::string> expected = {"I4 1", "BSTR B", "BSTR A", "I4 2", "I4 5", "BSTR 1 / BSTR B"};
+    EXPECT_EQ(ids, expected);
+}
+
+TEST(ItemIdentifiers, ListRowsByDisplayText)
+{
+    const std::vector<std::string> ids = CallOnGuiThread([] {
+        QListWidget list;
+        list.addItems({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("one"), QString()});
+        std::vector<std::string> out;
+        for (int row = 0; row < list.count(); ++row) {
+            CComVariant id;
+            ListIndexId(&list, list.model()->index(row, 0), &id);
+            out.push_back(Describe(id));
+        }
+        return out;
+    });
+    const std::vector<std::string> expected = {"I4 0", "BSTR two", "I4 2", "I4 3"};
+    EXPECT_EQ(ids, expected);
+}
+
+// ---- Item paths ----------------------------------------------------------------------------------------
+
+std::string PathText(const std::vector<CComVariant>& path)
+{
+    CComVariant text;
+    EXPECT_EQ(ItemPathText(path, &text), S_OK);
+    return Describe(text);
+}
+
+TEST(ItemPaths, TreeItemsRenderTopLevelFirst)
+{
+    const std::vector<std::string> texts = CallOnGuiThread([] {
+        QTreeWidget tree;
+        tree.setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Size")});
+        auto* files = new QTreeWidgetItem(&tree, QStringList{QStringLiteral("Files")});
+        new QTreeWidgetItem(files);
+        auto* second = new QTreeWidgetItem(files);
+        auto* leaf = new QTreeWidgetItem(second, QStringList{QStringLiteral("a|b")});
+        std::vector<std::string> out;
+        for (QTreeWidgetItem* item : {second, leaf, files}) {
+            std::vector<CComVariant> path;
+            TreeItemPath(&tree, item, path);
+            out.push_back(PathText(path));
+        }
+        CComVariant column;
+        TreeColumnId(&tree, 1, &column);
+        out.push_back(Describe(column));
+        return out;
+    });
+    const std::vector<std::string> expected = {"BSTR Files|[1]", "BSTR Files|[1]|a|b", "BSTR Files", "BSTR Size"};
+    EXPECT_EQ(texts, expected);
+}
+
+TEST(ItemPaths, TextFormOfShortPaths)
+{
+    EXPECT_EQ(PathText({CComVariant(3)}), "I4 3");  // one element stays as it is, no brackets
+    EXPECT_EQ(PathText({}), "BSTR (null)");
+    EXPECT_EQ(PathText({CComVariant(u"A"), CComVariant(0)}), "BSTR A|[0]");
+    EXPECT_EQ(PathText({CComVariant(u""), CComVariant(2.5)}), "BSTR |2.5");
+}
+
+TEST(ItemPaths, ReadsAnArrayOfVariantsWithAnyLowerBound)
+{
+    SAFEARRAYBOUND bound = {2, 1};
+    SAFEARRAY* array = SafeArrayCreate(VT_VARIANT, 1, &bound);
+    ASSERT_NE(array, nullptr);
+    CComVariant first(u"Files"), second(1);
+    LONG index = 1;
+    SafeArrayPutElement(array, &index, &first);
+    index = 2;
+    SafeArrayPutElement(array, &index, &second);
+    VARIANT path;
+    path.vt = VT_ARRAY | VT_VARIANT;
+    path.parray = array;
+
+    std::vector<CComVariant> elements;
+    ASSERT_EQ(ReadItemPath(path, elements), S_OK);
+    ASSERT_EQ(elements.size(), 2u);
+    EXPECT_EQ(Describe(elements[0]), "BSTR Files");
+    EXPECT_EQ(Describe(elements[1]), "I4 1");
+
+    VARIANT byRef;
+    byRef.vt = VT_BYREF | VT_ARRAY | VT_VARIANT;
+    byRef.pparray = &array;
+    EXPECT_EQ(ReadItemPath(byRef, elements), S_OK);
+    EXPECT_EQ(elements.size(), 2u);
+    SafeArrayDestroy(array);
+
+    SAFEARRAYBOUND square[2] = {{1, 0}, {1, 0}};
+    SAFEARRAY* twoDimensions = SafeArrayCreate(VT_VARIANT, 2, square);
+    VARIANT wrongShape;
+    wrongShape.vt = VT_ARRAY | VT_VARIANT;
+    wrongShape.parray = twoDimensions;
+    const CComVariant notAnArray(3);
+    EXPECT_EQ(ReadItemPath(wrongShape, elements), E_INVALIDARG);
+    EXPECT_EQ(ReadItemPath(notAnArray, elements), E_INVALIDARG);
+    EXPECT_TRUE(elements.empty());
+    SafeArrayDestroy(twoDimensions);
+}
+
+// ---- Dates ---------------------------------------------------------------------------------------------
+
+TEST(DateConversions, DaysAndDateTimesThroughOleDates)
+{
+    EXPECT_EQ(QDateToVariantTime(QDate(2000, 1, 1)), 36526.0);
+    EXPECT_EQ(QDateToVariantTime(QDate(1899, 12, 30)), 0.0);
+    EXPECT_EQ(QDateToVariantTime(QDate()), -1.0);
+    EXPECT_EQ(QDateToVariantTime(QDate(10000, 1, 1)), -1.0);
+    EXPECT_EQ(VariantTimeToQDate(0.5), QDate(1899, 12, 30));
+    EXPECT_EQ(VariantTimeToQDate(36526.75), QDate(2000, 1, 1));
+    EXPECT_FALSE(VariantTimeToQDate(1e9).isValid());
+
+    const QDateTime late(QDate(1999, 12, 31), QTime(23, 59, 59, 750));
+    const DATE whole = DateTimeToOleDate(QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59)));
+    EXPECT_NE(whole, -1.0);
+    EXPECT_EQ(DateTimeToOleDate(late), whole);  // milliseconds are not carried
+    EXPECT_EQ(DateTimeToOleDate(QDateTime()), -1.0);
+
+    EXPECT_EQ(OleDateToDateTime(0.0), QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::LocalTime));
+    EXPECT_EQ(OleDateToDateTime(whole), QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59), Qt::LocalTime));
+    EXPECT_FALSE(OleDateToDateTime(1e9).isValid());
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+// The harness of the proxy tests: the program's main(). The main thread is the application's GUI
+// thread and runs the Qt event loop (offscreen unless QT_QPA_PLATFORM says otherwise, Fusion style);
+// the tests run on a second thread that plays the host. ProxySession() is the host's session with the
+// loaded proxy library (tests/host/hostproxysession.h), started before the first test and stopped after
+// the last; RunOnGuiThread (tests/host/hostguithread.h) builds and changes widgets on the GUI thread.
+//
+// The program also defines its ATL module, so tests may create the proxy's objects in-process through
+// the code they link. Include from exactly one source of a test program.
+#pragma once
+
+#include <thread>
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include "atl/atlcom.h"
+#include "hostguithread.h"
+#include "hostproxysession.h"
+
+class CProxyTestModule : public ATL::CAtlModuleT<CProxyTestModule> {};
+CProxyTestModule _AtlModule;
+
+inline CHostProxySession& ProxySession()
+{
+    static CHostProxySession session;
+    return session;
+}
+
+class CProxySessionEnvironment : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        const HRESULT hr = ProxySession().Start();
+        ASSERT_EQ(hr, S_OK) << ProxySession().Error();
+    }
+    void TearDown() override { ProxySession().Stop(); }
+};
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setQuitOnLastWindowClosed(false);  // tests close windows; the loop must outlive them
+    testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new CProxySessionEnvironment);
+    int result = 1;
+    std::thread host([&result] {
+        result = RUN_ALL_TESTS();
+        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    });
+    QApplication::exec();
+    host.join();
+    return result;
+}
