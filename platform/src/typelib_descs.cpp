@@ -81,8 +81,9 @@ FUNCDESC* newFuncDesc(const StaticTypeLibData& data, const StaticType& type, uin
     }
     desc->memid = func.memid;
     desc->lprgelemdescParam = func.paramCount ? elems : nullptr;
-    // Dual interfaces: the dispatch view still records each member's place in the virtual table.
-    desc->funckind = type.kind == TKIND_DISPATCH ? FUNC_DISPATCH : FUNC_PUREVIRTUAL;
+    // Every member of a static library is a pure virtual method of its dual interface, described with its
+    // place in the virtual table, whichever view the type is.
+    desc->funckind = FUNC_PUREVIRTUAL;
     desc->invkind = INVOKE_FUNC;
     desc->callconv = CC_STDCALL;
     desc->cParams = static_cast<SHORT>(func.paramCount);

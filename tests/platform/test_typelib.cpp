@@ -362,7 +362,7 @@ TEST_F(TypeLib, FunctionDescriptions)
         FUNCDESC* desc = nullptr;
         ASSERT_EQ(c.info->GetFuncDesc(c.index, &desc), S_OK);
         EXPECT_EQ(desc->memid, c.memid);
-        EXPECT_EQ(desc->funckind, FUNC_DISPATCH);
+        EXPECT_EQ(desc->funckind, FUNC_PUREVIRTUAL);
         EXPECT_EQ(desc->invkind, INVOKE_FUNC);
         EXPECT_EQ(desc->callconv, CC_STDCALL);
         EXPECT_EQ(desc->oVft, static_cast<SHORT>((7 + c.index) * sizeof(void*)));
