@@ -41,6 +41,9 @@ void CrkQtBaseObjectManager::Shutdown()
         controlsHelper.Attach(m_controlsHelper.Detach());
         eventsNotifier.Attach(m_eventsNotifier.Detach());
     }
+    // The class registry's own references go first (the descriptions hold the manager, and the wait
+    // would otherwise always run out); the wait is then for the host's.
+    m_classes.Clear();
     // The wait pumps COM calls, so no lock may be held while it runs.
     if (stubManager)
         stubManager->WaitForStubs(kStubWaitMs);
@@ -118,9 +121,7 @@ HRESULT CrkQtBaseObjectManager::GetObjectTypeInfo(QObject* object, ITypeInfo** r
         if (!m_initialized || m_shutDown)
             return E_UNEXPECTED;
     }
-    if (object == nullptr)
-        return E_INVALIDARG;
-    return E_NOTIMPL;  // the type descriptions come with their own subsystem
+    return m_classes.GetObjectTypeInfo(object, result);
 }
 
 HRESULT CrkQtBaseObjectManager::GetObjectName(QObject* object, BSTR* name)

@@ -16,6 +16,8 @@
 
 #include "atl/atlcom.h"
 #include "hostinterfaces.h"
+#include "objectmodel/classregistry.h"
+#include "objectmodel/managertypeservices.h"
 #include "objectmodel/rkqtobjectmodel.h"
 #include "stubmanager.h"
 
@@ -95,6 +97,8 @@ private:
     ATL::CComPtr<IDispatchFactory> m_objectFactory;
     ATL::CComPtr<IUnknown> m_controlsHelper;  // inner IUnknown of the aggregate
     ATL::CComPtr<IUnknown> m_eventsNotifier;  // arrives with the events subsystem
+    rkQtObjectModel::CManagerTypeServices m_typeServices{*this};
+    rkQtObjectModel::CrkQtClassRegistry m_classes{&m_typeServices};  // the type descriptions, per class
 };
 
 // The process's manager with a new reference for the caller, created on first use; a failed creation

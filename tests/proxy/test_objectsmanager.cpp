@@ -173,7 +173,9 @@ TEST(ObjectsManagerLifetime, InitializeSucceedsOnlyWithAFactoryAndCanBeRetried)
     ASSERT_EQ(manager->GetStubManager(&stubs), S_OK);
     EXPECT_NE(stubs, nullptr);
     stubs->Release();
-    EXPECT_EQ(manager->GetObjectTypeInfo(&object, &typeInfo), E_NOTIMPL);
+    ASSERT_EQ(manager->GetObjectTypeInfo(&object, &typeInfo), S_OK);
+    ASSERT_NE(typeInfo, nullptr);
+    typeInfo->Release();
 
     ShutdownObjectsManager();
     EXPECT_EQ(manager->GetObjectTypeInfo(&object, &typeInfo), E_UNEXPECTED);
