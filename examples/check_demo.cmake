@@ -15,7 +15,9 @@ set(expected
     "QSpinBox \"ageSpin\""
     "QListWidget \"fruitList\""
     "QTableWidget \"scoreTable\""
-    "QTreeWidget \"fileTree\"")
+    "QTreeWidget \"fileTree\""
+    "nameEdit.text = QString \"Ada\""
+    "ageSpin.value = 42")
 foreach(line IN LISTS expected)
   string(FIND "${output}" "${line}" at)
   if(at EQUAL -1)

@@ -12,6 +12,7 @@
 
 #include "atl/atlcom.h"
 #include "hostproxysession.h"
+#include "propertyvalues.h"
 #include "samplewindow.h"
 #include "widgettree.h"
 
@@ -30,7 +31,9 @@ int RunHost()
         std::fprintf(stderr, "demo: %s\n", session.Error().c_str());
         return 1;
     }
-    const HRESULT hr = PrintWidgetTree(session, stdout);
+    HRESULT hr = PrintWidgetTree(session, stdout);
+    if (SUCCEEDED(hr))
+        hr = PrintPropertyValues(session, stdout);
     std::fflush(stdout);
     session.Stop();
     if (FAILED(hr)) {
