@@ -11,6 +11,8 @@
 #include <QByteArray>
 #include <QVariant>
 
+#include <utility>
+
 #include "oleauto.h"
 #include "wintypes.h"
 

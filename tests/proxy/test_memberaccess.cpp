@@ -1,6 +1,7 @@
 // Reading and writing properties and calling receiver through type descriptions: argument order and
 // conversion, results as scalars or boxed heap copies, counts, read-only properties, and the failures
 // of bad objects, boxes and factories.
+#include <QLabel>
 #include <QLineEdit>
 #include <QModelIndex>
 #include <QPushButton>
@@ -266,6 +267,19 @@ TEST_F(TypeDescriptionTest, ScalarAndEnumPropertiesRoundTrip)
         EXPECT_EQ(c.readValue, c.readType == VT_BOOL ? LONG(read.boolVal) : read.lVal);
     }
     EXPECT_EQ(Qt::WheelFocus, button.focusPolicy());
+
+    // A flag property takes and gives its combined value.
+    QLabel label;
+    ATL::CComPtr<ITypeInfo> labelInfo = TypeInfoOf(&label);
+    ATL::CComPtr<IDispatch> labelInstance = InstanceOf(&label);
+    const LONG flags = Qt::AlignRight | Qt::AlignBottom;
+    ATL::CComVariant alignment(flags);
+    EXPECT_EQ(S_OK, Call(labelInfo, labelInstance, u"alignment", DISPATCH_PROPERTYPUT, &alignment, 1, nullptr));
+    EXPECT_EQ(Qt::Alignment(flags), label.alignment());
+    ATL::CComVariant read;
+    ASSERT_EQ(S_OK, Call(labelInfo, labelInstance, u"alignment", DISPATCH_PROPERTYGET, nullptr, 0, &read));
+    EXPECT_EQ(VT_I4, read.vt);
+    EXPECT_EQ(flags, read.lVal);
 }
 
 TEST_F(TypeDescriptionTest, ReadOnlyPropertyHasNoPut)
