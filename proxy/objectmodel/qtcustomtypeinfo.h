@@ -61,7 +61,10 @@ public:
     {
         return CCustomTypeInfo::AddressOfMember(a, b, c);
     }
-    HRESULT CreateInstance(IUnknown* a, REFIID b, PVOID* c) override { return CCustomTypeInfo::CreateInstance(a, b, c); }
+    HRESULT CreateInstance(IUnknown* a, REFIID b, PVOID* c) override
+    {
+        return CCustomTypeInfo::CreateInstance(a, b, c);
+    }
     HRESULT GetMops(MEMBERID a, BSTR* b) override { return CCustomTypeInfo::GetMops(a, b); }
     HRESULT GetContainingTypeLib(ITypeLib** a, UINT* b) override { return CCustomTypeInfo::GetContainingTypeLib(a, b); }
     void ReleaseTypeAttr(TYPEATTR* a) override { CCustomTypeInfo::ReleaseTypeAttr(a); }

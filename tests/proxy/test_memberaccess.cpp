@@ -286,10 +286,11 @@ TEST_F(TypeDescriptionTest, ReadOnlyPropertyHasNoPut)
 {
     QWidget widget;
     ATL::CComPtr<ITypeInfo> info = TypeInfoOf(&widget);
+    ATL::CComPtr<IDispatch> instance = InstanceOf(&widget);
     ATL::CComVariant value(10);
-    EXPECT_EQ(DISP_E_MEMBERNOTFOUND, Call(info, InstanceOf(&widget), u"width", DISPATCH_PROPERTYPUT, &value, 1, nullptr));
+    EXPECT_EQ(DISP_E_MEMBERNOTFOUND, Call(info, instance, u"width", DISPATCH_PROPERTYPUT, &value, 1, nullptr));
     ATL::CComVariant width;
-    EXPECT_EQ(S_OK, Call(info, InstanceOf(&widget), u"width", DISPATCH_PROPERTYGET, nullptr, 0, &width));
+    EXPECT_EQ(S_OK, Call(info, instance, u"width", DISPATCH_PROPERTYGET, nullptr, 0, &width));
     EXPECT_EQ(VT_INT, width.vt);
     EXPECT_EQ(widget.width(), width.intVal);
 }
