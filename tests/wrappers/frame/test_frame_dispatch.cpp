@@ -87,7 +87,7 @@ TEST(DispatchThreads, ConcurrentCallsAndNotificatorChanges)
     ASSERT_EQ(manager->CreateStaticWrapper(u"QListWidget", nullptr, &exposer), S_OK);
     ATL::CComPtr<CHostDispatchFactory> factory(new CHostDispatchFactory);
     const char16_t* const names[] = {u"QWidget_show", u"QListWidget_count", u"QFrame_frameShape",
-                                     u"QAbstractItemView_model", u"QListView_spacing"};
+                                     u"QAbstractItemView_clearSelection", u"QListView_spacing"};
 
     std::atomic<bool> stop{false};
     std::thread toggler([&] {
@@ -101,10 +101,9 @@ TEST(DispatchThreads, ConcurrentCallsAndNotificatorChanges)
             for (int i = 0; i < 200; ++i) {
                 HRESULT hr = E_FAIL;
                 IdOfName(exposer, names[(t + i) % 5], &hr);
-                // Members of the chain answer through their wrapper (whatever the body does with a null
-                // object is not this test's business, so only the routing is checked).
-                if (hr != S_OK || exposer->Invoke(kMissing, IID_NULL, 0, DISPATCH_METHOD, nullptr, nullptr,
-                                                  nullptr, nullptr) != DISP_E_MEMBERNOTFOUND)
+                // An unknown DISPID walks the whole chain, reading the cache that the lookups write.
+                // (Members are not called: what a body does with a null object is not this test's concern.)
+                if (hr != S_OK || InvokeId(exposer, kMissing) != DISP_E_MEMBERNOTFOUND)
                     ++failures;
                 // Boxing through the manager reads the notificator while the toggler replaces it.
                 int value = 0;

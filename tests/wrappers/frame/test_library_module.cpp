@@ -1,12 +1,11 @@
 // The built wrapper library loaded and unloaded with dlopen, as the host does: its module interface and
 // managers, the listeners told at unload, and the unload's wait for exposers that the host still holds.
-#include <dirent.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -23,14 +22,6 @@ std::string LibraryFileName()
 {
     const std::string path = RK_WRAPPERS_LIBRARY;
     return path.substr(path.rfind('/') + 1);
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // Each test gets a registry whose "DebugTraceFolder" names a fresh folder, so the library writes its trace.
@@ -54,15 +45,16 @@ protected:
         EXPECT_EQ(system(("rm -rf " + root).c_str()), 0);
     }
 
-    // The library's trace file (the only file of the trace folder).
+    // The library's trace file (the only file of the trace folder). Read through the shell: a 32-bit
+    // readdir fails on file systems whose inode numbers do not fit 32 bits.
     std::string Trace()
     {
         std::string text;
-        if (DIR* dir = opendir((root + "/trace").c_str())) {
-            while (dirent* entry = readdir(dir))
-                if (entry->d_name[0] != '.')
-                    text += ReadFile(root + "/trace/" + entry->d_name);
-            closedir(dir);
+        if (FILE* cat = popen(("cat " + root + "/trace/*.log 2>/dev/null").c_str(), "r")) {
+            char buffer[4096];
+            for (size_t n; (n = fread(buffer, 1, sizeof(buffer), cat)) > 0;)
+                text.append(buffer, n);
+            pclose(cat);
         }
         return text;
     }
@@ -143,7 +135,9 @@ TEST_F(LibraryTest, ModuleInterfaceManagersAndListeners)
         EXPECT_EQ(record.moduleName, LibraryFileName());
         EXPECT_EQ(record.module, told);
     }
-    EXPECT_EQ(Trace().find("WARNING!"), std::string::npos);
+    const std::string trace = Trace();
+    EXPECT_FALSE(trace.empty());  // the trace was written, and it warns of nothing
+    EXPECT_EQ(trace.find("WARNING!"), std::string::npos) << trace;
 }
 
 // The host never lets go of one exposer: the unload waits its 1000 ms, says so in the trace and goes on.
@@ -186,7 +180,9 @@ TEST_F(LibraryTest, ExposerReleasedDuringTheWaitStillWorks)
     client.join();
     EXPECT_EQ(lateLookup, S_OK);
     EXPECT_LT(waited.count(), 1000);
-    EXPECT_EQ(Trace().find("WARNING!"), std::string::npos) << Trace();
+    const std::string trace = Trace();
+    EXPECT_FALSE(trace.empty());
+    EXPECT_EQ(trace.find("WARNING!"), std::string::npos) << trace;
 }
 
 }  // namespace
