@@ -5,7 +5,8 @@ that the set of files does not depend on the data and the build compiles them in
 for each of its classes, the instance of CSingleExposer (its IDispatch methods and its type-information
 getter), the creator Create_wrp_<Class>, and the members' bodies.
 
-A member's body comes from the first of BODY_SOURCES that gives one.
+A member's body comes from the first of the body sources that gives one (BODY_SOURCES unless the caller
+passes its own).
 """
 import load
 from emit_classes import header
@@ -21,17 +22,18 @@ def not_implemented(interface, member):
 BODY_SOURCES = (not_implemented,)
 
 
-def body(interface, member):
-    return next(text for text in (source(interface, member) for source in BODY_SOURCES) if text is not None)
+def body(interface, member, sources=None):
+    return next(text for text in (source(interface, member) for source in sources or BODY_SOURCES)
+                if text is not None)
 
 
 def source(family, index):
     return 'wrappers_%s_%d.cpp' % (family, index)
 
 
-def render(classes, family, index, count):
+def render(classes, family, index, count, sources=None):
     out = banner('emit_bodies.py', 'Wrapper classes of the %s family, part %d of %d.' % (family, index + 1, count))
-    out += ['#include "%s"' % header(family), '']
+    out += ['#include "%s"' % header(family), '#include "member_bodies.h"', '']
     for i in classes:
         out += ['// ---- wrp_%s' % i.cls,
                 'template class CSingleExposer<%s>;' % i.name,
@@ -41,19 +43,19 @@ def render(classes, family, index, count):
                 '    return CreateWrapperObject<wrp_%s>(instance, manager, wrapper);' % i.cls,
                 '}',
                 '']
-        out += [body(i, m) for m in i.members]
+        out += [body(i, m, sources) for m in i.members]
         if i.members:
             out.append('')
     return '\n'.join(out)
 
 
-def files(lib, batch_count):
+def files(lib, batch_count, sources=None):
     out = {}
     for family in load.FAMILIES:
         classes = [i for i in wrapped_interfaces(lib) if i.family == family]
         # A class costs its members and, beside them, its template instance and creator.
         for index, part in enumerate(batches(classes, batch_count, lambda i: len(i.members) + 4)):
-            out[source(family, index)] = render(part, family, index, batch_count)
+            out[source(family, index)] = render(part, family, index, batch_count, sources)
     return out
 
 

@@ -11,10 +11,10 @@ import argparse
 import os
 import sys
 
-import emit_bodies
 import emit_classes
 import emit_factory
 import emit_interfaces
+import emit_member_bodies
 import emit_typelib
 import load
 
@@ -33,7 +33,7 @@ class Interfaces:
         return [INTERFACES]
 
 
-EMITTERS = (Interfaces, emit_typelib, emit_classes, emit_bodies, emit_factory)
+EMITTERS = (Interfaces, emit_typelib, emit_classes, emit_member_bodies, emit_factory)
 
 
 def main(argv=None):

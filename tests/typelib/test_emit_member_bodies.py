@@ -1,0 +1,180 @@
+"""The member-body emitter: which rows it turns into code, the fragments of each kind of body, and the
+hand-written body files that replace or withhold a body."""
+import io
+import os
+
+from fixture import Fixture, load
+
+import emit_member_bodies  # noqa: E402
+import handwritten  # noqa: E402
+import native_ops  # noqa: E402
+
+# Two interfaces whose rows cover the kinds of member: A, and a list of ints.
+CORE = """interface 1 Iwrp_A {00000000-0000-0000-0000-0000000000A1}
+0x0D001000 A_get () -> INT value | `A::get`() const
+0x0D001001 A_make (INT) -> DISPATCH copy "QString" | `A::make`(int n) static
+0x0D001002 A_use (DISPATCH, DISPATCH, I4) -> I4 value | `A::use`(const QPoint& p, QWidget* w, bool on)
+0x0D001003 A_toX (I4* inout, UI4* inout) -> R8 value | `A::toX`(bool* ok, const unsigned long& limit) const
+0x0D001004 A_operator_PLUS_ASSIGMENT (DISPATCH) -> DISPATCH copy "A" | `A::operator+=`(const A&) (inline)
+0x0D001005 A_DTOR_A () dtor | `A::~A`()
+0x0D001006 A_parent () -> DISPATCH pointer "QObject" | `A::parent`()
+0x0D001007 A_noted () -> INT value | `A::noted`() (note 2)
+0x0D001008 A_name () -> UI1* raw | `A::name`()
+0x0D001009 A_takeChild () -> DISPATCH pointer "A" | `A::takeChild`()
+0x0D00100A A_flip (I4) | `void flip(Qt::Orientation)`
+interface 2 Iwrp_QList_int_ {00000000-0000-0000-0000-0000000000B1}
+0x0D00100B QList_int__at (INT) -> INT* raw | `QList<T>::at`(int) const
+0x0D00100C QList_int__first () -> INT* raw | `QList<T>::first`(), non-const (detaches)
+0x0D00100D QList_int__takeAt (INT) -> DISPATCH copy "QString" | `QList<T>::takeAt`(int)
+"""
+FACTORY_AL = '1 "A"\n2 "QList<int>"\n3 "C"\n'
+
+
+def body(lib, name):
+    interface = next(i for i in lib.interfaces if any(m.name == name for m in i.members))
+    member = next(m for m in interface.members if m.name == name)
+    return emit_member_bodies.Bodies(lib).body(interface, member)
+
+
+class Parse(Fixture):
+    def test_forms(self):
+        cases = (
+            ('`QPoint::x`() (inline)', 'member', 'QPoint', 'x', []),
+            ('`QChar::category`(ushort ucs2) static', 'static', 'QChar', 'category', ['ushort']),
+            ('`QList<T>::indexOf`(const T&, int from) const', 'member', 'QList<T>', 'indexOf', ['const T&', 'int']),
+            ('`QPoint::operator+=`(const QPoint&) (inline)', 'operator', 'QPoint', 'operator+=', ['const QPoint&']),
+            ('`QEvent::~QEvent`()', 'dtor', 'QEvent', '~QEvent', []),
+            ('`QSize sizeHint() const`', 'member', None, 'sizeHint', []),
+            ('`static QString tr(const char *, const char *, int)`', 'static', None, 'tr',
+             ['const char *', 'const char *', 'int']),
+            ('`operator QVariant() const`', 'operator', None, 'operator QVariant', []),
+            ('`QVector<T>::last`() (`back` is Qt\'s alias), non-const for all four (detaches)', 'member',
+             'QVector<T>', 'last', []),
+        )
+        for text, kind, owner, name, params in cases:
+            with self.subTest(text):
+                op = native_ops.parse(text)
+                self.assertEqual((op.kind, op.owner, op.name, op.params), (kind, owner, name, params))
+
+    def test_rows_that_do_not_determine_their_body(self):
+        for text in ('`QChar::setCell`(uchar cell) (2)', '`QDate::operator!=`(const QDate&) const; see Algorithms',
+                     '`QString::push_back`(QChar ch), by `QString::append`(QChar)', 'assignment from another thing',
+                     '`QWidget::setX`(int x = 0)', None):
+            with self.subTest(text):
+                self.assertIsNone(native_ops.parse(text))
+
+    def test_phrases(self):
+        self.assertEqual(native_ops.parse('AND with Enum').symbol, '&')
+        self.assertEqual(native_ops.parse('destructor: does nothing').kind, 'nothing')
+
+
+class Bodies(Fixture):
+    def setUp(self):
+        super().setUp()
+        self.lib = load.load(self.write(core=CORE, factory=FACTORY_AL))
+
+    def assertBody(self, name, *fragments):
+        text = body(self.lib, name)
+        self.assertIsNotNone(text, name)
+        for fragment in fragments:
+            self.assertIn(fragment, text)
+        return text
+
+    def test_value_reads_the_object_after_testing_it(self):
+        text = self.assertBody('A_get', 'HRESULT wrp_A::A_get(INT* RetPar)\n{\n    RKW_TRY\n    using W = A;\n',
+                               '    if (!self) return E_POINTER;\n    if (!RetPar) return E_POINTER;\n'
+                               '    rkw::StoreValue(RetPar, self->A::get());\n    return S_OK;\n    RKW_CATCH\n}')
+        self.assertLess(text.index('if (!self)'), text.index('StoreValue'))
+
+    def test_static_member_does_not_read_the_object(self):
+        text = self.assertBody('A_make', 'return rkw::BoxCopy<QString>(m_pManager, u"QString", RetPar, '
+                                         '[&]() -> decltype(auto) { return A::make(rkw::Arg<int>(Par0)); });')
+        self.assertNotIn('m_pInstance', text)
+
+    def test_object_arguments_in_order_pointer_or_not(self):
+        self.assertBody('A_use', 'rkw::ObjectArgs<2> args;',
+                        'if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;',
+                        'if (HRESULT hr = args.Get(Par1, true, &a1); FAILED(hr)) return hr;',
+                        'self->A::use(*static_cast<QPoint*>(a0), static_cast<QWidget*>(a1), rkw::Arg<bool>(Par2))',
+                        'return args.Last();')
+
+    def test_flag_and_long_reference_parameters_travel_in_locals(self):
+        text = self.assertBody('A_toX', 'rkw::BoolOut b0(Par0);', 'if (!Par1) return E_POINTER;',
+                               'rkw::WideRef<unsigned long, ULONG> w1(Par1);', 'self->A::toX(b0.get(), w1.get())')
+        # The locals come after every check, so an early return writes nothing back.
+        self.assertLess(text.index('if (!Par1)'), text.index('BoolOut'))
+
+    def test_operator_boxes_the_changed_object(self):
+        self.assertBody('A_operator_PLUS_ASSIGMENT',
+                        'return rkw::BoxCopy<A>(m_pManager, u"A", RetPar, [&]() -> decltype(auto) '
+                        '{ return (*self) += *static_cast<A*>(a0); });')
+
+    def test_destructor_is_statically_bound(self):
+        self.assertBody('A_DTOR_A', 'self->W::~W();\n    return S_OK;')
+
+    def test_pointer_and_raw_results(self):
+        self.assertBody('A_parent', 'return rkw::BoxPointer(m_pManager, u"QObject", RetPar, self->A::parent());')
+        self.assertBody('A_name', 'rkw::StoreRaw(RetPar, self->A::name());')
+        self.assertBody('A_takeChild', 'if (HRESULT hr = rkw::ProbeBox(m_pManager, u"A"); FAILED(hr)) return hr;\n'
+                                       '    return rkw::BoxPointer(m_pManager, u"A", RetPar, self->A::takeChild());')
+
+    def test_declared_form_and_enumeration_argument(self):
+        self.assertBody('A_flip', 'self->W::flip(rkw::Arg<Qt::Orientation>(Par0));')
+
+    def test_container_access_is_checked_first(self):
+        self.assertBody('QList_int__at', 'using W = QList<int>;',
+                        'if (Par0 < 0 || Par0 >= self->size()) return DISP_E_BADINDEX;\n'
+                        '    rkw::StoreRaw(RetPar, self->at(rkw::Arg<int>(Par0)));')
+        self.assertBody('QList_int__first', 'if (self->isEmpty()) return DISP_E_BADINDEX;\n'
+                                   '    rkw::StoreRaw(RetPar, self->first());')
+        self.assertBody('QList_int__takeAt', 'DISP_E_BADINDEX', 'return rkw::BoxCopyFirst<QString>(')
+
+    def test_a_row_with_a_note_has_no_generated_body(self):
+        self.assertIsNone(body(self.lib, 'A_noted'))
+
+
+class HandWritten(Fixture):
+    def write_bodies(self, text, family='core'):
+        data = self.write(core=CORE, factory=FACTORY_AL)
+        with open(os.path.join(data, family + '.bodies.txt'), 'w') as f:
+            f.write(text)
+        return data
+
+    def test_records_replace_or_withhold_bodies(self):
+        data = self.write_bodies('# comment\nbody A_noted\n    *RetPar = 7;\n    return S_OK;\nend\n'
+                                 'unavailable A_get: gone here\nrefused A_use: would lose data\n'
+                                 'pending-class QList_int_: not yet\n')
+        lib = load.load(data)
+        self.assertIn('HRESULT wrp_A::A_noted(INT* RetPar)\n{\n    RKW_TRY\n    *RetPar = 7;\n    return S_OK;\n'
+                      '    RKW_CATCH\n}', body(lib, 'A_noted'))
+        for name in ('A_get', 'A_use', 'QList_int__at'):
+            self.assertIsNone(body(lib, name), name)
+        bodies = emit_member_bodies.Bodies(lib)
+        self.assertTrue(bodies.unavailable().endswith('\nA_get: gone here\n'))
+        out = io.StringIO()
+        emit_member_bodies.report(lib, out)
+        self.assertIn('core                8             1            1        1        3\n', out.getvalue())
+
+    def test_faults(self):
+        cases = (('body A_get\n    return S_OK;\n', '{f}:1: body of A_get has no "end"'),
+                 ('pending A_nothing: x\n', '{f}:1: no member A_nothing in this family'),
+                 ('pending A_get: x\nunavailable A_get: y\n', '{f}:2: second record for A_get (first at {f}:1)'),
+                 ('unavailable-class Z: x\n', '{f}:1: no interface Iwrp_Z in this family'),
+                 ('pending A_get\n', '{f}:1: malformed record: pending A_get'))
+        for text, message in cases:
+            with self.subTest(message):
+                data = self.write_bodies(text)
+                path = handwritten.path(data, 'core')
+                with self.assertRaises(handwritten.BodyError) as caught:
+                    emit_member_bodies.Bodies(load.load(data))
+                self.assertEqual(str(caught.exception), message.format(f=path))
+
+    def test_a_record_of_another_family_is_refused(self):
+        data = self.write_bodies('pending A_get: x\n', family='windows')
+        with self.assertRaises(handwritten.BodyError):
+            emit_member_bodies.Bodies(load.load(data))
+
+
+class CommittedData(Fixture):
+    def test_every_record_names_a_member_of_its_family(self):
+        emit_member_bodies.Bodies(load.load())  # raises BodyError otherwise

@@ -1,0 +1,159 @@
+// Fakes for calling wrapper members directly: a box that answers IrkInstanceProxy and counts the
+// references held on it (its GetInstance can be made to fail), and a manager that records every boxing call
+// and answers it with such a box, or fails on demand.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "atl/atlbase.h"
+#include "atl/atlcom.h"
+#include "staticwrappersmanager.h"
+#include "wrappersinterfaces.h"
+
+// A box of the test's own: lives on the test's stack (or in the manager), never deleted by Release.
+class FakeBox final : public IDispatch, public IrkInstanceProxy {
+public:
+    explicit FakeBox(void* instance = nullptr, HRESULT result = S_OK) : instance_(instance), result_(result) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (riid == IID_IUnknown || riid == IID_IDispatch)
+            *ppv = static_cast<IDispatch*>(this);
+        else if (riid == __uuidof(IrkInstanceProxy))
+            *ppv = static_cast<IrkInstanceProxy*>(this);
+        else
+            return *ppv = nullptr, E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++refs_); }
+    ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(--refs_); }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE GetInstance(void** instance) override
+    {
+        ++instanceCalls;
+        if (SUCCEEDED(result_))
+            *instance = instance_;
+        return result_;
+    }
+
+    void* instance() const { return instance_; }
+    long refs() const { return refs_; }
+    int instanceCalls = 0;
+
+private:
+    void* instance_;
+    HRESULT result_;
+    std::atomic<long> refs_{0};
+};
+
+// An IDispatch that does not answer IrkInstanceProxy.
+class PlainDispatch final : public IDispatch {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (riid != IID_IUnknown && riid != IID_IDispatch)
+            return *ppv = nullptr, E_NOINTERFACE;
+        *ppv = this;
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return E_NOTIMPL;
+    }
+};
+
+// One boxing call as the manager saw it.
+struct BoxCall {
+    std::u16string name;
+    void* object;
+    bool copy;  // CreateCopyWrapper: the manager owns the object
+};
+
+// Records every boxing call. It answers with a FakeBox over the object (one reference, kept by the test
+// through RetPar), or with `failure` when that is set; heap copies are freed with their deleter when the
+// manager goes, or at once when it fails, as the real manager does.
+class RecordingManager final : public CStaticWrappersManager {
+public:
+    ~RecordingManager() override
+    {
+        for (auto& copy : copies_)
+            copy.deleter(copy.object);
+    }
+
+    HRESULT CreateWrapper(LPCWSTR typeName, void* object, IDispatch** result) override
+    {
+        calls.push_back({typeName, object, false});
+        return Answer(object, result);
+    }
+
+    HRESULT CreateCopyWrapper(LPCWSTR typeName, void* copy, NativeCopyDeleter deleter, IDispatch** result) override
+    {
+        calls.push_back({typeName, copy, true});
+        if (FAILED(failure)) {
+            deleter(copy);
+            ++freedAtOnce;
+            return failure;
+        }
+        copies_.push_back({copy, deleter});
+        return Answer(copy, result);
+    }
+
+    // The native object of the last box, as type T.
+    template <class T>
+    T* last() const
+    {
+        return static_cast<T*>(calls.back().object);
+    }
+
+    std::vector<BoxCall> calls;
+    HRESULT failure = S_OK;
+    int freedAtOnce = 0;
+
+private:
+    HRESULT Answer(void* object, IDispatch** result)
+    {
+        if (FAILED(failure))
+            return failure;
+        boxes_.push_back(std::make_unique<FakeBox>(object));
+        *result = boxes_.back().get();
+        (*result)->AddRef();
+        return S_OK;
+    }
+
+    struct Copy {
+        void* object;
+        NativeCopyDeleter deleter;
+    };
+    std::vector<Copy> copies_;
+    std::vector<std::unique_ptr<FakeBox>> boxes_;
+};
+
+// Makes the wrapper object of one class over a native pointer and hands out its interface I.
+template <class I>
+ATL::CComPtr<I> MakeWrapper(HRESULT (*create)(void*, CStaticWrappersManager*, IDispatch**), void* instance,
+                            CStaticWrappersManager* manager)
+{
+    ATL::CComPtr<IDispatch> dispatch;
+    EXPECT_EQ(create(instance, manager, &dispatch), S_OK);
+    ATL::CComPtr<I> typed;
+    if (dispatch)
+        dispatch->QueryInterface(__uuidof(I), reinterpret_cast<void**>(&typed));
+    return typed;
+}

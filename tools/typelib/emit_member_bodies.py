@@ -1,0 +1,330 @@
+#!/usr/bin/env python3
+"""Writes the body of a wrapper member from its row, or from the family's hand-written bodies.
+
+Usage: emit_member_bodies.py --report [--data DIR]
+
+A body performs, in order: the test of the wrapped object (E_POINTER on a box over null, for members that
+read it) and of RetPar; the object arguments through their instance proxies (rkw::ObjectArgs); the number
+and pointer arguments; for a copy result the memory of the copy; the one native operation; the result
+(stored, or boxed through m_pManager under the row's boxing name); the release of the proxies. Every body
+is guarded so that no C++ exception leaves it. The helpers are in wrappers/bodies/member_support.h.
+
+`--report` prints, per family, how many members have a generated body, a hand-written one, or E_NOTIMPL
+(because their native operation has no counterpart here, or because no body was written yet).
+"""
+import argparse
+import os
+import re
+import sys
+
+import emit_bodies
+import handwritten
+import load
+import native_ops
+from emit_common import banner, cpp_string, parameters, wrapped_interfaces
+from emit_interfaces import cpp_type
+
+UNAVAILABLE = 'unavailable_members.txt'
+
+# An owner written with the template's own parameters ("QMap<Key, T>") stands for the wrapped instantiation.
+GENERIC_OWNER = re.compile(r'^(\w+)<(?:T|Key|Key, T|T, Prealloc)>$')
+MAPPED = re.compile(r'^(QMap|QHash|QMultiMap|QMultiHash)\b')
+# Containers whose element access the body checks: an index in range, or a container that is not empty.
+CHECKED_CONTAINER = re.compile(r'^(QList|QVector|QVarLengthArray|QStack|QQueue)<.*>$|^(QStringList|QPolygonF?)$')
+INDEXED = {'at', 'operator[]', 'takeAt', 'replace', 'removeAt'}
+NONEMPTY = {'first', 'last', 'front', 'back', 'takeFirst', 'takeLast', 'removeFirst', 'removeLast', 'pop_front',
+            'pop_back', 'top', 'pop'}
+# Members that remove or hand out ownership: their result is made boxable before anything changes.
+TAKING = re.compile(r'^(take\w*|erase)$')
+NUMBER_REFERENCES = {'long', 'unsigned long', 'ulong'}
+
+
+def cpp_class(native_name):
+    """The C++ type that a native type name denotes here (the calling-convention keyword does not exist)."""
+    return native_name.replace('(__cdecl*)', '(*)')
+
+
+def class_names(lib):
+    """Class identifier -> native type name, from the factory's names."""
+    return {load.class_identifier(e.name): e.name for e in lib.factory}
+
+
+class Unsupported(Exception):
+    """The row names an operation that this emitter does not turn into code."""
+
+
+def _native_type(text, generic):
+    """A native parameter type with the placeholders of a generic owner replaced."""
+    text = re.sub(r'\s+([*&])', r'\1', text.strip())
+    if generic:
+        text = re.sub(r'\b%s(?=::|\W|$)' % re.escape(generic), 'W', text)
+        text = re.sub(r'\bKey\b', 'W::key_type', text)
+        text = re.sub(r'\bT\b', 'W::mapped_type' if MAPPED.match(generic) else 'W::value_type', text)
+        if generic.startswith('QVector'):  # a vector's iterator is a pointer to its element
+            text = re.sub(r'(?<![\w:])const_iterator\b', 'const W::value_type*', text)
+            text = re.sub(r'(?<![\w:])iterator\b', 'W::value_type*', text)
+        text = re.sub(r'(?<![\w:])(const_iterator|iterator)\b', r'W::\1', text)
+    return text
+
+
+def _base(text):
+    """The type without a top const, a reference or a leading const: "const QPoint&" gives "QPoint"."""
+    text = text.rstrip('&').strip()
+    return re.sub(r'^const\s+', '', text)
+
+
+class Body:
+    """The statements of one body, built argument by argument."""
+
+    def __init__(self, member, op, generic):
+        self.member, self.op, self.generic = member, op, generic
+        self.setup, self.locals, self.args = [], [], []
+        self.objects = sum(1 for p in member.params if p.type == 'DISPATCH')
+        self.object_index = 0
+
+    def argument(self, n, param, native):
+        name = 'Par%d' % n
+        native = _native_type(native, self.generic)
+        if param.type == 'DISPATCH':
+            pointer = native.endswith('*')
+            self.setup.append('void* a%d = nullptr;' % n)
+            self.setup.append('if (HRESULT hr = args.Get(%s, %s, &a%d); FAILED(hr)) return hr;'
+                              % (name, 'true' if pointer else 'false', n))
+            if pointer:
+                return 'static_cast<%s>(a%d)' % (native, n)
+            return '*static_cast<%s*>(a%d)' % (_base(native), n)
+        if param.type.endswith('*'):
+            if native == 'bool*' and param.type == 'I4*':
+                self.locals.append('rkw::BoolOut b%d(%s);' % (n, name))
+                return 'b%d.get()' % n
+            referred = _base(native) if native.endswith('&') else native[:-1].strip()
+            if native.endswith('&') or referred in NUMBER_REFERENCES:
+                self.setup.append('if (!%s) return E_POINTER;' % name)
+                if referred in NUMBER_REFERENCES:
+                    self.locals.append('rkw::WideRef<%s, %s> w%d(%s);'
+                                       % (referred, cpp_type(param.type)[:-1], n, name))
+                    return 'w%d.get()' % n if native.endswith('&') else '&w%d.get()' % n
+                return '*reinterpret_cast<%s*>(%s)' % (native.rstrip('&').strip(), name)
+            return 'reinterpret_cast<%s>(%s)' % (native, name)
+        if native.endswith('&') and not native.startswith('const'):
+            raise Unsupported('a number passed by non-const reference')
+        return 'rkw::Arg<%s>(%s)' % (_base(native), name)
+
+    def operation(self, cls):
+        """The native operation as one C++ expression."""
+        op = self.op
+        if op.kind == 'flags':
+            return self.flags()
+        params = op.params
+        if len(params) != len(self.member.params):
+            raise Unsupported('%d native parameters for %d declared' % (len(params), len(self.member.params)))
+        args = [self.argument(n, p, t) for n, (p, t) in enumerate(zip(self.member.params, params))]
+        joined = ', '.join(args)
+        owner = 'W' if op.owner is None or self.generic else op.owner
+        if op.kind == 'static' and op.name == 'tr' and len(args) in (2, 3):
+            # Qt 4 read the source text as Latin-1, Qt 5 reads it as UTF-8.
+            return 'rkw::TranslateLatin1(%s::staticMetaObject.className(), %s)' % (owner, joined)
+        if op.kind == 'static':
+            return '%s::%s(%s)' % (owner, op.name, joined)
+        if op.kind == 'ctor':
+            return '::new (static_cast<void*>(self)) W(%s)' % joined
+        if op.kind == 'dtor':
+            return 'self->W::~W()'
+        if op.kind == 'operator':
+            return operator_expression(op, args)
+        return 'self->%s%s(%s)' % ('' if self.generic else owner + '::', op.name, joined)
+
+    def flags(self):
+        symbol, operand = self.op.symbol, self.op.operand
+        if symbol == 'conversion':
+            return 'W::Int(*self)'
+        if symbol == '!':
+            return '!(*self)'
+        if operand == 'object':
+            return '(*self) %s %s' % (symbol, self.argument(0, self.member.params[0], 'const W&'))
+        if operand == 'enum':
+            return '(*self) %s rkw::Arg<W::enum_type>(Par0)' % symbol
+        return '(*self) %s Par0' % symbol
+
+
+def operator_expression(op, args):
+    symbol = op.symbol.strip()
+    if symbol == '[]' and len(args) == 1:
+        return '(*self)[%s]' % args[0]
+    if symbol == '()':
+        return '(*self)(%s)' % ', '.join(args)
+    if symbol in ('++', '--'):
+        return '%s(*self)' % symbol if not args else '(*self)%s' % symbol
+    if symbol == '->' and not args:
+        return 'self->operator->()'
+    if re.fullmatch(r'[-+*/%&|^!~<>=]+', symbol):
+        if not args:
+            return '%s(*self)' % symbol
+        if len(args) == 1:
+            return '(*self) %s %s' % (symbol, args[0])
+    if re.fullmatch(r'[\w:<> ]+[*&]?', symbol) and not args:
+        return 'static_cast<%s>(*self)' % symbol
+    raise Unsupported('operator%s with %d operands' % (symbol, len(args)))
+
+
+def precondition(cls, op, generic, member):
+    """The range or emptiness test of a container's element access, before anything is read or removed."""
+    if not CHECKED_CONTAINER.match(cls) or op.kind not in ('member', 'operator'):
+        return []
+    if op.name == 'erase' and generic and generic.startswith('QVector') and len(op.params) in (1, 2):
+        names = [('a%d' if p.type == 'DISPATCH' else 'Par%d') % n for n, p in enumerate(member.params)]
+        span = ', '.join(names) if len(names) == 2 else names[0] + ', 1'
+        return ['if (!rkw::WithinRange(self->constBegin(), self->constEnd(), %s)) return DISP_E_BADINDEX;' % span]
+    if op.name in INDEXED and op.params and _base(op.params[0]) == 'int':
+        return ['if (Par0 < 0 || Par0 >= self->size()) return DISP_E_BADINDEX;']
+    if op.name in NONEMPTY and not op.params:
+        return ['if (self->isEmpty()) return DISP_E_BADINDEX;']
+    return []
+
+
+def generated(interface, member, names):
+    """The generated body text of a member, or None when its row does not determine it."""
+    op = native_ops.parse(member.native)
+    if op is None or interface.cls not in names:
+        return None
+    cls = cpp_class(names[interface.cls])
+    generic = op.owner if op.owner and (GENERIC_OWNER.match(op.owner) or cls.startswith(op.owner + '<')) else None
+    if op.kind == 'nothing':
+        return render(interface, member, ['return S_OK;'])
+    lines = ['using W = %s;' % cls]
+    if op.kind == 'check':
+        return render(interface, member, lines + [
+            'rkw::ObjectArgs<1> args;', 'void* a0 = nullptr;', 'args.Get(Par0, false, &a0);',
+            'return args.Last();'])
+    body = Body(member, op, generic)
+    try:
+        expression = body.operation(cls)
+    except Unsupported:
+        return None
+    reads = op.kind not in ('static',)
+    if reads:
+        lines += ['W* self = static_cast<W*>(m_pInstance);', 'if (!self) return E_POINTER;']
+    if member.ret:
+        lines.append('if (!RetPar) return E_POINTER;')
+    if body.objects:
+        lines.append('rkw::ObjectArgs<%d> args;' % body.objects)
+    lines += body.setup + precondition(cls, op, generic, member) + body.locals
+    done = 'return args.Last();' if body.objects else 'return S_OK;'
+    name = cpp_string(member.boxing) if member.boxing else None
+    if member.result == 'value':
+        lines += ['rkw::StoreValue(RetPar, %s);' % expression, done]
+    elif member.result == 'raw':
+        lines += ['rkw::StoreRaw(RetPar, %s);' % expression, done]
+    elif member.result == 'copy':
+        boxed = cpp_class(member.boxing)
+        helper = 'BoxCopyFirst' if TAKING.match(op.name or '') else 'BoxCopy'
+        lines.append('return rkw::%s<%s>(m_pManager, %s, RetPar, [&]() -> decltype(auto) { return %s; });'
+                     % (helper, boxed, name, expression))
+    elif member.result == 'pointer':
+        if TAKING.match(op.name or ''):
+            lines.append('if (HRESULT hr = rkw::ProbeBox(m_pManager, %s); FAILED(hr)) return hr;' % name)
+        lines.append('return rkw::BoxPointer(m_pManager, %s, RetPar, %s);' % (name, expression))
+    elif member.ret:
+        return None
+    else:
+        lines += ['%s;' % expression, done]
+    return render(interface, member, lines)
+
+
+def render(interface, member, statements):
+    """A member definition around its statements, guarded so that no exception leaves it."""
+    if statements and statements[0].startswith('using W =') and \
+            not any(re.search(r'\bW\b', s) for s in statements[1:]):
+        statements = statements[1:]  # a static member named by its own class needs no alias
+    text = '\n'.join(statements)
+    unused = ['Par%d' % n for n in range(len(member.params)) if not re.search(r'\bPar%d\b' % n, text)]
+    statements = ['static_cast<void>(%s);  // the operation takes no value from it' % name for name in unused] + \
+        list(statements)
+    out = ['HRESULT wrp_%s::%s(%s)' % (interface.cls, member.name, parameters(member)), '{', '    RKW_TRY']
+    out += ['    ' + s for s in statements]
+    out += ['    RKW_CATCH', '}']
+    return '\n'.join(out)
+
+
+class Bodies:
+    """The body source of every member of a library: hand-written first, then generated."""
+
+    def __init__(self, lib):
+        self.lib = lib
+        self.names = class_names(lib)
+        # The hand-written bodies lie beside the data the library was loaded from.
+        self.written = handwritten.load_all(os.path.dirname(lib.interfaces[0].where.rsplit(':', 1)[0]), lib)
+
+    def body(self, interface, member):
+        record = self.written.get(member.name)
+        if record is not None:
+            if record.kind == 'body':
+                return render(interface, member, record.text)
+            return None  # E_NOTIMPL: no counterpart here, or not written yet
+        return generated(interface, member, self.names)
+
+    def origin(self, interface, member):
+        record = self.written.get(member.name)
+        if record is not None:
+            return 'hand-written' if record.kind == 'body' else record.kind
+        return 'generated' if generated(interface, member, self.names) else 'pending'
+
+
+    def unavailable(self):
+        """The list of the members whose native operation has no counterpart here, with the reasons."""
+        out = banner('emit_member_bodies.py', 'Members that return E_NOTIMPL because their native operation has '
+                     'no counterpart on this platform.')
+        for i in wrapped_interfaces(self.lib):
+            for m in i.members:
+                record = self.written.get(m.name)
+                if record is not None and record.kind == 'unavailable':
+                    out.append('%s: %s' % (m.name, record.text))
+        return '\n'.join(out) + '\n'
+
+
+def files(lib, batch_count):
+    """The batch sources with every member's body, and the list of unavailable members."""
+    bodies = Bodies(lib)
+    out = emit_bodies.files(lib, batch_count, sources=(bodies.body,) + emit_bodies.BODY_SOURCES)
+    out[UNAVAILABLE] = bodies.unavailable()
+    return out
+
+
+def outputs(batch_count):
+    return emit_bodies.outputs(batch_count) + [UNAVAILABLE]
+
+
+def report(lib, out):
+    bodies = Bodies(lib)
+    kinds = ('generated', 'hand-written', 'unavailable', 'refused', 'pending')
+    out.write('%-10s %10s %13s %12s %8s %8s\n' % (('family',) + kinds))
+    totals = dict.fromkeys(kinds, 0)
+    for family in load.FAMILIES:
+        counts = dict.fromkeys(kinds, 0)
+        for i in wrapped_interfaces(lib):
+            if i.family == family:
+                for m in i.members:
+                    counts[bodies.origin(i, m)] += 1
+        out.write('%-10s %10d %13d %12d %8d %8d\n' % ((family,) + tuple(counts[k] for k in kinds)))
+        for k in kinds:
+            totals[k] += counts[k]
+    out.write('%-10s %10d %13d %12d %8d %8d\n' % (('all',) + tuple(totals[k] for k in kinds)))
+    out.write('unavailable, refused and pending members return E_NOTIMPL\n')
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    parser.add_argument('--report', action='store_true', required=True, help='print the counts per family')
+    parser.add_argument('--data', default=load.DEFAULT_DATA, help='data directory (default: wrappers/typelib)')
+    args = parser.parse_args(argv)
+    try:
+        lib = load.load(args.data)
+        report(lib, sys.stdout)
+    except (load.LoadError, handwritten.BodyError) as e:
+        sys.stderr.write('error: %s\n' % e)
+        return 1
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

@@ -1,0 +1,140 @@
+"""Reads the native operation text of a member row into the operation it names.
+
+A row determines its member when its text is one of these forms (anything else returns None, and the
+member needs a hand-written body):
+
+  `Class::name`(types) [const] [remark]       a member, static member, operator, constructor or destructor
+  `[static ]Result name(types)[ const]`        a member of the interface's own class, as Qt declares it
+  <phrase>                                     a flag-set operation or an empty destructor (PHRASES)
+  `void qt_check_for_QOBJECT_macro<...>(...)`  Qt's compile-time check: resolves its argument, nothing else
+
+A remark is accepted only when it adds nothing to the operation (ACCEPTED_REMARKS): that the function is
+static or inline, that it detaches, which alias it has. A numbered note, "see ...", or any description of
+the computation leaves the row to a hand-written body.
+"""
+import re
+from dataclasses import dataclass, field
+
+# Words that are types by themselves, so that a parameter written "unsigned int" has no name in it.
+TYPE_WORDS = {'int', 'char', 'short', 'long', 'unsigned', 'signed', 'double', 'float', 'bool', 'void', 'const',
+              'qreal', 'uint', 'ushort', 'uchar', 'ulong', 'qint64', 'quint64', 'qlonglong', 'qulonglong',
+              'qint32', 'quint32', 'qint16', 'quint16', 'qint8', 'quint8', 'QRgb', 'WId'}
+
+ACCEPTED_REMARKS = [re.compile(r) for r in (
+    r'',
+    r' \(inline\)',
+    r' \(static\)',
+    r' static',
+    r' \(static inline\)',
+    r' \((?:inline )?constructor, in place\)',
+    r' \(detaches\)',
+    r' \(no detach\)',
+    r',? non-const(?: for (?:both|all four))? \(detaches\)',
+    r' \(`\w+` is Qt\'s alias\)(?:, non-const for all four \(detaches\))?',
+    r', the non-const operator for both members: (?:a|the) (?:shared )?\w+(?: whose data is shared)? is '
+    r'detached first',
+    r': copies the data when it is shared',
+    r', an append',
+)]
+
+# Whole-row phrases of the flag-set classes and of empty destructors: (operator, operand kind).
+PHRASES = {
+    'int value': ('conversion', None),
+    'logical not': ('!', None),
+    'assign': ('=', 'object'),
+    'AND with Enum': ('&', 'enum'),
+    'AND with int mask': ('&', 'number'),
+    'OR with Enum': ('|', 'enum'),
+    'OR-assign with Enum': ('|=', 'enum'),
+    'OR-assign with flags': ('|=', 'object'),
+    'AND-assign with int mask': ('&=', 'number'),
+    'destructor: does nothing': ('nothing', None),
+}
+
+
+@dataclass
+class Operation:
+    kind: str                   # member, static, operator, ctor, dtor, flags, nothing, check
+    owner: str = None           # the class as the row names it ("QList<T>", "QPoint"), None: the interface's
+    name: str = None            # function name, "operator+=", a constructor's or destructor's class name
+    params: list = field(default_factory=list)   # native parameter types, names removed
+    const: bool = False
+    symbol: str = None          # operators and phrases: the operator symbol
+    operand: str = None         # phrases: the kind of the one operand
+
+
+def split_params(text):
+    """Splits a parameter list at the commas outside angle brackets and parentheses."""
+    out, depth, start = [], 0, 0
+    for i, c in enumerate(text):
+        if c in '<(':
+            depth += 1
+        elif c in '>)':
+            depth -= 1
+        elif c == ',' and depth == 0:
+            out.append(text[start:i])
+            start = i + 1
+    out.append(text[start:])
+    return [p.strip() for p in out if p.strip()]
+
+
+def strip_name(param):
+    """A parameter's type without its name: "const QPoint& p" gives "const QPoint&"."""
+    m = re.match(r'^(.*?[\w>*&\s])\s*\b([A-Za-z_]\w*)$', param)
+    if m and m.group(2) not in TYPE_WORDS and re.search(r'[\w>*&]', m.group(1)) and \
+            m.group(1).strip() not in ('const', 'unsigned', 'signed'):
+        return re.sub(r'\s+', ' ', m.group(1).strip())
+    return param
+
+
+def _params(text):
+    params = [strip_name(p) for p in split_params(text)]
+    if any('=' in p or p == '...' for p in params):
+        return None
+    return [] if params == ['void'] else params
+
+
+QUALIFIED = re.compile(r'^`((?:[\w:]|<[^`]*>)+)::(~?\w+|operator\S+)`\(([^()]*(?:\([^()]*\)[^()]*)*)\)( const)?(.*)$')
+CONVERSION = re.compile(r'^`operator ([\w:<>*& ]+)\(\)( const)?`$')
+DECLARED = re.compile(r'^`(static )?([\w:<>,* &]+?)\s*\b(\w+|operator\S+)\(([^()]*(?:\([^()]*\)[^()]*)*)\)( const)?`$')
+
+
+def parse(text):
+    """The Operation that a row's native text names, or None when the text does not determine it."""
+    if text is None:
+        return None
+    if text in PHRASES:
+        symbol, operand = PHRASES[text]
+        return Operation('nothing' if symbol == 'nothing' else 'flags', symbol=symbol, operand=operand)
+    m = QUALIFIED.match(text)
+    if m:
+        owner, name, params, const, remark = m.groups()
+        if not any(r.fullmatch(remark) for r in ACCEPTED_REMARKS):
+            return None
+        params = _params(params)
+        if params is None:
+            return None
+        static = 'static' in remark
+        leaf = re.sub(r'<.*>', '', owner.split('::')[-1])
+        if name == leaf:
+            return Operation('ctor', owner, name, params)
+        if name == '~' + leaf:
+            return Operation('dtor', owner, name, params)
+        if name.startswith('operator'):
+            return Operation('operator', owner, name, params, bool(const), symbol=name[len('operator'):])
+        return Operation('static' if static else 'member', owner, name, params, bool(const))
+    if text.startswith('`void qt_check_for_QOBJECT_macro<'):
+        return Operation('check')
+    m = CONVERSION.match(text)
+    if m:
+        return Operation('operator', None, 'operator ' + m.group(1), [], bool(m.group(2)), symbol=m.group(1))
+    m = DECLARED.match(text)
+    if m:
+        static, result, name, params, const = m.groups()
+        params = _params(params)
+        if params is None:
+            return None
+        if name.startswith('operator'):
+            return Operation('operator', None, name, params, bool(const), symbol=name[len('operator'):])
+        return Operation('static' if static else 'member', None, name, params, bool(const))
+    return None
