@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Configures and builds one tree: x86_64 (default, everything) or i386 (the 32-bit build).
+# Configures and builds one tree: x86_64 (default, everything) or i386 (the 32-bit build); further
+# arguments name the targets to build (default: all).
 set -euo pipefail
 arch=${1:-x86_64}
+shift || true
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${RK_BUILD_ROOT:-$root/build}/$arch
 args=(-G Ninja -S "$root" -B "$build")
@@ -11,4 +13,6 @@ case "$arch" in
   *) echo "usage: $0 [x86_64|i386]" >&2; exit 2 ;;
 esac
 cmake "${args[@]}" >/dev/null
-cmake --build "$build" -- -j"$(nproc)"
+targets=()
+[ $# -gt 0 ] && targets=(--target "$@")
+cmake --build "$build" "${targets[@]}" -- -j"$(nproc)"
