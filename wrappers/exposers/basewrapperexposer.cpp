@@ -147,7 +147,8 @@ HRESULT CreateWrapperExposer(const WrapperCreator* chain, uint32_t length, void*
                              CStaticWrappersManager* manager, NativeCopyDeleter ownedCopy, IDispatch** result)
 {
     ATL::CComObject<CBaseWrapperExposer>* created = nullptr;
-    const HRESULT hr = result != nullptr ? ATL::CComObject<CBaseWrapperExposer>::CreateInstance(&created) : E_POINTER;
+    const HRESULT hr =
+        result != nullptr ? ATL::CComObject<CBaseWrapperExposer>::CreateInstance(&created) : E_POINTER;
     if (FAILED(hr)) {
         if (ownedCopy != nullptr)
             ownedCopy(object);

@@ -25,8 +25,8 @@ const WrapperFactoryEntry* FindWrapperFactoryEntry(LPCWSTR typeName)
     const uint16_t* first = kWrapperFactoryByName;
     const uint16_t* last = kWrapperFactoryByName + kWrapperFactorySize;
     // u16string_view compares code unit by code unit, the order the index was sorted in.
-    const uint16_t* found =
-        std::lower_bound(first, last, name, [](uint16_t row, std::u16string_view key) { return NameOf(row) < key; });
+    const uint16_t* found = std::lower_bound(
+        first, last, name, [](uint16_t row, std::u16string_view key) { return NameOf(row) < key; });
     if (found == last || NameOf(*found) != name)
         return nullptr;
     return &kWrapperFactory[*found];

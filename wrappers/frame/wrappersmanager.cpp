@@ -39,8 +39,9 @@ HRESULT CrkQtStaticWrappersManager::SetNotificator(IUnknown* notificator)
         // CreateWrapper calls the pointer as an IDispatchFactory: ask for that interface rather than trust
         // the caller to have passed it.
         IDispatchFactory* factory = nullptr;
-        if (SUCCEEDED(notificator->QueryInterface(__uuidof(IDispatchFactory), reinterpret_cast<void**>(&factory))) &&
-            factory != nullptr)
+        const HRESULT hr =
+            notificator->QueryInterface(__uuidof(IDispatchFactory), reinterpret_cast<void**>(&factory));
+        if (SUCCEEDED(hr) && factory != nullptr)
             kept.Attach(factory);
         else
             kept = notificator;
