@@ -139,7 +139,7 @@ TEST(SingleExposer, InvokeReportsTheMembersFailureAndPassesTypeInfoErrorsOn)
     EXPECT_EQ(string->Invoke(IdOf(string, u"QString_truncate"), IID_NULL, 0, DISPATCH_METHOD, &one, nullptr,
                              &error, nullptr),
               DISP_E_EXCEPTION);
-    EXPECT_EQ(error.scode, E_NOTIMPL);
+    EXPECT_EQ(error.scode, E_POINTER);  // a member that reads its object refuses a box over null
     EXPECT_EQ(string->Invoke(0x0D001117, IID_NULL, 0, DISPATCH_METHOD, &one, nullptr, nullptr, nullptr),
               DISP_E_BADPARAMCOUNT);
 
