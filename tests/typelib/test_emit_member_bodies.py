@@ -22,10 +22,11 @@ CORE = """interface 1 Iwrp_A {00000000-0000-0000-0000-0000000000A1}
 0x0D001008 A_name () -> UI1* raw | `A::name`()
 0x0D001009 A_takeChild () -> DISPATCH pointer "A" | `A::takeChild`()
 0x0D00100A A_flip (I4) | `void flip(Qt::Orientation)`
+0x0D00100B A_qt_check_for_QOBJECT_macro_A_ (DISPATCH) | `void qt_check_for_QOBJECT_macro<A>(const A &) const`
 interface 2 Iwrp_QList_int_ {00000000-0000-0000-0000-0000000000B1}
-0x0D00100B QList_int__at (INT) -> INT* raw | `QList<T>::at`(int) const
-0x0D00100C QList_int__first () -> INT* raw | `QList<T>::first`(), non-const (detaches)
-0x0D00100D QList_int__takeAt (INT) -> DISPATCH copy "QString" | `QList<T>::takeAt`(int)
+0x0D00100C QList_int__at (INT) -> INT* raw | `QList<T>::at`(int) const
+0x0D00100D QList_int__first () -> INT* raw | `QList<T>::first`(), non-const (detaches)
+0x0D00100E QList_int__takeAt (INT) -> DISPATCH copy "QString" | `QList<T>::takeAt`(int)
 """
 FACTORY_AL = '1 "A"\n2 "QList<int>"\n3 "C"\n'
 
@@ -129,6 +130,12 @@ class Bodies(Fixture):
                                    '    rkw::StoreRaw(RetPar, self->first());')
         self.assertBody('QList_int__takeAt', 'DISP_E_BADINDEX', 'return rkw::BoxCopyFirst<QString>(')
 
+    def test_compile_time_check_only_resolves_its_argument(self):
+        text = self.assertBody('A_qt_check_for_QOBJECT_macro_A_', 'rkw::ObjectArgs<1> args;\n    void* a0 = nullptr;\n'
+                               '    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;\n'
+                               '    return args.Last();')
+        self.assertNotIn('m_pInstance', text)
+
     def test_a_row_with_a_note_has_no_generated_body(self):
         self.assertIsNone(body(self.lib, 'A_noted'))
 
@@ -153,7 +160,7 @@ class HandWritten(Fixture):
         self.assertTrue(bodies.unavailable().endswith('\nA_get: gone here\n'))
         out = io.StringIO()
         emit_member_bodies.report(lib, out)
-        self.assertIn('core                8             1            1        1        3\n', out.getvalue())
+        self.assertIn('core                9             1            1        1        3\n', out.getvalue())
 
     def test_faults(self):
         cases = (('body A_get\n    return S_OK;\n', '{f}:1: body of A_get has no "end"'),

@@ -194,8 +194,8 @@ def generated(interface, member, names):
     lines = ['using W = %s;' % cls]
     if op.kind == 'check':
         return render(interface, member, lines + [
-            'rkw::ObjectArgs<1> args;', 'void* a0 = nullptr;', 'args.Get(Par0, false, &a0);',
-            'return args.Last();'])
+            'rkw::ObjectArgs<1> args;', 'void* a0 = nullptr;',
+            'if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;', 'return args.Last();'])
     body = Body(member, op, generic)
     try:
         expression = body.operation(cls)

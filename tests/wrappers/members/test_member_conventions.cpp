@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QMetaObject>
 #include <QRect>
+#include <QStringListModel>
 #include <QVariant>
 #include <QVector>
 #include <QWaitCondition>
@@ -19,6 +20,7 @@
 #include "member_test_support.h"
 #include "wrapper_test_support.h"
 #include "wrappers_core.h"
+#include "wrappers_itemviews.h"
 #include "wrappers_text.h"
 
 namespace {
@@ -207,6 +209,17 @@ TEST_F(MemberConventions, PointerParameterTakesANullArgument)
         EXPECT_EQ(wrapper->QWaitCondition_wait(argument, 0, &result), S_OK);
         EXPECT_EQ(result, 0);  // Qt refuses to wait without a mutex
     }
+}
+
+TEST_F(MemberConventions, CompileTimeCheckOnlyResolvesItsArgument)
+{
+    QStringListModel other;
+    auto wrapper = MakeWrapper<Iwrp_QStringListModel>(Create_wrp_QStringListModel, nullptr, &manager);
+    FakeBox good(&other), failing(&other, E_ACCESSDENIED);
+    EXPECT_EQ(wrapper->QStringListModel_qt_check_for_QOBJECT_macro_QStringListModel_(&good), S_OK);
+    EXPECT_EQ(wrapper->QStringListModel_qt_check_for_QOBJECT_macro_QStringListModel_(&failing), E_ACCESSDENIED);
+    EXPECT_EQ(wrapper->QStringListModel_qt_check_for_QOBJECT_macro_QStringListModel_(nullptr), E_INVALIDARG);
+    EXPECT_EQ(good.refs() + failing.refs(), 0);
 }
 
 TEST_F(MemberConventions, SecondArgumentFailingReleasesBoth)
