@@ -1,0 +1,108 @@
+# Test programs that also run under a sanitizer. To opt a program in, add its target name to a list below;
+# nothing else changes where the program is declared.
+#
+# tools/test.sh configures one tree with -DRK_SANITIZE=thread (ThreadSanitizer) and one with
+# -DRK_SANITIZE=address (AddressSanitizer with UndefinedBehaviorSanitizer), builds only the target
+# rk_sanitized_tests there (the listed programs and what they link) and runs `ctest -L tsan` or
+# `ctest -L asan`. In every tree the listed programs' tests carry the label, and the sanitizer options
+# (suppressions, stop at the first report) are set on them, so ctest -L runs them the same way by hand.
+
+# Threads racing on shared state: type information built on first use, the live-object registry, the
+# GUI-thread executor, concurrent calls into one wrapper exposer.
+set(RK_TSAN_TESTS
+    common_test_customtypeinfo_build
+    common_test_threadsafetypeinfo
+    common_test_stubmanager
+    common_test_windowcontext
+    common_test_windowcontext_shutdown
+    wrappers_test_frame_dispatch
+)
+
+# Memory and undefined-behaviour faults.
+set(RK_ASAN_TESTS
+    wrappers_test_frame_factory
+    wrappers_test_frame_manager
+)
+
+set(RK_SANITIZE "" CACHE STRING "Build everything with a sanitizer: thread, or address (address+undefined)")
+set_property(CACHE RK_SANITIZE PROPERTY STRINGS "" thread address)
+# Both trees compile the generated wrapper classes again, which dominates their cost, so the levels are
+# chosen for compile time: ThreadSanitizer keeps -O1, below which its programs run several times slower;
+# with UndefinedBehaviorSanitizer -O1 compiles twice as slowly as -O0. Line tables are all a report needs.
+# Undefined behaviour stops the program like a memory fault does, instead of printing and going on.
+if(RK_SANITIZE STREQUAL "thread")
+  set(rk_sanitize_flags -fsanitize=thread -O1 -g1)
+elseif(RK_SANITIZE STREQUAL "address")
+  set(rk_sanitize_flags -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -O0 -g1)
+elseif(NOT RK_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "RK_SANITIZE must be thread or address, not '${RK_SANITIZE}'")
+endif()
+if(rk_sanitize_flags)
+  if(NOT CMAKE_SIZEOF_VOID_P EQUAL 8)
+    message(FATAL_ERROR "RK_SANITIZE is for the x86-64 tree only")
+  endif()
+  add_compile_options(${rk_sanitize_flags})
+  add_link_options(${rk_sanitize_flags})
+endif()
+
+# Qt and glibc are not instrumented: the suppression files name only reports from inside them.
+set(rk_sanitizer_dir ${CMAKE_CURRENT_LIST_DIR})
+set(rk_tsan_env "TSAN_OPTIONS=set:halt_on_error=1:second_deadlock_stack=1:suppressions=${rk_sanitizer_dir}/tsan.supp")
+set(rk_asan_env "ASAN_OPTIONS=set:halt_on_error=1:detect_stack_use_after_return=1:strict_init_order=1"
+                "LSAN_OPTIONS=set:suppressions=${rk_sanitizer_dir}/lsan.supp"
+                "UBSAN_OPTIONS=set:halt_on_error=1:print_stacktrace=1")
+
+# Called once every directory has declared its tests. gtest_discover_tests finds a program's tests only
+# when ctest runs, and then names them in the variable <target>_TESTS; a script queued after the program's
+# own discovery script labels them from there.
+function(rk_label_sanitizer_tests)
+  if(rk_sanitize_flags)
+    add_custom_target(rk_sanitized_tests)
+  endif()
+  if(RK_SANITIZE STREQUAL "thread")
+    # Shows ThreadSanitizer how Qt hands events between threads (see the source).
+    add_library(rk_tsan_qt_handoff OBJECT ${rk_sanitizer_dir}/tsan_qt_handoff.cpp)
+    target_link_libraries(rk_tsan_qt_handoff PUBLIC Qt5::Core ${CMAKE_DL_LIBS})
+    # The replacements must reach the shared libraries' calls, which look them up dynamically.
+    foreach(symbol _ZN16QCoreApplication9postEventEP7QObjectP6QEventi _ZN9QInternal16registerCallbackENS_8CallbackEPFbPPvE
+                   _ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv)
+      target_link_options(rk_tsan_qt_handoff INTERFACE LINKER:--export-dynamic-symbol=${symbol})
+    endforeach()
+  endif()
+  set(kinds tsan asan)
+  if(RK_SANITIZE STREQUAL "thread")
+    set(built_kind tsan)
+  elseif(RK_SANITIZE STREQUAL "address")
+    set(built_kind asan)
+  endif()
+  set(targets ${RK_TSAN_TESTS} ${RK_ASAN_TESTS})
+  list(REMOVE_DUPLICATES targets)
+  foreach(target ${targets})
+    if(NOT TARGET ${target})
+      continue()  # a program listed ahead of its source, or one this word size does not build
+    endif()
+    set(labels "")
+    set(environment "")
+    foreach(kind ${kinds})
+      string(TOUPPER ${kind} list_name)
+      if(target IN_LIST RK_${list_name}_TESTS)
+        list(APPEND labels ${kind})
+        list(APPEND environment ${rk_${kind}_env})
+        if(kind STREQUAL built_kind)
+          add_dependencies(rk_sanitized_tests ${target})
+          if(kind STREQUAL "tsan")
+            target_link_libraries(${target} PRIVATE rk_tsan_qt_handoff)
+          endif()
+        endif()
+      endif()
+    endforeach()
+    set(script ${CMAKE_BINARY_DIR}/sanitizer_labels/${target}.cmake)
+    file(CONFIGURE OUTPUT ${script} @ONLY CONTENT [=[
+if(@target@_TESTS)
+  set_tests_properties(${@target@_TESTS} PROPERTIES LABELS "@labels@" ENVIRONMENT_MODIFICATION "@environment@")
+endif()
+]=])
+    get_target_property(declared_in ${target} SOURCE_DIR)
+    set_property(DIRECTORY ${declared_in} APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+  endforeach()
+endfunction()
