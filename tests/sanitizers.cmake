@@ -1,11 +1,12 @@
-# Test programs that also run under a sanitizer. To opt a program in, add its target name to a list below;
-# nothing else changes where the program is declared.
+# Test programs that also run under a sanitizer. To opt a program in, add its target name (the program's
+# file name, such as common_test_stubmanager) to a list below; nothing changes where the program is
+# declared. A program may be in both lists. A sanitizer tree stops at configuration on an unknown name.
 #
 # tools/test.sh configures one tree with -DRK_SANITIZE=thread (ThreadSanitizer) and one with
 # -DRK_SANITIZE=address (AddressSanitizer with UndefinedBehaviorSanitizer), builds only the target
 # rk_sanitized_tests there (the listed programs and what they link) and runs `ctest -L tsan` or
-# `ctest -L asan`. In every tree the listed programs' tests carry the label, and the sanitizer options
-# (suppressions, stop at the first report) are set on them, so ctest -L runs them the same way by hand.
+# `ctest -L asan`. The listed programs' tests carry the label and the sanitizer options (suppressions,
+# stop at the first report), so `ctest -L tsan` in a sanitizer tree runs them by hand as test.sh does.
 
 # Threads racing on shared state: type information built on first use, the live-object registry, the
 # GUI-thread executor, concurrent calls into one wrapper exposer.
@@ -45,11 +46,11 @@ if(rk_sanitize_flags)
   add_link_options(${rk_sanitize_flags})
 endif()
 
-# Qt and glibc are not instrumented: the suppression files name only reports from inside them.
+# Qt and GLib are not instrumented: tsan.supp names only reports from inside them. (Leak checking runs by
+# default with AddressSanitizer and has needed no suppressions.)
 set(rk_sanitizer_dir ${CMAKE_CURRENT_LIST_DIR})
 set(rk_tsan_env "TSAN_OPTIONS=set:halt_on_error=1:second_deadlock_stack=1:suppressions=${rk_sanitizer_dir}/tsan.supp")
 set(rk_asan_env "ASAN_OPTIONS=set:halt_on_error=1:detect_stack_use_after_return=1:strict_init_order=1"
-                "LSAN_OPTIONS=set:suppressions=${rk_sanitizer_dir}/lsan.supp"
                 "UBSAN_OPTIONS=set:halt_on_error=1:print_stacktrace=1")
 
 # Called once every directory has declared its tests. gtest_discover_tests finds a program's tests only
@@ -79,7 +80,10 @@ function(rk_label_sanitizer_tests)
   list(REMOVE_DUPLICATES targets)
   foreach(target ${targets})
     if(NOT TARGET ${target})
-      continue()  # a program listed ahead of its source, or one this word size does not build
+      if(rk_sanitize_flags)  # the sanitizer trees build everything a list can name
+        message(FATAL_ERROR "tests/sanitizers.cmake lists ${target}, which no directory declares")
+      endif()
+      continue()  # a program this word size does not build
     endif()
     set(labels "")
     set(environment "")
