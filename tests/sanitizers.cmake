@@ -65,7 +65,8 @@ function(rk_label_sanitizer_tests)
     add_library(rk_tsan_qt_handoff OBJECT ${rk_sanitizer_dir}/tsan_qt_handoff.cpp)
     target_link_libraries(rk_tsan_qt_handoff PUBLIC Qt5::Core ${CMAKE_DL_LIBS})
     # The replacements must reach the shared libraries' calls, which look them up dynamically.
-    foreach(symbol _ZN16QCoreApplication9postEventEP7QObjectP6QEventi _ZN9QInternal16registerCallbackENS_8CallbackEPFbPPvE
+    foreach(symbol _ZN16QCoreApplication9postEventEP7QObjectP6QEventi
+                   _ZN9QInternal16registerCallbackENS_8CallbackEPFbPPvE
                    _ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv)
       target_link_options(rk_tsan_qt_handoff INTERFACE LINKER:--export-dynamic-symbol=${symbol})
     endforeach()

@@ -104,7 +104,8 @@ bool QInternal::registerCallback(Callback callback, qInternalCallback function)
 
 void QCoreApplication::postEvent(QObject* receiver, QEvent* event, int priority)
 {
-    static const auto next = Next<void (*)(QObject*, QEvent*, int)>("_ZN16QCoreApplication9postEventEP7QObjectP6QEventi");
+    static const auto next =
+        Next<void (*)(QObject*, QEvent*, int)>("_ZN16QCoreApplication9postEventEP7QObjectP6QEventi");
     ReleaseToThreadOf(receiver);
     next(receiver, event, priority);
 }
