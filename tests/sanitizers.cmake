@@ -27,12 +27,12 @@ set(RK_ASAN_TESTS
 
 set(RK_SANITIZE "" CACHE STRING "Build everything with a sanitizer: thread, or address (address+undefined)")
 set_property(CACHE RK_SANITIZE PROPERTY STRINGS "" thread address)
-# Both trees compile the generated wrapper classes again, which dominates their cost, so the levels are
-# chosen for compile time: ThreadSanitizer keeps -O1, below which its programs run several times slower;
-# with UndefinedBehaviorSanitizer -O1 compiles twice as slowly as -O0. Line tables are all a report needs.
+# Both trees compile the generated wrapper classes again, which dominates their cost: -O0 compiles them
+# fastest (with UndefinedBehaviorSanitizer, twice as fast as -O1) and the listed programs are short
+# either way. Line tables are all a report needs.
 # Undefined behaviour stops the program like a memory fault does, instead of printing and going on.
 if(RK_SANITIZE STREQUAL "thread")
-  set(rk_sanitize_flags -fsanitize=thread -O1 -g1)
+  set(rk_sanitize_flags -fsanitize=thread -O0 -g1)
 elseif(RK_SANITIZE STREQUAL "address")
   set(rk_sanitize_flags -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -O0 -g1)
 elseif(NOT RK_SANITIZE STREQUAL "")
