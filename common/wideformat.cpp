@@ -9,7 +9,7 @@ namespace {
 
 enum class Length { None, Char, Short, Long, LongLong, Size, IntMax, PtrDiff, LongDouble, Int32, Int64, Wide };
 
-struct Spec {
+struct Directive {
     std::string flags;
     int width = -1;
     int precision = -1;
@@ -66,11 +66,11 @@ Length ReadLength(LPCWSTR& p)
     return Length::None;
 }
 
-void Pad(std::u16string& out, const std::u16string& text, const Spec& spec)
+void Pad(std::u16string& out, const std::u16string& text, const Directive& directive)
 {
-    const size_t width = spec.width > 0 ? static_cast<size_t>(spec.width) : 0;
+    const size_t width = directive.width > 0 ? static_cast<size_t>(directive.width) : 0;
     const size_t fill = width > text.size() ? width - text.size() : 0;
-    const bool left = spec.flags.find('-') != std::string::npos;
+    const bool left = directive.flags.find('-') != std::string::npos;
     if (!left)
         out.append(fill, u' ');
     out += text;
@@ -78,11 +78,11 @@ void Pad(std::u16string& out, const std::u16string& text, const Spec& spec)
         out.append(fill, u' ');
 }
 
-void AppendString(std::u16string& out, std::u16string text, const Spec& spec)
+void AppendString(std::u16string& out, std::u16string text, const Directive& directive)
 {
-    if (spec.precision >= 0 && text.size() > static_cast<size_t>(spec.precision))
-        text.resize(static_cast<size_t>(spec.precision));
-    Pad(out, text, spec);
+    if (directive.precision >= 0 && text.size() > static_cast<size_t>(directive.precision))
+        text.resize(static_cast<size_t>(directive.precision));
+    Pad(out, text, directive);
 }
 
 std::u16string FromLatin1(const char* s)
@@ -95,14 +95,14 @@ std::u16string FromLatin1(const char* s)
 
 // One numeric conversion through snprintf, with the argument already read at its C type.
 template <class T>
-void AppendNumber(std::u16string& out, const Spec& spec, const char* cLength, char conversion, T value)
+void AppendNumber(std::u16string& out, const Directive& directive, const char* cLength, char conversion, T value)
 {
     // Width and precision go in as "*" arguments, so the C format needs no number formatting of its own.
-    std::string cFormat = "%" + spec.flags + "*.*";
+    std::string cFormat = "%" + directive.flags + "*.*";
     cFormat += cLength;
     cFormat += conversion;
-    const int width = spec.width >= 0 ? spec.width : 0;
-    const int precision = spec.precision;  // negative: none
+    const int width = directive.width >= 0 ? directive.width : 0;
+    const int precision = directive.precision;  // negative: none
     const int size = std::snprintf(nullptr, 0, cFormat.c_str(), width, precision, value);
     if (size <= 0)
         return;
@@ -112,50 +112,50 @@ void AppendNumber(std::u16string& out, const Spec& spec, const char* cLength, ch
     out += FromLatin1(text.c_str());
 }
 
-void AppendSigned(std::u16string& out, const Spec& spec, char conversion, va_list& args)
+void AppendSigned(std::u16string& out, const Directive& directive, char conversion, va_list& args)
 {
-    switch (spec.length) {
-    case Length::Char: return AppendNumber(out, spec, "hh", conversion, static_cast<signed char>(va_arg(args, int)));
-    case Length::Short: return AppendNumber(out, spec, "h", conversion, static_cast<short>(va_arg(args, int)));
-    case Length::Long: return AppendNumber(out, spec, "l", conversion, va_arg(args, long));
+    switch (directive.length) {
+    case Length::Char: return AppendNumber(out, directive, "hh", conversion, static_cast<signed char>(va_arg(args, int)));
+    case Length::Short: return AppendNumber(out, directive, "h", conversion, static_cast<short>(va_arg(args, int)));
+    case Length::Long: return AppendNumber(out, directive, "l", conversion, va_arg(args, long));
     case Length::LongLong:
-    case Length::Int64: return AppendNumber(out, spec, "ll", conversion, va_arg(args, long long));
+    case Length::Int64: return AppendNumber(out, directive, "ll", conversion, va_arg(args, long long));
     case Length::Size:
-    case Length::PtrDiff: return AppendNumber(out, spec, "t", conversion, va_arg(args, ptrdiff_t));
-    case Length::IntMax: return AppendNumber(out, spec, "j", conversion, va_arg(args, intmax_t));
-    default: return AppendNumber(out, spec, "", conversion, va_arg(args, int));
+    case Length::PtrDiff: return AppendNumber(out, directive, "t", conversion, va_arg(args, ptrdiff_t));
+    case Length::IntMax: return AppendNumber(out, directive, "j", conversion, va_arg(args, intmax_t));
+    default: return AppendNumber(out, directive, "", conversion, va_arg(args, int));
     }
 }
 
-void AppendUnsigned(std::u16string& out, const Spec& spec, char conversion, va_list& args)
+void AppendUnsigned(std::u16string& out, const Directive& directive, char conversion, va_list& args)
 {
-    switch (spec.length) {
+    switch (directive.length) {
     case Length::Char:
-        return AppendNumber(out, spec, "hh", conversion, static_cast<unsigned char>(va_arg(args, unsigned)));
+        return AppendNumber(out, directive, "hh", conversion, static_cast<unsigned char>(va_arg(args, unsigned)));
     case Length::Short:
-        return AppendNumber(out, spec, "h", conversion, static_cast<unsigned short>(va_arg(args, unsigned)));
-    case Length::Long: return AppendNumber(out, spec, "l", conversion, va_arg(args, unsigned long));
+        return AppendNumber(out, directive, "h", conversion, static_cast<unsigned short>(va_arg(args, unsigned)));
+    case Length::Long: return AppendNumber(out, directive, "l", conversion, va_arg(args, unsigned long));
     case Length::LongLong:
-    case Length::Int64: return AppendNumber(out, spec, "ll", conversion, va_arg(args, unsigned long long));
+    case Length::Int64: return AppendNumber(out, directive, "ll", conversion, va_arg(args, unsigned long long));
     case Length::Size:
-    case Length::PtrDiff: return AppendNumber(out, spec, "z", conversion, va_arg(args, size_t));
-    case Length::IntMax: return AppendNumber(out, spec, "j", conversion, va_arg(args, uintmax_t));
-    default: return AppendNumber(out, spec, "", conversion, va_arg(args, unsigned));
+    case Length::PtrDiff: return AppendNumber(out, directive, "z", conversion, va_arg(args, size_t));
+    case Length::IntMax: return AppendNumber(out, directive, "j", conversion, va_arg(args, uintmax_t));
+    default: return AppendNumber(out, directive, "", conversion, va_arg(args, unsigned));
     }
 }
 
-bool AppendConversion(std::u16string& out, const Spec& spec, char16_t conversion, va_list& args)
+bool AppendConversion(std::u16string& out, const Directive& directive, char16_t conversion, va_list& args)
 {
     switch (conversion) {
     case u'd':
     case u'i':
-        AppendSigned(out, spec, 'd', args);
+        AppendSigned(out, directive, 'd', args);
         return true;
     case u'u':
     case u'o':
     case u'x':
     case u'X':
-        AppendUnsigned(out, spec, static_cast<char>(conversion), args);
+        AppendUnsigned(out, directive, static_cast<char>(conversion), args);
         return true;
     case u'e':
     case u'E':
@@ -165,42 +165,42 @@ bool AppendConversion(std::u16string& out, const Spec& spec, char16_t conversion
     case u'G':
     case u'a':
     case u'A':
-        if (spec.length == Length::LongDouble)
-            AppendNumber(out, spec, "L", static_cast<char>(conversion), va_arg(args, long double));
+        if (directive.length == Length::LongDouble)
+            AppendNumber(out, directive, "L", static_cast<char>(conversion), va_arg(args, long double));
         else
-            AppendNumber(out, spec, "", static_cast<char>(conversion), va_arg(args, double));
+            AppendNumber(out, directive, "", static_cast<char>(conversion), va_arg(args, double));
         return true;
     case u'p': {
         // Every digit of the address, as the Windows runtime prints it; the flags are not applied.
         const auto value = reinterpret_cast<uintptr_t>(va_arg(args, void*));
-        Spec digits;
+        Directive digits;
         digits.flags = "0";
         digits.width = static_cast<int>(2 * sizeof(void*));
         std::u16string text;
         AppendNumber(text, digits, "j", 'X', static_cast<uintmax_t>(value));
-        AppendString(out, text, Spec{spec.flags, spec.width, -1, Length::None});
+        AppendString(out, text, Directive{directive.flags, directive.width, -1, Length::None});
         return true;
     }
     case u'c':
     case u'C': {
-        const bool narrow = spec.length == Length::Short || (conversion == u'C' && spec.length != Length::Long &&
-                                                            spec.length != Length::Wide);
+        const bool narrow = directive.length == Length::Short || (conversion == u'C' && directive.length != Length::Long &&
+                                                            directive.length != Length::Wide);
         const int value = va_arg(args, int);
         const char16_t unit = narrow ? static_cast<char16_t>(static_cast<unsigned char>(value))
                                      : static_cast<char16_t>(value);
-        AppendString(out, std::u16string(1, unit), spec);
+        AppendString(out, std::u16string(1, unit), directive);
         return true;
     }
     case u's':
     case u'S': {
-        const bool narrow = spec.length == Length::Short || (conversion == u'S' && spec.length != Length::Long &&
-                                                            spec.length != Length::Wide);
+        const bool narrow = directive.length == Length::Short || (conversion == u'S' && directive.length != Length::Long &&
+                                                            directive.length != Length::Wide);
         if (narrow) {
             const char* s = va_arg(args, const char*);
-            AppendString(out, s ? FromLatin1(s) : u"(null)", spec);
+            AppendString(out, s ? FromLatin1(s) : u"(null)", directive);
         } else {
             const char16_t* s = va_arg(args, const char16_t*);
-            AppendString(out, s ? std::u16string(s) : u"(null)", spec);
+            AppendString(out, s ? std::u16string(s) : u"(null)", directive);
         }
         return true;
     }
@@ -228,29 +228,29 @@ bool FormatWideV(std::u16string& out, LPCWSTR format, va_list args)
             out += *p++;
             continue;
         }
-        Spec spec;
+        Directive directive;
         while (IsFlag(*p))
-            spec.flags += static_cast<char>(*p++);
+            directive.flags += static_cast<char>(*p++);
         const bool star = *p == u'*';
-        spec.width = ReadCount(p, ap, ok);
-        if (star && spec.width < 0) {  // a negative "*" width means left-justified
-            spec.flags += '-';
-            spec.width = -spec.width;
+        directive.width = ReadCount(p, ap, ok);
+        if (star && directive.width < 0) {  // a negative "*" width means left-justified
+            directive.flags += '-';
+            directive.width = -directive.width;
         }
         if (*p == u'.') {
             ++p;
-            spec.precision = ReadCount(p, ap, ok);
-            if (spec.precision < 0)  // a negative "*" precision counts as none; "." alone as 0
-                spec.precision = spec.precision == kAbsent && p[-1] == u'.' ? 0 : kAbsent;
+            directive.precision = ReadCount(p, ap, ok);
+            if (directive.precision < 0)  // a negative "*" precision counts as none; "." alone as 0
+                directive.precision = directive.precision == kAbsent && p[-1] == u'.' ? 0 : kAbsent;
         }
         if (!ok)
             break;
-        spec.length = ReadLength(p);
+        directive.length = ReadLength(p);
         if (*p == u'\0') {
             ok = false;
             break;
         }
-        ok = AppendConversion(out, spec, *p++, ap);
+        ok = AppendConversion(out, directive, *p++, ap);
     }
     va_end(ap);
     return ok;
