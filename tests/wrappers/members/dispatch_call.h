@@ -1,0 +1,141 @@
+// Calls wrapper members the way a host does: the name through GetIDsOfNames, then IDispatch::Invoke with
+// the arguments in VARIANTs (given here in their natural order). The differential tests compare what comes
+// back with the same call made directly on a twin Qt object.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "atl/atlbase.h"
+#include "member_test_support.h"
+#include "oleauto.h"
+#include "variant_text.h"
+#include "wrappersinterfaces.h"
+
+namespace dispatch_call {
+
+// A VARIANT that clears itself.
+class Value {
+public:
+    Value() { VariantInit(&v); }
+    Value(const Value& other)
+    {
+        VariantInit(&v);
+        VariantCopy(&v, &other.v);
+    }
+    Value& operator=(const Value&) = delete;
+    ~Value() { VariantClear(&v); }
+
+    VARIANT v;
+};
+
+// Same type and same value (pointers and BSTRs compare by what they show): enough for the scalar results
+// a differential table compares; boxed results are compared through Unbox.
+inline bool operator==(const Value& a, const Value& b)
+{
+    return VariantText(a.v) == VariantText(b.v);
+}
+inline void PrintTo(const Value& value, std::ostream* os) { *os << VariantText(value.v); }
+
+inline Value I4(LONG number)
+{
+    Value value;
+    value.v.vt = VT_I4;
+    value.v.lVal = number;
+    return value;
+}
+
+inline Value Int(INT number)
+{
+    Value value;
+    value.v.vt = VT_INT;
+    value.v.intVal = number;
+    return value;
+}
+
+inline Value R8(double number)
+{
+    Value value;
+    value.v.vt = VT_R8;
+    value.v.dblVal = number;
+    return value;
+}
+
+inline Value Dispatch(IDispatch* object)
+{
+    Value value;
+    value.v.vt = VT_DISPATCH;
+    value.v.pdispVal = object;
+    if (object)
+        object->AddRef();
+    return value;
+}
+
+// A reference to a caller's variable: an in/out or out parameter.
+template <class T>
+Value ByRef(VARTYPE type, T* location)
+{
+    Value value;
+    value.v.vt = VT_BYREF | type;
+    value.v.byref = location;
+    return value;
+}
+
+// What one call answered: the HRESULT of Invoke, the member's own HRESULT when Invoke reports it through
+// the exception information (else the HRESULT of Invoke again), and the result.
+struct Answer {
+    HRESULT invoke = E_FAIL;
+    HRESULT member = E_FAIL;
+    Value result;
+};
+
+inline Answer Call(IDispatch* object, const char16_t* name, std::initializer_list<Value> arguments = {})
+{
+    Answer answer;
+    LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+    DISPID id = 0;
+    answer.invoke = answer.member = object->GetIDsOfNames(IID_NULL, names, 1, 0x409, &id);
+    if (FAILED(answer.invoke))
+        return answer;
+    // DISPPARAMS holds the arguments last first.
+    std::vector<VARIANT> reversed(arguments.size());
+    size_t at = arguments.size();
+    for (const Value& argument : arguments)
+        reversed[--at] = argument.v;
+    DISPPARAMS parameters = {reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+    EXCEPINFO error = {};
+    answer.invoke = object->Invoke(id, IID_NULL, 0x409, DISPATCH_METHOD, &parameters, &answer.result.v, &error,
+                                   nullptr);
+    answer.member = answer.invoke == DISP_E_EXCEPTION ? error.scode : answer.invoke;
+    SysFreeString(error.bstrSource);
+    SysFreeString(error.bstrDescription);
+    SysFreeString(error.bstrHelpFile);
+    return answer;
+}
+
+// The native object behind a boxed result (a box of RecordingManager, or any exposer).
+template <class T>
+T* Unbox(const Value& result)
+{
+    if (result.v.vt != VT_DISPATCH || !result.v.pdispVal)
+        return nullptr;
+    ATL::CComQIPtr<IrkInstanceProxy> proxy(result.v.pdispVal);
+    void* instance = nullptr;
+    if (!proxy || FAILED(proxy->GetInstance(&instance)))
+        return nullptr;
+    return static_cast<T*>(instance);
+}
+
+// The wrapper of one class over a native object, as the IDispatch a host holds.
+inline ATL::CComPtr<IDispatch> Wrap(HRESULT (*create)(void*, CStaticWrappersManager*, IDispatch**), void* instance,
+                                    CStaticWrappersManager* manager)
+{
+    ATL::CComPtr<IDispatch> wrapper;
+    EXPECT_EQ(create(instance, manager, &wrapper), S_OK);
+    return wrapper;
+}
+
+}  // namespace dispatch_call
