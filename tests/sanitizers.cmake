@@ -19,10 +19,12 @@ set(RK_TSAN_TESTS
     wrappers_test_frame_dispatch
 )
 
-# Memory and undefined-behaviour faults.
+# Memory and undefined-behaviour faults: the wrapper frame, and the wrapper members' bodies, which take
+# pointers, indexes and object arguments from the host.
 set(RK_ASAN_TESTS
     wrappers_test_frame_factory
     wrappers_test_frame_manager
+    wrappers_test_member_conventions
 )
 
 set(RK_SANITIZE "" CACHE STRING "Build everything with a sanitizer: thread, or address (address+undefined)")

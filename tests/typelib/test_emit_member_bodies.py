@@ -45,6 +45,13 @@ class Parse(Fixture):
             ('`QList<T>::indexOf`(const T&, int from) const', 'member', 'QList<T>', 'indexOf', ['const T&', 'int']),
             ('`QPoint::operator+=`(const QPoint&) (inline)', 'operator', 'QPoint', 'operator+=', ['const QPoint&']),
             ('`QEvent::~QEvent`()', 'dtor', 'QEvent', '~QEvent', []),
+            ('`~QWidget()`', 'dtor', None, '~QWidget', []),
+            ('static `QPixmap::fromImage`(const QImage&, QFlags<Qt::ImageConversionFlag>)', 'static', 'QPixmap',
+             'fromImage', ['const QImage&', 'QFlags<Qt::ImageConversionFlag>']),
+            ('`QColor::operator QVariant`()', 'operator', 'QColor', 'operator QVariant', []),
+            ('`QPainterPath::lineTo`(qreal x, qreal y); builds `QPointF`(x, y)', 'member', 'QPainterPath', 'lineTo',
+             ['qreal', 'qreal']),
+            ('`void QObject::qt_check_for_QOBJECT_macro<QFrame>(const QFrame &) const`', 'check', None, None, []),
             ('`QSize sizeHint() const`', 'member', None, 'sizeHint', []),
             ('`static QString tr(const char *, const char *, int)`', 'static', None, 'tr',
              ['const char *', 'const char *', 'int']),
@@ -56,6 +63,15 @@ class Parse(Fixture):
             with self.subTest(text):
                 op = native_ops.parse(text)
                 self.assertEqual((op.kind, op.owner, op.name, op.params), (kind, owner, name, params))
+
+    def test_inline_member_calling_another_with_constants(self):
+        op = native_ops.parse('`QPalette::link`() const: `QPalette::brush`(`QPalette::Current`, `QPalette::Link`)')
+        self.assertEqual((op.kind, op.owner, op.name, op.params, op.constants),
+                         ('member', 'QPalette', 'brush', [], ['QPalette::Current', 'QPalette::Link']))
+        self.assertEqual(native_ops.parse('`QTextFormat::objectType`() const: `QTextFormat::intProperty`(0x2F00)')
+                         .constants, ['0x2F00'])
+        # A computation in words is not a call with constants.
+        self.assertIsNone(native_ops.parse('`QDate::isNull`() const: 1 when the Julian day number is 0'))
 
     def test_rows_that_do_not_determine_their_body(self):
         for text in ('`QChar::setCell`(uchar cell) (2)', '`QDate::operator!=`(const QDate&) const; see Algorithms',

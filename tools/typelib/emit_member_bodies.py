@@ -118,7 +118,7 @@ class Body:
         params = op.params
         if len(params) != len(self.member.params):
             raise Unsupported('%d native parameters for %d declared' % (len(params), len(self.member.params)))
-        args = [self.argument(n, p, t) for n, (p, t) in enumerate(zip(self.member.params, params))]
+        args = [self.argument(n, p, t) for n, (p, t) in enumerate(zip(self.member.params, params))] + op.constants
         joined = ', '.join(args)
         owner = 'W' if op.owner is None or self.generic else op.owner
         if op.kind == 'static' and op.name == 'tr' and len(args) in (2, 3):

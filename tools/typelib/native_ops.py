@@ -3,14 +3,22 @@
 A row determines its member when its text is one of these forms (anything else returns None, and the
 member needs a hand-written body):
 
-  `Class::name`(types) [const] [remark]       a member, static member, operator, constructor or destructor
+  [static ]`Class::name`(types) [const] [remark]
+                                               a member, static member, operator (conversions included),
+                                               constructor or destructor
   `[static ]Result name(types)[ const]`        a member of the interface's own class, as Qt declares it
+  `~Class()`                                   the destructor of the interface's own class
+  `Class::name`()[ const]: `Base::other`(constants)
+                                               an inline member that calls another with constant arguments
   <phrase>                                     a flag-set operation or an empty destructor (PHRASES)
-  `void qt_check_for_QOBJECT_macro<...>(...)`  Qt's compile-time check: resolves its argument, nothing else
+  `void [QObject::]qt_check_for_QOBJECT_macro<...>(...)`
+                                               Qt's compile-time check: resolves its argument, nothing else
 
 A remark is accepted only when it adds nothing to the operation (ACCEPTED_REMARKS): that the function is
-static or inline, that it detaches, which alias it has. A numbered note, "see ...", or any description of
-the computation leaves the row to a hand-written body.
+static or inline, that it detaches, which alias it has, or what Qt's own inline function does with the
+arguments (builds a point or rectangle from them, converts a point, negates the equality, reads a field).
+A numbered note, "see ...", or any other description of the computation leaves the row to a hand-written
+body.
 """
 import re
 from dataclasses import dataclass, field
@@ -35,6 +43,13 @@ ACCEPTED_REMARKS = [re.compile(r) for r in (
     r'detached first',
     r': copies the data when it is shared',
     r', an append',
+    r'; builds `Q\w+`\([\w, ]*\)',
+    r'; point converted to `QPointF?`',
+    r'; the negation of `[\w:]+::operator==`',
+    r'; reads the (?:\w+\'s )?(?:\w+ )?field \w+',
+    r'; Par\d and Par\d receive the mapped point',
+    r'; assigns through `[\w:<>]+::operator=`',
+    r'; Par\d is a `QFlags<enum [\w:]+>` object',
 )]
 
 # Whole-row phrases of the flag-set classes and of empty destructors: (operator, operand kind).
@@ -61,6 +76,7 @@ class Operation:
     const: bool = False
     symbol: str = None          # operators and phrases: the operator symbol
     operand: str = None         # phrases: the kind of the one operand
+    constants: list = field(default_factory=list)  # arguments the row gives as constants, after the others
 
 
 def split_params(text):
@@ -94,8 +110,13 @@ def _params(text):
     return [] if params == ['void'] else params
 
 
-QUALIFIED = re.compile(r'^`((?:[\w:]|<[^`]*>)+)::(~?\w+|operator\S+)`\(([^()]*(?:\([^()]*\)[^()]*)*)\)( const)?(.*)$')
+QUALIFIED = re.compile(r'^(static )?`((?:[\w:]|<[^`]*>)+)::(~?\w+|operator [\w:<>*& ]+|operator\S+)`\(([^()]*(?:\([^()]*\)[^()]*)*)\)( const)?(.*)$')
 CONVERSION = re.compile(r'^`operator ([\w:<>*& ]+)\(\)( const)?`$')
+CONSTANT = r'(?:`[\w:]+`|0x[0-9A-Fa-f]+|\d+)'
+CALLS_WITH_CONSTANTS = re.compile(r'^`(?:[\w:]|<[^`]*>)+::\w+`\(\)(?: const)?: `((?:[\w:]|<[^`]*>)+)::(\w+)`'
+                                  r'\((%s(?:, %s)*)\)$' % (CONSTANT, CONSTANT))
+DESTRUCTOR = re.compile(r'^`~(\w+)\(\)`$')
+CHECK = re.compile(r'^`void (?:QObject::)?qt_check_for_QOBJECT_macro<')
 DECLARED = re.compile(r'^`(static )?([\w:<>,* &]+?)\s*\b(\w+|operator\S+)\(([^()]*(?:\([^()]*\)[^()]*)*)\)( const)?`$')
 
 
@@ -106,15 +127,19 @@ def parse(text):
     if text in PHRASES:
         symbol, operand = PHRASES[text]
         return Operation('nothing' if symbol == 'nothing' else 'flags', symbol=symbol, operand=operand)
+    m = CALLS_WITH_CONSTANTS.match(text)
+    if m:
+        owner, name, constants = m.groups()
+        return Operation('member', owner, name, constants=[c.strip('`') for c in split_params(constants)])
     m = QUALIFIED.match(text)
     if m:
-        owner, name, params, const, remark = m.groups()
+        prefix, owner, name, params, const, remark = m.groups()
         if not any(r.fullmatch(remark) for r in ACCEPTED_REMARKS):
             return None
         params = _params(params)
         if params is None:
             return None
-        static = 'static' in remark
+        static = bool(prefix) or 'static' in remark
         leaf = re.sub(r'<.*>', '', owner.split('::')[-1])
         if name == leaf:
             return Operation('ctor', owner, name, params)
@@ -123,8 +148,11 @@ def parse(text):
         if name.startswith('operator'):
             return Operation('operator', owner, name, params, bool(const), symbol=name[len('operator'):])
         return Operation('static' if static else 'member', owner, name, params, bool(const))
-    if text.startswith('`void qt_check_for_QOBJECT_macro<'):
+    if CHECK.match(text):
         return Operation('check')
+    m = DESTRUCTOR.match(text)
+    if m:
+        return Operation('dtor', None, '~' + m.group(1))
     m = CONVERSION.match(text)
     if m:
         return Operation('operator', None, 'operator ' + m.group(1), [], bool(m.group(2)), symbol=m.group(1))

@@ -4,8 +4,10 @@
 // input into an HRESULT.
 #include <QEvent>
 #include <QMetaObject>
+#include <QPointer>
 #include <QRect>
 #include <QStringListModel>
+#include <QUndoStack>
 #include <QVariant>
 #include <QVector>
 #include <QWaitCondition>
@@ -170,6 +172,14 @@ TEST_F(MemberConventions, ConstructorAndDestructorRunInPlace)
     auto events = MakeWrapper<Iwrp_QEvent>(Create_wrp_QEvent, event, &manager);
     EXPECT_EQ(events->QEvent_DTOR_QEvent(), S_OK);
     EXPECT_FALSE(ran);
+
+    // An object's destructor also ends its children; the object's own memory stays with its owner.
+    alignas(QUndoStack) unsigned char stackMemory[sizeof(QUndoStack)];
+    auto* stack = ::new (stackMemory) QUndoStack;
+    QPointer<QObject> child = new QObject(stack);
+    auto stacks = MakeWrapper<Iwrp_QUndoStack>(Create_wrp_QUndoStack, stack, &manager);
+    EXPECT_EQ(stacks->QUndoStack_DTOR_QUndoStack(), S_OK);
+    EXPECT_TRUE(child.isNull());
 }
 
 TEST_F(MemberConventions, ObjectArgumentFailuresCallNothing)
