@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "oleauto.h"
+#include "../tests/support/static_tables.h"
 #include "statictypelib.h"
 
 namespace {
@@ -21,15 +22,8 @@ struct IAdder : IDispatch {
     virtual HRESULT Add(INT a, INT b, INT* sum) = 0;
 };
 
-class Adder final : public IAdder {
+class Adder final : public UncountedDual<IAdder> {
 public:
-    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
-    ULONG AddRef() override { return 2; }
-    ULONG Release() override { return 1; }
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
     HRESULT Add(INT a, INT b, INT* sum) override
     {
         *sum = a + b;

@@ -6,79 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "../common/hostinterfaces.h"
-#include "atl/atlbase.h"
-#include "atl/atlcom.h"
-#include "objectmodel/classregistry.h"
-#include "objectmodel/typedescriptionservices.h"
-
-class CBenchAtlModule : public ATL::CAtlModuleT<CBenchAtlModule> {};
-CBenchAtlModule _AtlModule;
-
-namespace {
-
-// The manager's side, reduced to what scalar members use.
-class Services : public rkQtObjectModel::IQtTypeDescriptionServices {
-public:
-    IUnknown* Owner() override { return &m_owner; }
-    HRESULT GetObjectFactory(IDispatchFactory** factory) override
-    {
-        *factory = nullptr;
-        return E_UNEXPECTED;
-    }
-    HRESULT GetStubManager(rkInprocHook::CStubManager** registry) override
-    {
-        *registry = nullptr;
-        return S_OK;
-    }
-    HRESULT GetObjectClassName(QObject*, BSTR*) override { return E_NOTIMPL; }
-    HRESULT GetWidgetIndex(QObject*, LONG*) override { return E_NOTIMPL; }
-    HRESULT GetWidgetText(QObject*, BSTR*) override { return E_NOTIMPL; }
-
-private:
-    struct Owner : IUnknown {
-        HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
-        ULONG AddRef() override { return 2; }
-        ULONG Release() override { return 1; }
-    } m_owner;
-};
-
-// The host's instance object: IQtObjectAccessor only.
-class Instance : public IDispatch, public IQtObjectAccessor {
-public:
-    explicit Instance(QObject* object) : m_object(object) {}
-    HRESULT QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (riid == IQtObjectAccessor::iid)
-            *ppv = static_cast<IQtObjectAccessor*>(this);
-        else if (riid == IID_IUnknown || riid == IID_IDispatch)
-            *ppv = static_cast<IDispatch*>(this);
-        else {
-            *ppv = nullptr;
-            return E_NOINTERFACE;
-        }
-        return S_OK;
-    }
-    ULONG AddRef() override { return 2; }
-    ULONG Release() override { return 1; }
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return E_NOTIMPL;
-    }
-    HRESULT GetObject(void** object) override
-    {
-        *object = m_object;
-        return S_OK;
-    }
-
-private:
-    QObject* m_object;
-};
-
-}  // namespace
+// The proxy tests' fake manager services and the test host's instance object.
+#include "../tests/proxy/typedescription_fixture.h"
 
 class Counter : public QObject {
     Q_OBJECT
@@ -113,10 +42,10 @@ private:
 namespace {
 
 struct Described {
-    Services services;
+    FakeServices services;
     rkQtObjectModel::CrkQtClassRegistry registry{&services};
     Counter counter;
-    Instance instance{&counter};
+    ATL::CComPtr<CHostInstanceObject> instance{new CHostInstanceObject(&counter, 0, false)};  // no context
     ATL::CComPtr<ITypeInfo> info;
 
     Described() { registry.GetObjectTypeInfo(&counter, &info); }
@@ -142,7 +71,7 @@ void PropertyRead_TypeInfoInvoke(benchmark::State& state)
     VARIANT result;
     VariantInit(&result);
     for (auto _ : state) {
-        d.info->Invoke(static_cast<IDispatch*>(&d.instance), id, DISPATCH_PROPERTYGET, &none, &result, nullptr,
+        d.info->Invoke(static_cast<IDispatch*>(d.instance.p), id, DISPATCH_PROPERTYGET, &none, &result, nullptr,
                        nullptr);
         benchmark::DoNotOptimize(result.intVal);
     }
@@ -169,7 +98,7 @@ void SlotCall_TypeInfoInvoke(benchmark::State& state)
     VARIANT result;
     VariantInit(&result);
     for (auto _ : state)
-        d.info->Invoke(static_cast<IDispatch*>(&d.instance), id, DISPATCH_METHOD, &params, &result, nullptr,
+        d.info->Invoke(static_cast<IDispatch*>(d.instance.p), id, DISPATCH_METHOD, &params, &result, nullptr,
                        nullptr);
     if (d.counter.value() != 5)
         state.SkipWithError("slot not called");
@@ -185,8 +114,8 @@ void SlotCall_InvokeMethod(benchmark::State& state)
 void BuildDescription_200Members(benchmark::State& state)
 {
     Wide wide;
+    FakeServices services;
     for (auto _ : state) {
-        Services services;
         rkQtObjectModel::CrkQtClassRegistry registry(&services);
         ATL::CComPtr<ITypeInfo> info;
         registry.GetObjectTypeInfo(&wide, &info);

@@ -7,6 +7,7 @@
 #include "kernel.h"
 #include "registry.h"
 #include "textconv.h"
+#include "thismodule.h"
 #include "wideformat.h"
 
 namespace {
@@ -14,16 +15,6 @@ namespace {
 constexpr WCHAR kInvalidText[] = u"<Invalid string data>";
 // Linux paths are longer than Windows' 260 characters; only a path that fits is used.
 constexpr DWORD kPathChars = 4096;
-
-// The module that holds this code: the library that links it, or the program.
-HMODULE ThisModule()
-{
-    static const char anchor = 0;
-    HMODULE module = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&anchor), &module);
-    return module;
-}
 
 bool ModulePath(HMODULE module, std::u16string& path)
 {

@@ -61,3 +61,10 @@ CDebugTrace& ModuleTrace();
 // ModuleTrace().Open() and ModuleTrace().WriteLine(...).
 void OpenTraceFile();
 void WriteTraceLine(LPCWSTR format, ...);
+
+// Opens this module's trace when constructed. As the first of a library's process-wide objects it creates
+// the trace before all the others, so the trace is destroyed after them: its footer is the library's last
+// own step.
+struct CTraceFileOpener {
+    CTraceFileOpener() { OpenTraceFile(); }
+};

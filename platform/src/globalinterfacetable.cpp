@@ -54,15 +54,9 @@ public:
 
     HRESULT RevokeInterfaceFromGlobal(DWORD dwCookie) override
     {
-        IUnknown* held = nullptr;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            auto it = m_entries.find(dwCookie);
-            if (it == m_entries.end())
-                return E_INVALIDARG;
-            held = it->second;
-            m_entries.erase(it);
-        }
+        IUnknown* held = Take(dwCookie, true);
+        if (!held)
+            return E_INVALIDARG;
         // Released outside the lock: the object's destructor may use the table.
         held->Release();
         return S_OK;
@@ -73,21 +67,32 @@ public:
         if (!ppv)
             return E_INVALIDARG;
         *ppv = nullptr;
-        IUnknown* held = nullptr;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            auto it = m_entries.find(dwCookie);
-            if (it == m_entries.end())
-                return E_INVALIDARG;
-            held = it->second;
-            held->AddRef();  // keeps it alive should another thread revoke it now
-        }
+        IUnknown* held = Take(dwCookie, false);
+        if (!held)
+            return E_INVALIDARG;
         const HRESULT hr = held->QueryInterface(riid, ppv);
         held->Release();
         return hr;
     }
 
 private:
+    // A reference to the cookie's object for the caller to release, or null for an unknown cookie. With
+    // revoke the entry leaves the table and its reference passes to the caller; otherwise a new reference
+    // keeps the object alive should another thread revoke it meanwhile.
+    IUnknown* Take(DWORD cookie, bool revoke)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_entries.find(cookie);
+        if (it == m_entries.end())
+            return nullptr;
+        IUnknown* held = it->second;
+        if (revoke)
+            m_entries.erase(it);
+        else
+            held->AddRef();
+        return held;
+    }
+
     std::mutex m_mutex;
     std::map<DWORD, IUnknown*> m_entries;
     DWORD m_lastCookie = 0;

@@ -18,15 +18,7 @@ const StaticFunc* StaticTypeInfo::funcOf(MEMBERID memid) const
 
 HRESULT StaticTypeInfo::QueryInterface(REFIID riid, void** ppv)
 {
-    if (!ppv)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_ITypeInfo || riid == IID_ITypeInfo2) {
-        *ppv = static_cast<ITypeInfo2*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
+    return queryExtended<ITypeInfo2, ITypeInfo>(this, riid, ppv);
 }
 
 ULONG StaticTypeInfo::AddRef() { return lib_->AddRef(); }
@@ -156,23 +148,7 @@ HRESULT StaticTypeInfo::GetDocumentation(MEMBERID memid, BSTR* pBstrName, BSTR* 
         name = func->name;
         doc = func->doc;
     }
-    bool ok = true;
-    BSTR nameText = pBstrName ? allocText(data(), name, &ok) : nullptr;
-    BSTR docText = pBstrDocString ? allocText(data(), doc, &ok) : nullptr;
-    if (!ok) {
-        SysFreeString(nameText);
-        SysFreeString(docText);
-        return E_OUTOFMEMORY;
-    }
-    if (pBstrName)
-        *pBstrName = nameText;
-    if (pBstrDocString)
-        *pBstrDocString = docText;
-    if (pdwHelpContext)
-        *pdwHelpContext = 0;
-    if (pBstrHelpFile)
-        *pBstrHelpFile = nullptr;
-    return S_OK;
+    return getDocumentation(data(), name, doc, pBstrName, pBstrDocString, pdwHelpContext, pBstrHelpFile);
 }
 
 HRESULT StaticTypeInfo::GetContainingTypeLib(ITypeLib** ppTLib, UINT* pIndex)

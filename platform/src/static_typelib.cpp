@@ -25,15 +25,7 @@ StaticTypeLib::~StaticTypeLib()
 
 HRESULT StaticTypeLib::QueryInterface(REFIID riid, void** ppv)
 {
-    if (!ppv)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_ITypeLib || riid == IID_ITypeLib2) {
-        *ppv = static_cast<ITypeLib2*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
+    return queryExtended<ITypeLib2, ITypeLib>(this, riid, ppv);
 }
 
 ULONG StaticTypeLib::AddRef() { return refs_.fetch_add(1, std::memory_order_relaxed) + 1; }
@@ -109,23 +101,8 @@ HRESULT StaticTypeLib::GetDocumentation(INT index, BSTR* pBstrName, BSTR* pBstrD
     if (index >= 0)
         return typeInfo(static_cast<uint32_t>(index))
             ->GetDocumentation(MEMBERID_NIL, pBstrName, pBstrDocString, pdwHelpContext, pBstrHelpFile);
-    bool ok = true;
-    BSTR name = pBstrName ? allocText(*data_, data_->name, &ok) : nullptr;
-    BSTR doc = pBstrDocString ? allocText(*data_, data_->doc, &ok) : nullptr;
-    if (!ok) {
-        SysFreeString(name);
-        SysFreeString(doc);
-        return E_OUTOFMEMORY;
-    }
-    if (pBstrName)
-        *pBstrName = name;
-    if (pBstrDocString)
-        *pBstrDocString = doc;
-    if (pdwHelpContext)
-        *pdwHelpContext = 0;
-    if (pBstrHelpFile)
-        *pBstrHelpFile = nullptr;
-    return S_OK;
+    return getDocumentation(*data_, data_->name, data_->doc, pBstrName, pBstrDocString, pdwHelpContext,
+                            pBstrHelpFile);
 }
 
 // Type and member names count; parameter names do not.

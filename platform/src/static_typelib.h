@@ -17,6 +17,22 @@ namespace rk {
 struct MemberCall;
 class StaticTypeLib;
 
+// QueryInterface of the library and type-info objects: each answers IUnknown, an interface and that
+// interface's extension, all through the extension's one vtable.
+template <class Extension, class Base>
+HRESULT queryExtended(Extension* self, REFIID riid, void** ppv)
+{
+    if (!ppv)
+        return E_POINTER;
+    if (riid == IID_IUnknown || riid == __uuidof(Base) || riid == __uuidof(Extension)) {
+        *ppv = self;
+        self->AddRef();
+        return S_OK;
+    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+}
+
 class StaticTypeInfo final : public ITypeInfo2 {
 public:
     StaticTypeInfo(StaticTypeLib* lib, uint32_t index) : lib_(lib), index_(index) {}

@@ -12,6 +12,17 @@ namespace rk {
 
 namespace {
 
+// A BSTR copy of a pooled text; null for offset 0 (no text). Sets *ok to false when allocation fails.
+BSTR allocText(const StaticTypeLibData& data, StaticStr offset, bool* ok)
+{
+    if (offset == 0)
+        return nullptr;
+    BSTR s = SysAllocString(text(data, offset));
+    if (!s)
+        *ok = false;
+    return s;
+}
+
 // Spells `depth` pointers around `vt`: head is the caller's TYPEDESC, chain has room for depth nodes.
 void fillTypeDesc(TYPEDESC* head, TYPEDESC* chain, VARTYPE vt, unsigned depth)
 {
@@ -95,14 +106,26 @@ FUNCDESC* newFuncDesc(const StaticTypeLibData& data, const StaticType& type, uin
 
 void freeDesc(void* desc) { std::free(desc); }
 
-BSTR allocText(const StaticTypeLibData& data, StaticStr offset, bool* ok)
+HRESULT getDocumentation(const StaticTypeLibData& data, StaticStr name, StaticStr doc, BSTR* pBstrName,
+                         BSTR* pBstrDocString, DWORD* pdwHelpContext, BSTR* pBstrHelpFile)
 {
-    if (offset == 0)
-        return nullptr;
-    BSTR s = SysAllocString(text(data, offset));
-    if (!s)
-        *ok = false;
-    return s;
+    bool ok = true;
+    BSTR nameText = pBstrName ? allocText(data, name, &ok) : nullptr;
+    BSTR docText = pBstrDocString ? allocText(data, doc, &ok) : nullptr;
+    if (!ok) {
+        SysFreeString(nameText);
+        SysFreeString(docText);
+        return E_OUTOFMEMORY;
+    }
+    if (pBstrName)
+        *pBstrName = nameText;
+    if (pBstrDocString)
+        *pBstrDocString = docText;
+    if (pdwHelpContext)
+        *pdwHelpContext = 0;
+    if (pBstrHelpFile)
+        *pBstrHelpFile = nullptr;
+    return S_OK;
 }
 
 HRESULT getCustData(const StaticTypeLibData& data, uint32_t first, uint32_t count, const GUID& guid,

@@ -17,7 +17,9 @@ HRESULT getCustData(const StaticTypeLibData& data, uint32_t first, uint32_t coun
                     VARIANT* value);
 HRESULT getAllCustData(const StaticTypeLibData& data, uint32_t first, uint32_t count, CUSTDATA* out);
 
-// A BSTR copy of a pooled text; null for offset 0 (no text). Sets *ok to false when allocation fails.
-BSTR allocText(const StaticTypeLibData& data, StaticStr offset, bool* ok);
+// GetDocumentation's answer for a pooled name and doc string (offset 0: no text, a null BSTR): every
+// output given is written, the help context 0 and no help file; on E_OUTOFMEMORY none is.
+HRESULT getDocumentation(const StaticTypeLibData& data, StaticStr name, StaticStr doc, BSTR* pBstrName,
+                         BSTR* pBstrDocString, DWORD* pdwHelpContext, BSTR* pBstrHelpFile);
 
 }  // namespace rk

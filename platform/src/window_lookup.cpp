@@ -17,6 +17,18 @@ bool Lookup(HWND hwnd, rk::WindowInfo* info)
     return false;
 }
 
+// Lookup for a call that writes an output: once the window is known, an unusable output (null, or no
+// room) fails with ERROR_INVALID_PARAMETER.
+bool LookupWithOutput(HWND hwnd, bool outputUsable, rk::WindowInfo* info)
+{
+    if (!Lookup(hwnd, info))
+        return false;
+    if (outputUsable)
+        return true;
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+}
+
 // The client area's top-left corner on screen: a child's origin is in its parent's client area.
 POINT ScreenOrigin(const rk::WindowInfo& window)
 {
@@ -50,12 +62,8 @@ template <class Char>
 int CopyClassName(HWND hwnd, Char* buffer, int capacity)
 {
     rk::WindowInfo info;
-    if (!Lookup(hwnd, &info))
+    if (!LookupWithOutput(hwnd, buffer && capacity > 0, &info))
         return 0;
-    if (!buffer || capacity <= 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
     const size_t count = std::min(info.className.size(), static_cast<size_t>(capacity - 1));
     for (size_t i = 0; i < count; ++i)
         buffer[i] = static_cast<Char>(static_cast<unsigned char>(info.className[i]));
@@ -99,12 +107,8 @@ DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId)
 BOOL GetWindowRect(HWND hWnd, LPRECT lpRect)
 {
     rk::WindowInfo info;
-    if (!Lookup(hWnd, &info))
+    if (!LookupWithOutput(hWnd, lpRect != nullptr, &info))
         return FALSE;
-    if (!lpRect) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
     const POINT origin = ScreenOrigin(info);
     *lpRect = {origin.x - info.frame.left, origin.y - info.frame.top, origin.x + info.width + info.frame.right,
                origin.y + info.height + info.frame.bottom};
@@ -114,12 +118,8 @@ BOOL GetWindowRect(HWND hWnd, LPRECT lpRect)
 BOOL GetClientRect(HWND hWnd, LPRECT lpRect)
 {
     rk::WindowInfo info;
-    if (!Lookup(hWnd, &info))
+    if (!LookupWithOutput(hWnd, lpRect != nullptr, &info))
         return FALSE;
-    if (!lpRect) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
     *lpRect = {0, 0, info.width, info.height};
     return TRUE;
 }

@@ -13,6 +13,7 @@
 
 #include "counting_dispatch.h"
 #include "oleauto.h"
+#include "static_tables.h"
 #include "statictypelib.h"
 #include "variant_text.h"
 
@@ -40,16 +41,8 @@ struct ITest : IDispatch {
 
 const char kMemberText[] = "text from a member";
 
-class TestObject final : public ITest {
+class TestObject final : public UncountedDual<ITest> {
 public:
-    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
-    ULONG AddRef() override { return 2; }
-    ULONG Release() override { return 1; }
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
-
     HRESULT Add(INT a, INT b, INT* sum) override
     {
         ++calls;
@@ -151,19 +144,7 @@ constexpr char16_t kStrings[] =
     u"Par0\0Par1\0Par2\0Par3\0Par4\0Par5\0Par6\0Par7\0Par8\0Par9\0Par10\0Par11\0Par12\0Par13\0Par14\0Par15\0"
     u"Par16\0Par17\0RetPar";
 
-constexpr StaticStr S(const char16_t* word)
-{
-    for (StaticStr at = 1; at < sizeof kStrings / sizeof kStrings[0]; ++at) {
-        if (kStrings[at - 1] != u'\0')
-            continue;
-        StaticStr i = 0;
-        while (word[i] && kStrings[at + i] == word[i])
-            ++i;
-        if (!word[i] && !kStrings[at + i])
-            return at;
-    }
-    throw "word not in the string pool";
-}
+constexpr StaticStr S(const char16_t* word) { return PoolOffset(kStrings, word); }
 
 constexpr uint8_t IN = PARAMFLAG_FIN, RETVAL = PARAMFLAG_FOUT | PARAMFLAG_FRETVAL;
 constexpr StaticParam P(const char16_t* name, VARTYPE vt, uint8_t depth = 0, uint8_t flags = IN)

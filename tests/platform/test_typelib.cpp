@@ -8,6 +8,7 @@
 
 #include "com.h"
 #include "oleauto.h"
+#include "static_tables.h"
 #include "statictypelib.h"
 
 namespace {
@@ -17,20 +18,7 @@ constexpr char16_t kStrings[] =
     u"\0TestLib\0Types for the tests\0IFirst\0ISecond\0Count\0SetName\0Parent\0data\0Move\0Swap\0Value\0"
     u"Name\0Clear\0Add\0Ready\0Par0\0Par1\0RetPar\0Qt\0first\0Moves it";
 
-// Offset of a word in kStrings, found while compiling (a missing word does not compile).
-constexpr StaticStr S(const char16_t* word)
-{
-    for (StaticStr at = 1; at < sizeof kStrings / sizeof kStrings[0]; ++at) {
-        if (kStrings[at - 1] != u'\0')
-            continue;
-        StaticStr i = 0;
-        while (word[i] && kStrings[at + i] == word[i])
-            ++i;
-        if (!word[i] && !kStrings[at + i])
-            return at;
-    }
-    throw "word not in the string pool";
-}
+constexpr StaticStr S(const char16_t* word) { return PoolOffset(kStrings, word); }
 
 constexpr GUID kLibid = {0x5E3C1B20, 0x4A11, 0x4B2C, {0x9D, 0x01, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77}};
 constexpr GUID kFirstIid = {0xAAAA0001, 0x0000, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 0x01}};

@@ -7,12 +7,9 @@ kWrapperFactoryByName[k] is the position in kWrapperFactory (factory_tables.cpp,
 name in UTF-16 code-unit order, so the factory finds a name by binary search instead of comparing it with
 every row. The names are ASCII (the loader rejects anything else), so Python's string order is that order.
 """
-import argparse
 import sys
 
-import emit_interfaces
-import load
-from emit_common import banner
+from emit_common import EmitError, banner, run_emitter
 
 
 def render(lib):
@@ -25,21 +22,14 @@ def render(lib):
     return '\n'.join(out)
 
 
-def main(argv=None):
-    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
-    parser.add_argument('output', help='source to write')
-    parser.add_argument('--data', default=load.DEFAULT_DATA, help='data directory (default: wrappers/typelib)')
-    args = parser.parse_args(argv)
-    try:
-        lib = load.load(args.data)
-    except load.LoadError as e:
-        sys.stderr.write('error: %s\n' % e)
-        return 1
+def render_checked(lib, args):
     if len(lib.factory) > 0xFFFF:
-        sys.stderr.write('error: %d factory rows do not fit the 16-bit index\n' % len(lib.factory))
-        return 1
-    emit_interfaces.write_if_changed(args.output, render(lib))
-    return 0
+        raise EmitError('%d factory rows do not fit the 16-bit index' % len(lib.factory))
+    return render(lib)
+
+
+def main(argv=None):
+    return run_emitter(argv, __doc__, render_checked, output_help='source to write')
 
 
 if __name__ == '__main__':

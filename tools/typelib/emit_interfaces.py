@@ -7,20 +7,9 @@ Each interface derives from IDispatch and declares its members as pure virtual m
 member i takes virtual-table slot 7 + i; parameters follow the data's declared types, RetPar last. The file
 is rewritten only when its content changes, so builds stay incremental.
 """
-import argparse
-import os
 import sys
 
-import load
-
-CPP_TYPES = {'INT': 'INT', 'UINT': 'UINT', 'I2': 'SHORT', 'UI2': 'USHORT', 'I4': 'LONG', 'UI4': 'ULONG',
-             'I8': 'LONGLONG', 'UI8': 'ULONGLONG', 'UI1': 'BYTE', 'R4': 'FLOAT', 'R8': 'DOUBLE', 'VOID': 'void',
-             'DISPATCH': 'IDispatch*'}
-
-
-def cpp_type(declared):
-    base = declared.rstrip('*')
-    return CPP_TYPES[base] + '*' * (len(declared) - len(base))
+from emit_common import cpp_type, run_emitter
 
 
 def iid_initializer(iid):
@@ -52,33 +41,8 @@ def render(lib):
     return '\n'.join(out)
 
 
-def write_if_changed(path, text):
-    try:
-        with open(path, encoding='utf-8') as f:
-            if f.read() == text:
-                return False
-    except OSError:
-        pass
-    directory = os.path.dirname(path)
-    if directory:
-        os.makedirs(directory, exist_ok=True)
-    with open(path, 'w', encoding='utf-8') as f:
-        f.write(text)
-    return True
-
-
 def main(argv=None):
-    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
-    parser.add_argument('output', help='header to write')
-    parser.add_argument('--data', default=load.DEFAULT_DATA, help='data directory (default: wrappers/typelib)')
-    args = parser.parse_args(argv)
-    try:
-        lib = load.load(args.data)
-    except load.LoadError as e:
-        sys.stderr.write('error: %s\n' % e)
-        return 1
-    write_if_changed(args.output, render(lib))
-    return 0
+    return run_emitter(argv, __doc__, lambda lib, args: render(lib))
 
 
 if __name__ == '__main__':

@@ -8,12 +8,9 @@ in member order (MemberRecorder, tests/wrappers/recorder.h), and kMembers_<Class
 with the virtual-table slot the compiler gave it. A test that invokes a DISPID through the type library can
 then tell which compiled member ran and compare its slot with the offset the library records.
 """
-import argparse
 import sys
 
-import emit_interfaces
-import load
-from emit_common import banner, cpp_string, parameters
+from emit_common import EmitError, banner, cpp_string, parameters, run_emitter
 
 
 def render(lib, classes):
@@ -36,24 +33,17 @@ def render(lib, classes):
     return '\n'.join(out)
 
 
-def main(argv=None):
-    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
-    parser.add_argument('output', help='header to write')
-    parser.add_argument('classes', nargs='+', help='class identifiers: Iwrp_<Class> is recorded')
-    parser.add_argument('--data', default=load.DEFAULT_DATA, help='data directory (default: wrappers/typelib)')
-    args = parser.parse_args(argv)
-    try:
-        lib = load.load(args.data)
-    except load.LoadError as e:
-        sys.stderr.write('error: %s\n' % e)
-        return 1
+def render_named(lib, args):
     classes = [lib.interface(cls) for cls in args.classes]
     unknown = [cls for cls, i in zip(args.classes, classes) if i is None]
     if unknown:
-        sys.stderr.write('error: no interface Iwrp_%s\n' % unknown[0])
-        return 1
-    emit_interfaces.write_if_changed(args.output, render(lib, classes))
-    return 0
+        raise EmitError('no interface Iwrp_%s' % unknown[0])
+    return render(lib, classes)
+
+
+def main(argv=None):
+    return run_emitter(argv, __doc__, render_named,
+                       arguments=[('classes', dict(nargs='+', help='class identifiers: Iwrp_<Class> is recorded'))])
 
 
 if __name__ == '__main__':

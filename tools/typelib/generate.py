@@ -17,6 +17,7 @@ import emit_interfaces
 import emit_member_bodies
 import emit_typelib
 import load
+from emit_common import load_or_report, write_if_changed
 
 INTERFACES = 'iwrp_interfaces.h'
 
@@ -50,14 +51,12 @@ def main(argv=None):
             for name in emitter.outputs(args.batches):
                 print(os.path.join(args.outdir, name))
         return 0
-    try:
-        lib = load.load(args.data)
-    except load.LoadError as e:
-        sys.stderr.write('error: %s\n' % e)
+    lib = load_or_report(args.data)
+    if lib is None:
         return 1
     for emitter in EMITTERS:
         for name, text in emitter.files(lib, args.batches).items():
-            emit_interfaces.write_if_changed(os.path.join(args.outdir, name), text)
+            write_if_changed(os.path.join(args.outdir, name), text)
     return 0
 
 

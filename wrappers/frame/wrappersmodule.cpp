@@ -26,7 +26,6 @@ ATL::CComPtr<rkInprocHook::CStubManager> Registry()
 
 CWrappersModule::CWrappersModule()
 {
-    m_lock.Init();
     ATL::CComObject<rkInprocHook::CStubManager>* registry = nullptr;
     m_initResult = ATL::CComObject<rkInprocHook::CStubManager>::CreateInstance(&registry);
     if (SUCCEEDED(m_initResult)) {
@@ -52,25 +51,9 @@ CWrappersModule::~CWrappersModule()
     }
     if (g_instance == this)
         g_instance = nullptr;
-    m_fileTitle.clear();
-    m_lock.Term();
 }
 
 CWrappersModule* CWrappersModule::Instance() { return g_instance; }
-
-void CWrappersModule::Detach()
-{
-    ATL::CComObject<CWrappersModuleIntf>* moduleIntf = nullptr;
-    {
-        ATL::CComCritSecLock<ATL::CComCriticalSection> lock(m_lock);
-        if (m_moduleIntf != nullptr)
-            m_moduleIntf->NotifyModuleUnload();
-        moduleIntf = m_moduleIntf;
-        m_moduleIntf = nullptr;
-    }
-    if (moduleIntf != nullptr)
-        moduleIntf->Release();
-}
 
 HRESULT CWrappersModule::QueryModuleIntf(IUnknown** moduleIntf)
 {
@@ -79,32 +62,7 @@ HRESULT CWrappersModule::QueryModuleIntf(IUnknown** moduleIntf)
     *moduleIntf = nullptr;
     if (FAILED(m_initResult))
         return m_initResult;
-    ATL::CComPtr<IlvModuleIntf> held;
-    {
-        ATL::CComCritSecLock<ATL::CComCriticalSection> lock(m_lock);
-        if (m_moduleIntf == nullptr) {
-            ATL::CComObject<CWrappersModuleIntf>* created = nullptr;
-            const HRESULT hr = ATL::CComObject<CWrappersModuleIntf>::CreateInstance(&created);
-            if (FAILED(hr))
-                return hr;
-            created->AddRef();
-            m_moduleIntf = created;
-        }
-        held = m_moduleIntf;
-    }
-    return held->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(moduleIntf));
-}
-
-std::u16string CWrappersModule::FileTitle()
-{
-    ATL::CComCritSecLock<ATL::CComCriticalSection> lock(m_lock);
-    if (m_fileTitle.empty()) {
-        WCHAR path[4096] = {};
-        const DWORD length = GetModuleFileNameW(m_module, path, 4096);
-        if (length > 0 && length < 4096)
-            m_fileTitle = PathFindFileNameW(path);
-    }
-    return m_fileTitle;
+    return CLibraryModule::QueryModuleIntf(moduleIntf);
 }
 
 void CWrappersModule::AddLiveObject(IUnknown* object)
