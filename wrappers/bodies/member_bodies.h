@@ -6,4 +6,5 @@
 #include <QtWidgets>
 
 #include "latin1_text.h"
+#include "meta_call_event.h"
 #include "member_support.h"

@@ -1,0 +1,105 @@
+// Differential tables for the member tests: each row calls one member through IDispatch on a wrapped Qt
+// object and makes the same call directly on a twin; the answers must agree, and so must the two objects
+// afterwards. Boxed results are compared by what they hold, written out through QDebug.
+#pragma once
+
+#include <QDebug>
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dispatch_call.h"
+
+namespace differential {
+
+using dispatch_call::Answer;
+using dispatch_call::Value;
+
+inline std::string Utf8(const char16_t* text) { return QString::fromUtf16(text).toStdString(); }
+
+// Every field of a Qt value that QDebug writes: strings, dates, variants, indexes, flags, locales, lists.
+template <class T>
+Value Text(const T& object)
+{
+    QString text;
+    QDebug(&text).nospace() << object;
+    Value value;
+    value.v.vt = VT_BSTR;
+    value.v.bstrVal = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.utf16()), UINT(text.size()));
+    return value;
+}
+
+inline Value I8(LONGLONG number)
+{
+    Value value;
+    value.v.vt = VT_I8;
+    value.v.llVal = number;
+    return value;
+}
+
+inline Value UInt(UINT number)
+{
+    Value value;
+    value.v.vt = VT_UINT;
+    value.v.uintVal = number;
+    return value;
+}
+
+// The address that a raw pointer result carries.
+inline Value Raw(const void* pointer)
+{
+    Value value;
+    value.v.vt = VT_BYREF | VT_UI1;
+    value.v.byref = const_cast<void*>(pointer);
+    return value;
+}
+
+struct Row {
+    const char* what;
+    std::function<Answer(IDispatch*)> wrapped;
+    std::function<Value()> direct;  // VT_EMPTY for a member without a result
+};
+
+// A call whose boxed result of type T is replaced by the text of the object it holds.
+template <class T>
+std::function<Answer(IDispatch*)> Boxed(std::function<Answer(IDispatch*)> call)
+{
+    return [call](IDispatch* wrapper) {
+        Answer answer = call(wrapper);
+        if (const T* object = dispatch_call::Unbox<T>(answer.result)) {
+            Value text = Text(*object);
+            VariantClear(&answer.result.v);
+            VariantCopy(&answer.result.v, &text.v);
+        }
+        return answer;
+    };
+}
+
+// A raw pointer result keeps only its address (its VARTYPE follows the declared pointee).
+inline std::function<Answer(IDispatch*)> Address(std::function<Answer(IDispatch*)> call)
+{
+    return [call](IDispatch* wrapper) {
+        Answer answer = call(wrapper);
+        void* address = answer.result.v.byref;
+        VariantClear(&answer.result.v);
+        answer.result.v.vt = VT_BYREF | VT_UI1;
+        answer.result.v.byref = address;
+        return answer;
+    };
+}
+
+// Runs the rows in order; `sameState` compares the wrapped object with its twin after each.
+inline void Compare(IDispatch* wrapper, const std::vector<Row>& rows,
+                const std::function<void(const char*)>& sameState = [](const char*) {})
+{
+    for (const Row& row : rows) {
+        Answer answer = row.wrapped(wrapper);
+        EXPECT_EQ(answer.member, S_OK) << row.what;
+        EXPECT_EQ(answer.result, row.direct()) << row.what;
+        sameState(row.what);
+    }
+}
+
+}  // namespace differential
