@@ -8,3 +8,4 @@
 #include "latin1_text.h"
 #include "meta_call_event.h"
 #include "member_support.h"
+#include "text_support.h"
