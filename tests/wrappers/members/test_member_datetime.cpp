@@ -1,6 +1,10 @@
 // The date, time, date-time and URL members called as a host calls them, through IDispatch, beside the same
 // operations on a twin Qt object: the answers and the objects' states afterwards must agree. Then the cases
 // where the members answer as Qt 4 did rather than as Qt 5 does, and the bad input they refuse.
+
+// The twins call the same Qt functions that the members wrap, some of which Qt 5 keeps only as deprecated.
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
 #include <QDateTime>
 #include <QStringList>
 #include <QUrl>
