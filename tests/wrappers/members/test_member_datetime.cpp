@@ -48,7 +48,8 @@ Answer CallWith(IDispatch* object, const char16_t* name, const std::vector<Value
     case 0: return Call(object, name);
     case 1: return Call(object, name, {a[0]});
     case 2: return Call(object, name, {a[0], a[1]});
-    default: return Call(object, name, {a[0], a[1], a[2]});
+    case 3: return Call(object, name, {a[0], a[1], a[2]});
+    default: return Call(object, name, {a[0], a[1], a[2], a[3]});
     }
 }
 
