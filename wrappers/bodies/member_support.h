@@ -115,6 +115,22 @@ void StoreRaw(D* out, R&& result)
     }
 }
 
+// A comparison member: the wrapped T (left operand) against the T behind `argument` (right operand),
+// through `compare` (std::less<>() and its kin, which call T's own operators); the answer as 0 or 1.
+template <class T, class C>
+HRESULT CompareWithArgument(void* instance, IDispatch* argument, LONG* result, C compare)
+{
+    T* self = static_cast<T*>(instance);
+    if (!self || !result)
+        return E_POINTER;
+    ObjectArgs<1> args;
+    void* other = nullptr;
+    if (HRESULT hr = args.Get(argument, false, &other); FAILED(hr))
+        return hr;
+    StoreValue(result, static_cast<bool>(compare(*self, *static_cast<const T*>(other))));
+    return args.Last();
+}
+
 // Whether the elements [first, last) of an object argument, or the `count` elements from first, lie in
 // [begin, end): the positions that an erase may take.
 template <class T>
