@@ -26,7 +26,12 @@ public:
         VariantInit(&v);
         VariantCopy(&v, &other.v);
     }
-    Value& operator=(const Value&) = delete;
+    Value& operator=(const Value& other)
+    {
+        if (this != &other)
+            VariantCopy(&v, &other.v);
+        return *this;
+    }
     ~Value() { VariantClear(&v); }
 
     VARIANT v;
