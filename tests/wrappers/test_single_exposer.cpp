@@ -1,6 +1,6 @@
 // The IDispatch of generated wrapper objects (CSingleExposer over the embedded type library): identity,
-// type information and its per-object cache, name lookup and calls, whose not-yet-implemented members
-// report E_NOTIMPL through the exception information.
+// type information and its per-object cache, name lookup and calls, whose failing members report their
+// HRESULT through the exception information.
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -128,7 +128,7 @@ TEST(SingleExposer, InvokeReportsTheMembersFailureAndPassesTypeInfoErrorsOn)
     UINT argError = 0;
     EXPECT_EQ(string->Invoke(0x0D001117, IID_NULL, 0, DISPATCH_METHOD, &none, &result, &error, &argError),
               DISP_E_EXCEPTION);
-    EXPECT_EQ(error.scode, E_NOTIMPL);
+    EXPECT_EQ(error.scode, E_POINTER);  // the box is over null
     EXPECT_EQ(result.vt, VT_EMPTY);
 
     VARIANT position;
