@@ -81,6 +81,8 @@ int Qt4VariantType(int qt5)
 
 int Qt5VariantType(int qt4)
 {
+    if (qt4 == QVariant::Invalid)  // not void: as a variant type, 0 is Invalid in both numberings
+        return QVariant::Invalid;
     if (qt4 == kQt4UserType)
         return QVariant::UserType;
     if (qt4 == kQt4LastType)

@@ -42,13 +42,11 @@ TEST_F(MetaVariant, MetaObjectMembersMatchQt)
          [](M& m) { return Scalar(Int(m.indexOfProperty("duration"))); }},
         {u"QMetaObject_indexOfSignal", {Text(signatures[0])}, [](M& m) { return Scalar(Int(m.indexOfSignal("finished()"))); }},
         {u"QMetaObject_indexOfSlot", {Text("pause()")}, [](M& m) { return Scalar(Int(m.indexOfSlot("pause()"))); }},
-        {u"QMetaObject_method", {Int(QAbstractAnimation::staticMetaObject.indexOfSlot("pause()"))},
-         [](M& m) { return Boxed(u"QMetaMethod", m.method(m.indexOfSlot("pause()"))); }},
+        {u"QMetaObject_method", {Int(5)}, [](M& m) { return Boxed(u"QMetaMethod", m.method(5)); }},
         {u"QMetaObject_method", {Int(-1)}, [](M& m) { return Boxed(u"QMetaMethod", m.method(-1)); }},
         {u"QMetaObject_enumerator", {Int(QAbstractAnimation::staticMetaObject.enumeratorOffset())},
          [](M& m) { return Boxed(u"QMetaEnum", m.enumerator(m.enumeratorOffset())); }},
-        {u"QMetaObject_property", {Int(QAbstractAnimation::staticMetaObject.indexOfProperty("loopCount"))},
-         [](M& m) { return Boxed(u"QMetaProperty", m.property(m.indexOfProperty("loopCount"))); }},
+        {u"QMetaObject_property", {Int(2)}, [](M& m) { return Boxed(u"QMetaProperty", m.property(2)); }},
         {u"QMetaObject_classInfo", {Int(0)}, [](M& m) { return Boxed(u"QMetaClassInfo", m.classInfo(0)); }},
         {u"QMetaObject_normalizedSignature", {Text(" go ( int , const QString & ) ")},
          [](M&) { return Boxed(u"QByteArray", QMetaObject::normalizedSignature(" go ( int , const QString & ) ")); }},
@@ -299,14 +297,16 @@ TEST_F(MetaVariant, NumberConversionsMatchQtAndFillTheFlag)
 enum class Op { Int, Not, AndMask, AndEnum, OrEnum, AndAssignMask, OrAssignEnum, OrAssignFlags, Assign };
 
 // The class identifier of a native type name: "::" and each of < > blank * , & ( ) become one underscore.
-std::u16string ClassIdentifier(std::u16string name)
+std::u16string ClassIdentifier(const std::u16string& name)
 {
-    for (size_t at; (at = name.find(u"::")) != std::u16string::npos;)
-        name.replace(at, 2, u"_");
-    for (char16_t& c : name)
-        if (std::u16string_view(u"<> *,&()").find(c) != std::u16string_view::npos)
-            c = u'_';
-    return name;
+    std::u16string id;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name.compare(i, 2, u"::") == 0)
+            id += u'_', ++i;
+        else
+            id += std::u16string_view(u"<> *,&()").find(name[i]) == std::u16string_view::npos ? name[i] : u'_';
+    }
+    return id;
 }
 
 struct FlagsInterface {

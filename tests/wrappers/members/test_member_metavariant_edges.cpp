@@ -52,6 +52,7 @@ TEST_F(MetaVariant, TypeNumbersAreTheHostsOnes)
              {u"QVariant_typeToName", {I4(76)}, "QKeySequence"},
              {u"QVariant_typeToName", {I4(25)}, "QPoint"},
              {u"QVariant_typeToName", {I4(0)}, "null"},
+             {u"QVariant_typeToName", {I4(-1)}, "QVariant"},
          }},
         {Create_wrp_QMetaType,
          {
@@ -124,7 +125,8 @@ TEST_F(MetaVariant, TextsAreTheHostsOnes)
     EXPECT_EQ(TextOf(method, u"QMetaMethod_typeName", {}), "");
 
     // Keys are listed in declaration order, aliases and composite keys included.
-    QMetaEnum alignment = Qt::staticMetaObject.enumerator(Qt::staticMetaObject.indexOfEnumerator("AlignmentFlag"));
+    const QMetaObject* qt = qt_getQtMetaObject();
+    QMetaEnum alignment = qt->enumerator(qt->indexOfEnumerator("AlignmentFlag"));
     auto keys = Wrap(Create_wrp_QMetaEnum, &alignment, &manager);
     const Case lists[] = {
         {u"QMetaEnum_valueToKeys", {Int(0x21)}, Boxed(u"QByteArray", QByteArray("AlignLeft|AlignTop"))},
@@ -152,8 +154,9 @@ TEST_F(MetaVariant, TextsAreTheHostsOnes)
     for (auto& t : texts) {
         auto wrapper = Wrap(Create_wrp_QVariant, &t.value, &manager);
         EXPECT_EQ(Run(wrapper, u"QVariant_toString", {}), Boxed(u"QString", QString::fromLatin1(t.text))) << t.text;
-        if (t.value.userType() == QMetaType::Double || t.value.userType() == QMetaType::Float)
+        if (t.value.userType() == QMetaType::Double || t.value.userType() == QMetaType::Float) {
             EXPECT_EQ(Run(wrapper, u"QVariant_toByteArray", {}), Boxed(u"QByteArray", QByteArray(t.text))) << t.text;
+        }
     }
 
     // The source text of a translation is Latin-1.
@@ -203,7 +206,8 @@ TEST_F(MetaVariant, DestructorAndDetachingData)
     QVariant copy = keep;
     auto wrapper = Wrap(Create_wrp_QVariant, &copy, &manager);
     EXPECT_EQ(Run(wrapper, u"QVariant_isDetached", {}), Scalar(I4(0)));
-    EXPECT_EQ(Run(wrapper, u"QVariant_data_2", {}), Raw(copy.constData()));
+    const std::string data = Run(wrapper, u"QVariant_data_2", {});
+    EXPECT_EQ(data, Raw(copy.constData()));
     EXPECT_EQ(Run(wrapper, u"QVariant_isDetached", {}), Scalar(I4(1)));
     EXPECT_NE(copy.constData(), keep.constData());
     EXPECT_EQ(Run(wrapper, u"QVariant_data", {}), Raw(copy.constData()));
@@ -315,7 +319,8 @@ TEST_F(MetaVariant, BoxingFailureFreesTheCopy)
               Failed(E_NOINTERFACE));
     EXPECT_EQ(fileFlags, 0x5);
 
-    QMetaEnum alignment = Qt::staticMetaObject.enumerator(Qt::staticMetaObject.indexOfEnumerator("AlignmentFlag"));
+    const QMetaObject* qt = qt_getQtMetaObject();
+    QMetaEnum alignment = qt->enumerator(qt->indexOfEnumerator("AlignmentFlag"));
     auto keys = Wrap(Create_wrp_QMetaEnum, &alignment, &manager);
     EXPECT_EQ(Run(keys, u"QMetaEnum_valueToKeys", {Int(1)}), Failed(E_NOINTERFACE));
     EXPECT_EQ(manager.freedAtOnce, 4);
