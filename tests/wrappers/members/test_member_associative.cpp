@@ -2,6 +2,9 @@
 // scope guards, called through IDispatch as a host calls them: each table makes the same calls on a wrapper
 // over a Qt object and directly on a twin, and compares the results and both objects afterwards. The edge
 // tables show what a host gets for positions on no entry, null boxes and unusable arguments.
+// The twins call the same operations the members wrap, several of which Qt 5 keeps only as deprecated.
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
 #include <QBasicTimer>
 #include <QCoreApplication>
 #include <QMap>
@@ -28,6 +31,7 @@
 namespace {
 
 using namespace dispatch_call;
+using IntMap = QMap<int, int>;  // one name for the macros
 using Creator = HRESULT (*)(void*, CStaticWrappersManager*, IDispatch**);
 
 class AssociativeMembers : public ::testing::Test {
@@ -84,8 +88,9 @@ TEST_F(AssociativeMembers, IntMapFollowsItsTwin)
         Answer answer = step.call();
         Value expected = step.direct();
         EXPECT_EQ(answer.member, S_OK) << Text(step.what);
-        if (expected.v.vt != VT_EMPTY)
+        if (expected.v.vt != VT_EMPTY) {
             EXPECT_EQ(answer.result, expected) << Text(step.what);
+        }
         EXPECT_EQ(wrapped, twin) << Text(step.what);
     }
     EXPECT_EQ(wrapped.values(3), QList<int>({31, 30}));
@@ -96,12 +101,12 @@ TEST_F(AssociativeMembers, IntMapFollowsItsTwin)
     Answer united = Call(map, u"QMap_int_int__unite", {Dispatch(&otherBox)});
     twin.unite(other);
     ASSERT_EQ(united.member, S_OK);
-    EXPECT_EQ(*Unbox<QMap<int, int>>(united.result), twin);
+    EXPECT_EQ(*Unbox<IntMap>(united.result), twin);
     EXPECT_EQ(wrapped, twin);
     Answer assigned = Call(map, u"QMap_int_int__operator_ASSIGMENT", {Dispatch(&otherBox)});
     ASSERT_EQ(assigned.member, S_OK);
     EXPECT_EQ(wrapped, other);
-    EXPECT_EQ(*Unbox<QMap<int, int>>(assigned.result), other);
+    EXPECT_EQ(*Unbox<IntMap>(assigned.result), other);
     EXPECT_EQ(otherBox.refs(), 0);
 }
 
@@ -153,8 +158,8 @@ TEST_F(AssociativeMembers, MapWalksMatchTheTwin)
     // Two steps move the wrapped position two entries on; the first result keeps the first step.
     Answer one = Call(first, u"QMap_int_int__iterator_operator_PLUS_PLUS");
     Answer two = Call(first, u"QMap_int_int__iterator_operator_PLUS_PLUS");
-    EXPECT_EQ(*Unbox<QMap<int, int>::iterator>(one.result), std::next(numbers.begin()));
-    EXPECT_EQ(*Unbox<QMap<int, int>::iterator>(two.result), numbers.end());
+    EXPECT_EQ(*Unbox<IntMap::iterator>(one.result), std::next(numbers.begin()));
+    EXPECT_EQ(*Unbox<IntMap::iterator>(two.result), numbers.end());
     FakeBox endOfNumbers(Unbox<void>(Call(ints, u"QMap_int_int__end_2").result));
     EXPECT_EQ(Call(first, u"QMap_int_int__iterator_operator_EQUAL", {Dispatch(&endOfNumbers)}).result, I4(1));
     // A reset position is null: two of them compare equal.
