@@ -193,7 +193,8 @@ TEST_F(AssociativeMembers, SetAndHashWalksMatchTheTwin)
     EXPECT_EQ(seen, QList<int>(twin.cbegin(), twin.cend()));
     // Back from the end reaches the last element; a position copied from another is that position.
     EXPECT_EQ(Call(position, u"QSet_int__const_iterator_operator_MINUS_MINUS").member, S_OK);
-    EXPECT_EQ(Call(position, u"QSet_int__const_iterator_operator_ASTERIX").result, Int(*std::prev(twin.cend())));
+    // Qt 5.15 tags set positions forward-only, so the last element is taken from the walk, not std::prev.
+    EXPECT_EQ(Call(position, u"QSet_int__const_iterator_operator_ASTERIX").result, Int(seen.last()));
     QSet<int>::const_iterator copy;
     FakeBox beginBox(Unbox<void>(Call(set, u"QSet_int__constBegin").result));
     auto copied = W(Create_wrp_QSet_int__const_iterator, &copy);
