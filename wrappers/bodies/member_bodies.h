@@ -8,5 +8,6 @@
 #include "latin1_text.h"
 #include "meta_call_event.h"
 #include "member_support.h"
+#include "node_positions.h"
 #include "qt4_type_numbers.h"
 #include "text_support.h"
