@@ -24,7 +24,13 @@ set(RK_TSAN_TESTS
 set(RK_ASAN_TESTS
     wrappers_test_frame_factory
     wrappers_test_frame_manager
+    wrappers_test_member_associative
     wrappers_test_member_conventions
+    wrappers_test_member_datetime
+    wrappers_test_member_events
+    wrappers_test_member_fileindex
+    wrappers_test_member_metavariant
+    wrappers_test_member_metavariant_edges
 )
 
 set(RK_SANITIZE "" CACHE STRING "Build everything with a sanitizer: thread, or address (address+undefined)")
