@@ -7,3 +7,4 @@
 
 #include "latin1_text.h"
 #include "member_support.h"
+#include "sequence_members.h"
