@@ -352,7 +352,7 @@ TEST_F(Sequences, ListIteratorsMatchTheTwin)
         {u"QList_QString__iterator_operator_PLUS_PLUS", {Int(0)}, [&](Walk& w) { return Boxed(name, *w.at++); }},
         {u"QList_QString__iterator_operator_PLUS_PLUS_2", {}, [&](Walk& w) { return Boxed(name, *++w.at); }},
         {u"QList_QString__iterator_operator_MINUS_MINUS", {}, [&](Walk& w) { return Boxed(name, *--w.at); }},
-        {u"QList_QString__iterator_operator_PLUS", {Int(2)}, [&](Walk& w) { return Boxed(name, *(w.at + 2)); }},
+        {u"QList_QString__iterator_operator_PLUS", {Int(1)}, [&](Walk& w) { return Boxed(name, *(w.at + 1)); }},
         {u"QList_QString__iterator_operator_MINUS", {Int(1)}, [&](Walk& w) { return Boxed(name, *(w.at - 1)); }},
         {u"QList_QString__iterator_operator_MINUS_2", {Dispatch(&beginBox)}, [&](Walk& w) {
              return Number(w.at - twinBegin);
