@@ -22,6 +22,7 @@
 
 #include "dispatch_call.h"
 #include "member_test_support.h"
+#include "wrapper_test_support.h"
 #include "wrappers_core.h"
 
 namespace {
@@ -408,7 +409,7 @@ TEST_F(Sequences, MutableStringListIteratorMatchesTheTwin)
     RunSteps<Mi>(manager, wrapper, wrapped, twin, steps, [](const Mi& s) { return Debug(s.list); });
     // After the destructor member the list still shares its data with a copy.
     EXPECT_EQ(Call(wrapper, u"QMutableListIterator_QString__DTOR_QMutableListIterator_QString_").member, S_OK);
-    ::new (&wrapped.at) QMutableListIterator<QString>(wrapped.list);  // the twin side's destructor runs at scope end
+    ::new (&wrapped.at) QMutableListIterator<QString>(wrapped.list);  // Side's own destructor destroys it again
     QStringList copy = wrapped.list;
     EXPECT_FALSE(wrapped.list.isDetached());
 }
