@@ -31,6 +31,7 @@ set(RK_ASAN_TESTS
     wrappers_test_member_fileindex
     wrappers_test_member_metavariant
     wrappers_test_member_metavariant_edges
+    wrappers_test_member_sequences
 )
 
 set(RK_SANITIZE "" CACHE STRING "Build everything with a sanitizer: thread, or address (address+undefined)")

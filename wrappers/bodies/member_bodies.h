@@ -10,4 +10,5 @@
 #include "member_support.h"
 #include "node_positions.h"
 #include "qt4_type_numbers.h"
+#include "sequence_members.h"
 #include "text_support.h"
