@@ -18,6 +18,7 @@
 
 #include "dispatch_call.h"
 #include "member_test_support.h"
+#include "wrapper_test_support.h"
 #include "wrappers_core.h"
 
 namespace {
