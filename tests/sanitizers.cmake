@@ -25,6 +25,7 @@ set(RK_ASAN_TESTS
     wrappers_test_frame_factory
     wrappers_test_frame_manager
     wrappers_test_member_conventions
+    wrappers_test_member_geometry
 )
 
 set(RK_SANITIZE "" CACHE STRING "Build everything with a sanitizer: thread, or address (address+undefined)")

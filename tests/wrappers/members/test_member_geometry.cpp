@@ -73,6 +73,12 @@ Check Boxes(const char16_t* name, const R& expected)
 
 Value Bool(bool value) { return I4(value ? 1 : 0); }
 
+// The twin of QLineF_angle: Qt 5 keeps Qt 4's angle between two lines only as a deprecated call.
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+qreal AngleBetween(const QLineF& line, const QLineF& other) { return line.angle(other); }
+QT_WARNING_POP
+
 // One row of a differential table: the member, its arguments, and the same operation on the twin.
 template <class T>
 struct Step {
@@ -255,7 +261,7 @@ TEST(GeometryDifferential, LineF)
         {u"QLineF_dy", {}, [](QLineF& l) { return Returns(R8(l.dy())); }},
         {u"QLineF_isNull", {}, [](QLineF& l) { return Returns(Bool(l.isNull())); }},
         {u"QLineF_length", {}, [](QLineF& l) { return Returns(R8(l.length())); }},
-        {u"QLineF_angle", {Dispatch(&crossingBox)}, [&](QLineF& l) { return Returns(R8(l.angle(crossing))); }},
+        {u"QLineF_angle", {Dispatch(&crossingBox)}, [&](QLineF& l) { return Returns(R8(AngleBetween(l, crossing))); }},
         {u"QLineF_operator_EQUAL", {Dispatch(&sameBox)}, [&](QLineF& l) { return Returns(Bool(l == same)); }},
         {u"QLineF_operator_NOTEQUAL", {Dispatch(&crossingBox)},
          [&](QLineF& l) { return Returns(Bool(l != crossing)); }},
@@ -630,7 +636,8 @@ TEST(GeometryEdges, OutOfRange)
     QSize size(1000, 1000);
     QSizeF sizeF(1, 1), hugeF(3e9, 1), nanF(nan, 1);
     QPointF farPoint(-3e9, 0);
-    QRectF wide(2e9, 0, 2e9, 1);
+    QRectF wide(2e9, 0, 2e9, 1), across(-2e9, 0, 4e9, 1);
+    QLineF longLine(0, 0, 3e9, 1);
     QRect rect(1, 2, 3, 4);
     INT coordinate = 0;
     struct {
@@ -654,6 +661,10 @@ TEST(GeometryEdges, OutOfRange)
         {"sizeF nan to int", Create_wrp_QSizeF, &nanF, u"QSizeF_toSize", {}, DISP_E_OVERFLOW},
         {"pointF -3e9 to int", Create_wrp_QPointF, &farPoint, u"QPointF_toPoint", {}, DISP_E_OVERFLOW},
         {"rectF right edge beyond int", Create_wrp_QRectF, &wide, u"QRectF_toRect", {}, DISP_E_OVERFLOW},
+        {"rectF aligned right edge beyond int", Create_wrp_QRectF, &wide, u"QRectF_toAlignedRect", {},
+         DISP_E_OVERFLOW},
+        {"rectF aligned width beyond int", Create_wrp_QRectF, &across, u"QRectF_toAlignedRect", {}, DISP_E_OVERFLOW},
+        {"lineF end beyond int", Create_wrp_QLineF, &longLine, u"QLineF_toLine", {}, DISP_E_OVERFLOW},
         {"null coordinate pointer", Create_wrp_QRect, &rect, u"QRect_getCoords",
          {ByRef(VT_INT, &coordinate), ByRef<INT>(VT_INT, nullptr), ByRef(VT_INT, &coordinate),
           ByRef(VT_INT, &coordinate)}, E_POINTER},
