@@ -20,6 +20,7 @@
 
 #include "dispatch_call.h"
 #include "member_test_support.h"
+#include "wrapper_test_support.h"  // the program's module object, which every live wrapper locks
 #include "wrappers_core.h"
 
 // Readable failure messages for the Qt values (found by argument-dependent lookup, so at global scope).
