@@ -29,6 +29,7 @@ set(RK_ASAN_TESTS
     wrappers_test_member_datetime
     wrappers_test_member_events
     wrappers_test_member_fileindex
+    wrappers_test_member_geometry
     wrappers_test_member_metavariant
     wrappers_test_member_metavariant_edges
     wrappers_test_member_sequences

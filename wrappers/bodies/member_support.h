@@ -84,6 +84,13 @@ T Arg(S value)
         return static_cast<T>(value);
 }
 
+// Whether Qt's rounding to int (qRound) has an int to give for this value: a number that rounds into the
+// int range. Members refuse a coordinate beyond it rather than let the conversion make an undefined value.
+inline bool RoundsToInt(double value)
+{
+    return value > -2147483648.0 && value < 2147483647.5;
+}
+
 // A number result stored through RetPar: a bool as exactly 0 or 1 in the full width, an enumeration or a
 // flag set as its value, a class with a bool conversion (a bit reference) as 0 or 1.
 template <class D, class R>
