@@ -7,6 +7,7 @@
 // Threading: nothing here keeps state; every helper runs on the calling thread.
 #pragma once
 
+#include <QBitArray>
 #include <QByteArray>
 #include <QChar>
 #include <QString>
@@ -77,6 +78,19 @@ HRESULT WithObjects(F&& use, D*... arguments)
             return hr;
     HRESULT hr = CallWithObjects<A...>(use, natives, std::index_sequence_for<A...>());
     return hr == S_OK ? args.Last() : hr;
+}
+
+// Runs `use` on the wrapped bit array once `index` names one of its bits: E_POINTER over null,
+// DISP_E_BADINDEX outside the array (QBitArray reads and writes its bits without a range check).
+template <class F>
+HRESULT WithBit(void* instance, int index, F&& use)
+{
+    QBitArray* self = static_cast<QBitArray*>(instance);
+    if (!self)
+        return E_POINTER;
+    if (index < 0 || index >= self->size())
+        return DISP_E_BADINDEX;
+    return use(*self);
 }
 
 // Qt 4's default for a number property that reads 0 (absent or set to 0).
