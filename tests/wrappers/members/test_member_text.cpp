@@ -17,6 +17,7 @@
 
 #include "dispatch_call.h"
 #include "member_test_support.h"
+#include "wrapper_test_support.h"
 #include "wrappers_text.h"
 
 namespace {
@@ -205,7 +206,8 @@ TEST_F(TextMembers, ByteArrayMatchesItsTwin)
         {u"QByteArray_contains", {Dispatch(&otherBox)}, [&](QByteArray& b) { return I4(b.contains(other)); }},
         {u"QByteArray_contains_3", {UI1('2')}, [](QByteArray& b) { return I4(b.contains('2')); }},
         {u"QByteArray_toInt", {ByRef(VT_I4, &ok), Int(10)}, [](QByteArray& b) { return Int(b.toInt()); }},
-        {u"QByteArray_toDouble", {ByRef(VT_I4, static_cast<LONG*>(nullptr))}, [](QByteArray& b) { return R8(b.toDouble()); }},
+        {u"QByteArray_toDouble", {ByRef(VT_I4, static_cast<LONG*>(nullptr))},
+         [](QByteArray& b) { return R8(b.toDouble()); }},
         {u"QByteArray_push_back", {Dispatch(&otherBox)}, [&](QByteArray& b) { return b.append(other), Value(); }},
         {u"QByteArray_push_front_2", {ByRef(VT_UI1, const_cast<char*>("<"))},
          [](QByteArray& b) { return b.prepend("<"), Value(); }},
@@ -232,7 +234,8 @@ TEST_F(TextMembers, FormatsAndOptionsMatchTheirTwins)
     std::vector<Case<QTextFormat>> formats = {
         {u"QTextFormat_isCharFormat", {}, [](QTextFormat& f) { return I4(f.isCharFormat()); }},
         {u"QTextFormat_isImageFormat", {}, [](QTextFormat& f) { return I4(f.isImageFormat()); }},
-        {u"QTextFormat_setBackground", {Dispatch(&brushBox)}, [&](QTextFormat& f) { return f.setBackground(brush), Value(); }},
+        {u"QTextFormat_setBackground", {Dispatch(&brushBox)},
+         [&](QTextFormat& f) { return f.setBackground(brush), Value(); }},
         {u"QTextFormat_clearForeground", {}, [](QTextFormat& f) { return f.clearForeground(), Value(); }},
     };
     RunTable(manager, Create_wrp_QTextFormat, QTextFormat(chars), formats);
@@ -245,13 +248,16 @@ TEST_F(TextMembers, FormatsAndOptionsMatchTheirTwins)
         {u"QTextCharFormat_fontWeight", {}, [](QTextCharFormat& f) { return Int(f.fontWeight()); }},
         {u"QTextCharFormat_setUnderlineColor", {Dispatch(&blueBox)},
          [&](QTextCharFormat& f) { return f.setUnderlineColor(blue), Value(); }},
-        {u"QTextCharFormat_underlineColor", {}, [](QTextCharFormat&) { return Value(); }, Boxes<QTextCharFormat>(QColor(Qt::yellow))},
+        {u"QTextCharFormat_underlineColor", {}, [](QTextCharFormat&) { return Value(); },
+         Boxes<QTextCharFormat>(QColor(Qt::yellow))},
     };
     RunTable(manager, Create_wrp_QTextCharFormat, chars, charFormats);
 
     std::vector<Case<QTextFrameFormat>> frames = {
-        {u"QTextFrameFormat_setWidth", {Dispatch(&lengthBox)}, [&](QTextFrameFormat& f) { return f.setWidth(length), Value(); }},
-        {u"QTextFrameFormat_width", {}, [](QTextFrameFormat&) { return Value(); }, Boxes<QTextFrameFormat>(QTextLength(QTextLength::FixedLength, 30))},
+        {u"QTextFrameFormat_setWidth", {Dispatch(&lengthBox)},
+         [&](QTextFrameFormat& f) { return f.setWidth(length), Value(); }},
+        {u"QTextFrameFormat_width", {}, [](QTextFrameFormat&) { return Value(); },
+         Boxes<QTextFrameFormat>(QTextLength(QTextLength::FixedLength, 30))},
         {u"QTextFrameFormat_border", {}, [](QTextFrameFormat& f) { return R8(f.border()); }},
     };
     QTextFrameFormat frame;
@@ -260,9 +266,11 @@ TEST_F(TextMembers, FormatsAndOptionsMatchTheirTwins)
     RunTable(manager, Create_wrp_QTextFrameFormat, frame, frames);
 
     std::vector<Case<QTextOption>> options = {
-        {u"QTextOption_setWrapMode", {I4(3)}, [](QTextOption& o) { return o.setWrapMode(QTextOption::WrapAnywhere), Value(); }},
+        {u"QTextOption_setWrapMode", {I4(3)},
+         [](QTextOption& o) { return o.setWrapMode(QTextOption::WrapAnywhere), Value(); }},
         {u"QTextOption_setTabStop", {R8(12.5)}, [](QTextOption& o) { return o.setTabStopDistance(12.5), Value(); }},
-        {u"QTextOption_setUseDesignMetrics", {I4(7)}, [](QTextOption& o) { return o.setUseDesignMetrics(true), Value(); }},
+        {u"QTextOption_setUseDesignMetrics", {I4(7)},
+         [](QTextOption& o) { return o.setUseDesignMetrics(true), Value(); }},
         {u"QTextOption_textDirection", {}, [](QTextOption& o) { return I4(o.textDirection()); }},
     };
     RunTable(manager, Create_wrp_QTextOption, QTextOption(Qt::AlignLeft), options);
@@ -288,8 +296,7 @@ TEST_F(TextMembers, BitArrayMatchesItsTwin)
         {u"QBitArray_truncate", {Int(4)}, [](QBitArray& b) { return b.truncate(4), Value(); }},
         {u"QBitArray_operator_OR_ASSIGMENT", {Dispatch(&otherBox)}, [&](QBitArray& b) { return b |= other, Value(); },
          SameAsTwin<QBitArray>},
-        {u"QBitArray_operatorDTOR_", {}, [](QBitArray&) { return Value(); },
-         Boxes<QBitArray>(~start)},
+        {u"QBitArray_operatorDTOR_", {}, [](QBitArray&) { return Value(); }, Boxes<QBitArray>(~start)},
     };
     RunTable(manager, Create_wrp_QBitArray, start, cases);
 }
