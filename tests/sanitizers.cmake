@@ -33,6 +33,7 @@ set(RK_ASAN_TESTS
     wrappers_test_member_metavariant
     wrappers_test_member_metavariant_edges
     wrappers_test_member_sequences
+    wrappers_test_member_text
 )
 
 set(RK_SANITIZE "" CACHE STRING "Build everything with a sanitizer: thread, or address (address+undefined)")
