@@ -31,22 +31,6 @@ Value Text(const T& object)
     return value;
 }
 
-inline Value I8(LONGLONG number)
-{
-    Value value;
-    value.v.vt = VT_I8;
-    value.v.llVal = number;
-    return value;
-}
-
-inline Value UInt(UINT number)
-{
-    Value value;
-    value.v.vt = VT_UINT;
-    value.v.uintVal = number;
-    return value;
-}
-
 // The address that a raw pointer result carries.
 inline Value Raw(const void* pointer)
 {

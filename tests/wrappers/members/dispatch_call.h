@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <initializer_list>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "atl/atlbase.h"
@@ -45,29 +47,25 @@ inline bool operator==(const Value& a, const Value& b)
 }
 inline void PrintTo(const Value& value, std::ostream* os) { *os << VariantText(value.v); }
 
-inline Value I4(LONG number)
+// A number of VARIANT type `type`: every scalar of a VARIANT starts at the same place in its value field.
+template <class T>
+Value Number(VARTYPE type, T number)
 {
+    static_assert(std::is_arithmetic_v<T> && sizeof(T) <= sizeof(LONGLONG));
     Value value;
-    value.v.vt = VT_I4;
-    value.v.lVal = number;
+    value.v.vt = type;
+    std::memcpy(&value.v.llVal, &number, sizeof number);
     return value;
 }
 
-inline Value Int(INT number)
-{
-    Value value;
-    value.v.vt = VT_INT;
-    value.v.intVal = number;
-    return value;
-}
-
-inline Value R8(double number)
-{
-    Value value;
-    value.v.vt = VT_R8;
-    value.v.dblVal = number;
-    return value;
-}
+inline Value UI1(BYTE number) { return Number(VT_UI1, number); }
+inline Value I4(LONG number) { return Number(VT_I4, number); }
+inline Value UI4(ULONG number) { return Number(VT_UI4, number); }
+inline Value Int(INT number) { return Number(VT_INT, number); }
+inline Value UInt(UINT number) { return Number(VT_UINT, number); }
+inline Value I8(LONGLONG number) { return Number(VT_I8, number); }
+inline Value UI8(ULONGLONG number) { return Number(VT_UI8, number); }
+inline Value R8(double number) { return Number(VT_R8, number); }
 
 inline Value Dispatch(IDispatch* object)
 {

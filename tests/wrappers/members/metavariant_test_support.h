@@ -123,28 +123,6 @@ inline const std::string kNothing = "nothing";
 
 inline Value Text(const char* text) { return ByRef(VT_UI1, const_cast<char*>(text)); }
 
-inline Value I8(qint64 number)
-{
-    Value value;
-    value.v.vt = VT_I8;
-    value.v.llVal = number;
-    return value;
-}
-inline Value UI8(quint64 number)
-{
-    Value value;
-    value.v.vt = VT_UI8;
-    value.v.ullVal = number;
-    return value;
-}
-inline Value UInt(uint number)
-{
-    Value value;
-    value.v.vt = VT_UINT;
-    value.v.uintVal = number;
-    return value;
-}
-
 // One call of a table: the member, its arguments, and what the twin gives for it.
 template <class Twin>
 struct Row {

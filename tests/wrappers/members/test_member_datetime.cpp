@@ -27,22 +27,6 @@ using namespace dispatch_call;
 
 using Create = HRESULT (*)(void*, CStaticWrappersManager*, IDispatch**);
 
-Value UInt(UINT number)
-{
-    Value value;
-    value.v.vt = VT_UINT;
-    value.v.uintVal = number;
-    return value;
-}
-
-Value I8(LONGLONG number)
-{
-    Value value;
-    value.v.vt = VT_I8;
-    value.v.llVal = number;
-    return value;
-}
-
 Answer CallWith(IDispatch* object, const char16_t* name, const std::vector<Value>& a)
 {
     switch (a.size()) {

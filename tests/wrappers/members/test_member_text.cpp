@@ -24,31 +24,6 @@ namespace {
 
 using namespace dispatch_call;
 
-// Numbers of the types dispatch_call.h has no constructor for.
-Value UI1(BYTE number)
-{
-    Value value;
-    value.v.vt = VT_UI1;
-    value.v.bVal = number;
-    return value;
-}
-
-Value UI4(ULONG number)
-{
-    Value value;
-    value.v.vt = VT_UI4;
-    value.v.ulVal = number;
-    return value;
-}
-
-Value UInt(UINT number)
-{
-    Value value;
-    value.v.vt = VT_UINT;
-    value.v.uintVal = number;
-    return value;
-}
-
 class TextMembers : public ::testing::Test {
 protected:
     RecordingManager manager;
