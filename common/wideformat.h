@@ -12,6 +12,7 @@
 #include "wintypes.h"
 
 // Appends the formatted text to `out`. False for a format the rules above do not cover (an unknown
-// conversion, "%n", a truncated specification); `out` then holds what was formatted before it.
+// conversion, "%n", a directive cut off by the end of the format); `out` then holds what was formatted
+// before it.
 bool FormatWideV(std::u16string& out, LPCWSTR format, va_list args);
 bool FormatWide(std::u16string& out, LPCWSTR format, ...);
