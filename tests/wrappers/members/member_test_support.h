@@ -79,6 +79,34 @@ public:
     }
 };
 
+// The object arguments that give a member no object, each with what the member must answer: null, an
+// IDispatch without IrkInstanceProxy, a box over null and a box whose GetInstance fails (over `source`).
+class BadObjectArguments {
+public:
+    struct Case {
+        const char* what;
+        IDispatch* argument;
+        HRESULT expected;
+    };
+
+    explicit BadObjectArguments(void* source) : failing_(source, E_ACCESSDENIED) {}
+
+    std::vector<Case> cases()
+    {
+        return {{"null argument", nullptr, E_INVALIDARG},
+                {"no instance proxy", &plain_, E_INVALIDARG},
+                {"box over null", &overNull_, E_POINTER},
+                {"GetInstance fails", &failing_, E_ACCESSDENIED}};
+    }
+    // The references the members still hold on the boxes: 0 once each released what it took.
+    long refs() const { return overNull_.refs() + failing_.refs(); }
+
+private:
+    PlainDispatch plain_;
+    FakeBox overNull_{nullptr};
+    FakeBox failing_;
+};
+
 // One boxing call as the manager saw it.
 struct BoxCall {
     std::u16string name;

@@ -166,25 +166,14 @@ TEST_F(EventMembers, BadInputGivesAResultAndChangesNothing)
 {
     QTimerEvent timer(5), source(6);
     auto timers = Wrap(Create_wrp_QTimerEvent, &timer, &manager);
-    PlainDispatch plain;
-    FakeBox overNull(nullptr), failing(&source, E_ACCESSDENIED);
-    struct {
-        const char* what;
-        IDispatch* argument;
-        HRESULT expected;
-    } arguments[] = {
-        {"null argument", nullptr, E_INVALIDARG},
-        {"no instance proxy", &plain, E_INVALIDARG},
-        {"box over null", &overNull, E_POINTER},
-        {"GetInstance fails", &failing, E_ACCESSDENIED},
-    };
-    for (const auto& c : arguments) {
+    BadObjectArguments bad(&source);
+    for (const auto& c : bad.cases()) {
         Answer answer = Call(timers, u"QTimerEvent_operator_ASSIGMENT", {Dispatch(c.argument)});
         EXPECT_EQ(answer.member, c.expected) << c.what;
         EXPECT_EQ(timer.timerId(), 5) << c.what;
         EXPECT_EQ(answer.result.v.vt, VT_EMPTY) << c.what;
     }
-    EXPECT_EQ(overNull.refs() + failing.refs(), 0);
+    EXPECT_EQ(bad.refs(), 0);
     EXPECT_TRUE(manager.calls.empty());
 
     // A box over a null event answers no member that reads it.

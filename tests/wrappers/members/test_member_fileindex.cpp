@@ -535,19 +535,8 @@ TEST_F(ModelIndexMembers, BadInputGivesAResultAndChangesNothing)
 {
     QModelIndex index = tree.index(1, 1);
     auto wrapper = Wrap(Create_wrp_QModelIndex, &index, &manager);
-    PlainDispatch plain;
-    FakeBox overNull(nullptr), failing(&index, E_ACCESSDENIED);
-    struct {
-        const char* what;
-        IDispatch* argument;
-        HRESULT expected;
-    } arguments[] = {
-        {"null argument", nullptr, E_INVALIDARG},
-        {"no instance proxy", &plain, E_INVALIDARG},
-        {"box over null", &overNull, E_POINTER},
-        {"GetInstance fails", &failing, E_ACCESSDENIED},
-    };
-    for (const auto& c : arguments)
+    BadObjectArguments bad(&index);
+    for (const auto& c : bad.cases())
         for (const char16_t* member : {u"QModelIndex_operator_EQUAL", u"QModelIndex_operator_LESS",
                                        u"QModelIndex_operator_NOTEQUAL"}) {
             Answer answer = Call(wrapper, member, {Dispatch(c.argument)});
@@ -559,7 +548,7 @@ TEST_F(ModelIndexMembers, BadInputGivesAResultAndChangesNothing)
     EXPECT_EQ(Call(persistents, u"QPersistentModelIndex_operator_ASSIGMENT_2", {Dispatch(nullptr)}).member,
               E_INVALIDARG);
     EXPECT_EQ(persistent, index);
-    EXPECT_EQ(overNull.refs() + failing.refs(), 0);
+    EXPECT_EQ(bad.refs(), 0);
     EXPECT_TRUE(manager.calls.empty());
 
     // Boxes over null: every member reads its index.
