@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "../platform/qt_test_app.h"
+#include "qt_test_app.h"
 #include "window_threads.h"
 #include "windowcontext.h"
 

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "../platform/qt_test_app.h"
+#include "qt_test_app.h"
 #include "window_threads.h"
 #include "windowcontext.h"
 

@@ -4,7 +4,10 @@
 #include <chrono>
 #include <stdexcept>
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QMenuBar>
+#include <QToolButton>
 #include <QThread>
 #include <QHeaderView>
 #include <QListWidget>
@@ -13,6 +16,7 @@
 #include <QTreeWidget>
 
 #include "gui_blocker.h"
+#include "helpers/controlfacts.h"
 #include "helpers/dateconv.h"
 #include "helpers/itemids.h"
 #include "helpers/itempath.h"
@@ -268,6 +272,77 @@ TEST(ItemPaths, ReadsAnArrayOfVariantsWithAnyLowerBound)
     EXPECT_EQ(ReadItemPath(notAnArray, elements), E_INVALIDARG);
     EXPECT_TRUE(elements.empty());
     SafeArrayDestroy(twoDimensions);
+}
+
+// ---- Control facts -------------------------------------------------------------------------------------
+
+TEST(ControlFacts, SelectionModeAndCheckStateCodes)
+{
+    const struct {
+        int qt, host;
+    } modes[] = {{QAbstractItemView::NoSelection, 4},        {QAbstractItemView::SingleSelection, 0},
+                 {QAbstractItemView::MultiSelection, 3},     {QAbstractItemView::ExtendedSelection, 2},
+                 {QAbstractItemView::ContiguousSelection, 1}, {5, -1}, {-1, -1}};
+    for (const auto& mode : modes)
+        EXPECT_EQ(ToHostSelectionMode(mode.qt), mode.host) << "Qt mode " << mode.qt;
+
+    const struct {
+        int qt, host;
+    } states[] = {{Qt::Unchecked, 0}, {Qt::PartiallyChecked, 2}, {Qt::Checked, 1}, {3, -1}};
+    for (const auto& state : states)
+        EXPECT_EQ(ToHostCheckState(state.qt), state.host) << "Qt state " << state.qt;
+
+    const struct {
+        int host, qt;
+    } codes[] = {{0, Qt::Unchecked}, {1, Qt::Checked}, {2, Qt::PartiallyChecked}, {3, Qt::Unchecked}, {-1, Qt::Unchecked}};
+    for (const auto& code : codes)
+        EXPECT_EQ(ToQtCheckState(code.host), code.qt) << "host code " << code.host;
+}
+
+TEST(ControlFacts, ChildrenThatQtCreatesInsideControls)
+{
+    struct Widgets {
+        QTabWidget* tabs;
+        QMenuBar* bar;
+        QWidget* plain;
+    };
+    const Widgets made = CallOnGuiThread([] {
+        auto* tabs = new QTabWidget;
+        tabs->addTab(new QWidget, QStringLiteral("one"));
+        return Widgets{tabs, new QMenuBar, new QWidget};
+    });
+    QTabBar* tabBar = FirstChildTabBar(made.tabs);
+    EXPECT_NE(tabBar, nullptr);
+    EXPECT_EQ(tabBar, CallOnGuiThread([&] { return made.tabs->findChild<QTabBar*>(); }));
+    EXPECT_NE(FirstChildToolButton(made.bar), nullptr);  // the extension button
+    EXPECT_EQ(FirstChildTabBar(made.plain), nullptr);
+    EXPECT_EQ(FirstChildToolButton(made.plain), nullptr);
+    EXPECT_EQ(FirstChildTabBar(nullptr), nullptr);
+    RunOnGuiThread([made] {
+        delete made.tabs;
+        delete made.bar;
+        delete made.plain;
+    });
+}
+
+TEST(ControlFacts, ComboPopupVisibilityIsAskedOnTheGuiThread)
+{
+    QComboBox* combo = CallOnGuiThread([] {
+        auto* box = new QComboBox;
+        box->addItems({QStringLiteral("a"), QStringLiteral("b")});
+        box->show();
+        return box;
+    });
+    EXPECT_FALSE(IsComboPopupVisible(combo));
+    RunOnGuiThread([combo] { combo->showPopup(); });
+    EXPECT_TRUE(IsComboPopupVisible(combo));
+    {
+        CGuiThreadBlocker blocked;  // open, but the question cannot be asked: the answer is "not visible"
+        EXPECT_FALSE(IsComboPopupVisible(combo));
+    }
+    RunOnGuiThread([combo] { combo->hidePopup(); });
+    EXPECT_FALSE(IsComboPopupVisible(combo));
+    RunOnGuiThread([combo] { delete combo; });
 }
 
 // ---- Dates ---------------------------------------------------------------------------------------------

@@ -6,7 +6,7 @@
 #include <QModelIndex>
 #include <QPushButton>
 
-#include "../platform/qt_test_app.h"
+#include "qt_test_app.h"
 #include "typedescription_fixture.h"
 
 // Slots of every shape the exposers handle; each records what it received.

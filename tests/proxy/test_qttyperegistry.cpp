@@ -3,7 +3,7 @@
 #include <QFont>
 #include <QPushButton>
 
-#include "../platform/qt_test_app.h"
+#include "qt_test_app.h"
 #include "objectmodel/qttyperegistry.h"
 #include "variant_text.h"
 

@@ -27,7 +27,7 @@
 #include <set>
 #include <thread>
 
-#include "../platform/qt_test_app.h"
+#include "qt_test_app.h"
 #include "objectmodel/qtcustomtypeinfo.h"
 #include "typedescription_fixture.h"
 

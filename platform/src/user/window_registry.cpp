@@ -1,0 +1,254 @@
+// The window table. Qt gives no thread-safe view of its windows: QGuiApplication::allWindows() and the
+// widget lookup belong to the threads that change them. So each window's own thread keeps the window's
+// entry current from the window's events, which a callback sees for every thread before any event filter
+// could hide them: the native surface's creation and destruction insert and remove the entry, and show,
+// hide, move, resize, enable, reparent and a widget's new native id refresh it. An entry is removed on the
+// owner thread before its window is gone, and only the owner thread dereferences the window it records;
+// other threads read the copied state under the lock.
+#include "user/window_registry.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPlatformSurfaceEvent>
+#include <QThread>
+#include <QWidget>
+#include <QWindow>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <mutex>
+
+#include "kernel.h"
+#include "kernel/thread_registry.h"
+
+namespace rk {
+namespace {
+
+struct Entry {
+    QWindow* window;  // dereferenced only on info.tid
+    WindowInfo info;
+};
+
+std::mutex& Lock()
+{
+    static auto* lock = new std::mutex;  // never destroyed: windows may go during static destruction
+    return *lock;
+}
+
+std::map<uintptr_t, Entry>& Entries()
+{
+    static auto* entries = new std::map<uintptr_t, Entry>;
+    return *entries;
+}
+
+HWND ToHwnd(WId id) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(id)); }
+
+// Kinds of top-level window that Windows creates as pop-ups rather than overlapped windows.
+constexpr Qt::WindowType kPopupKinds[] = {Qt::Popup, Qt::ToolTip, Qt::SplashScreen};
+
+bool IsPopup(Qt::WindowFlags flags)
+{
+    // An overlapped window always has a caption: a frameless one is a pop-up.
+    if (flags & Qt::FramelessWindowHint)
+        return true;
+    const auto kind = static_cast<Qt::WindowType>(int(flags & Qt::WindowType_Mask));
+    return std::find(std::begin(kPopupKinds), std::end(kPopupKinds), kind) != std::end(kPopupKinds);
+}
+
+// A widget's native window is a QWidgetWindow, which lives on the application thread like the widget
+// lookup used here.
+QWidget* WidgetOf(QWindow* window)
+{
+    return window->inherits("QWidgetWindow") ? QWidget::find(window->winId()) : nullptr;
+}
+
+LONG Scaled(int value, qreal ratio) { return static_cast<LONG>(qRound(value * ratio)); }
+
+// Reads a window's state. Owner thread only.
+WindowInfo Capture(QWindow* window)
+{
+    WindowInfo info;
+    info.tid = GetCurrentThreadId();
+    QWidget* widget = WidgetOf(window);
+    info.child = window->parent() != nullptr;
+    if (widget) {
+        const QWidget* nativeParent = widget->nativeParentWidget();
+        info.parent = nativeParent ? ToHwnd(nativeParent->internalWinId()) : nullptr;
+    } else {
+        const QWindow* owner = info.child ? window->parent() : window->transientParent();
+        info.parent = owner && owner->handle() ? ToHwnd(owner->winId()) : nullptr;
+    }
+    const bool visible = widget ? widget->isVisible() : window->isVisible();
+    const bool enabled = widget ? widget->isEnabled() : true;
+    const Qt::WindowFlags flags = widget ? widget->windowFlags() : window->flags();
+    info.style = (visible ? WS_VISIBLE : 0) | (enabled ? 0 : WS_DISABLED) |
+                 (info.child ? WS_CHILD : IsPopup(flags) ? WS_POPUP : 0);
+    info.className = (widget ? widget->metaObject() : window->metaObject())->className();
+
+    const qreal ratio = window->devicePixelRatio();
+    info.origin = {Scaled(window->x(), ratio), Scaled(window->y(), ratio)};
+    info.width = Scaled(window->width(), ratio);
+    info.height = Scaled(window->height(), ratio);
+    const QMargins margins = window->frameMargins();
+    info.frame = {Scaled(margins.left(), ratio), Scaled(margins.top(), ratio), Scaled(margins.right(), ratio),
+                  Scaled(margins.bottom(), ratio)};
+    return info;
+}
+
+// Owner thread only.
+WindowInfo Refresh(QWindow* window)
+{
+    WindowInfo info = Capture(window);
+    const uintptr_t key = window->winId();
+    std::lock_guard<std::mutex> guard(Lock());
+    Entries()[key] = Entry{window, info};
+    return info;
+}
+
+void Remove(QWindow* window)
+{
+    const uintptr_t key = window->winId();
+    std::lock_guard<std::mutex> guard(Lock());
+    auto it = Entries().find(key);
+    if (it != Entries().end() && it->second.window == window)
+        Entries().erase(it);
+}
+
+// Windows that outlive the application get no more events: forget them all when it goes.
+void ForgetAllWindows()
+{
+    std::lock_guard<std::mutex> guard(Lock());
+    Entries().clear();
+}
+
+QWindow* NativeWindowOf(QObject* receiver)
+{
+    QWindow* window = nullptr;
+    if (receiver->isWindowType()) {
+        window = static_cast<QWindow*>(receiver);
+    } else if (receiver->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(receiver);
+        if (widget->internalWinId())
+            window = widget->windowHandle();
+    }
+    return window && window->handle() ? window : nullptr;
+}
+
+void Observe(QObject* receiver, QEvent* event)
+{
+    QWindow* window = NativeWindowOf(receiver);
+    if (!window)
+        return;
+    if (event->type() == QEvent::PlatformSurface &&
+        static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+            QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed) {
+        Remove(window);
+        return;
+    }
+    TouchCurrentThread();
+    Refresh(window);
+}
+
+// Called by Qt for every event of every thread, in the thread delivering it; it only watches.
+bool OnEvent(void** data)
+{
+    auto* receiver = static_cast<QObject*>(data[0]);
+    auto* event = static_cast<QEvent*>(data[1]);
+    if (!receiver || !event)
+        return false;
+    switch (event->type()) {
+    case QEvent::PlatformSurface:
+    case QEvent::WinIdChange:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::ParentChange:
+    case QEvent::EnabledChange:
+        Observe(receiver, event);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+// Registers the application thread and takes in the windows it made before this library was loaded.
+void StartOnApplicationThread()
+{
+    TouchCurrentThread();
+    QCoreApplication* app = QCoreApplication::instance();
+    QObject::connect(app, &QObject::destroyed, &ForgetAllWindows);
+    if (!qobject_cast<QGuiApplication*>(app))
+        return;
+    for (QWindow* window : QGuiApplication::allWindows())
+        if (window->handle() && window->thread() == QThread::currentThread())
+            Refresh(window);
+}
+
+// Runs when the application is created, or at load when it exists already.
+void OnApplicationStart()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    if (app->thread() == QThread::currentThread())
+        StartOnApplicationThread();
+    else
+        QMetaObject::invokeMethod(app, &StartOnApplicationThread, Qt::QueuedConnection);
+}
+
+// Qt keeps calling the event callback and the start routine for as long as the process runs, so this
+// library stays loaded once loaded, as the system libraries it stands in for do.
+bool StartWatching()
+{
+    Dl_info self;
+    if (dladdr(reinterpret_cast<void*>(&OnEvent), &self) && self.dli_fname)
+        dlopen(self.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    QInternal::registerCallback(QInternal::EventNotifyCallback, &OnEvent);
+    qAddPreRoutine(&OnApplicationStart);
+    return true;
+}
+
+const bool g_watching = StartWatching();
+
+}  // namespace
+
+bool FindWindowInfo(HWND hwnd, WindowInfo* info)
+{
+    QWindow* own = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(Lock());
+        auto it = Entries().find(reinterpret_cast<uintptr_t>(hwnd));
+        if (it == Entries().end())
+            return false;
+        if (it->second.info.tid != GetCurrentThreadId()) {
+            *info = it->second.info;
+            return true;
+        }
+        own = it->second.window;
+    }
+    *info = Refresh(own);
+    return true;
+}
+
+bool IsKnownWindow(HWND hwnd)
+{
+    std::lock_guard<std::mutex> guard(Lock());
+    return Entries().count(reinterpret_cast<uintptr_t>(hwnd)) != 0;
+}
+
+std::vector<HWND> TopLevelWindows(DWORD tid)
+{
+    std::vector<HWND> windows;
+    std::lock_guard<std::mutex> guard(Lock());
+    for (const auto& entry : Entries())
+        if (!entry.second.info.child && (tid == 0 || entry.second.info.tid == tid))
+            windows.push_back(reinterpret_cast<HWND>(entry.first));
+    return windows;
+}
+
+}  // namespace rk

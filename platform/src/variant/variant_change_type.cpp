@@ -1,0 +1,333 @@
+// VariantChangeType: a dispatcher over one small converter per target type. Whether a source/target
+// pair converts at all is decided by the matrix in kTypes; a converter is only called for a pair the
+// matrix allows, and builds the result in a fresh VARIANT so the destination is replaced on success only.
+#include "oleauto.h"
+
+#include "variant/scalar_value.h"
+#include "variant/vartype_rules.h"
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+
+using namespace rk::oleauto;
+
+namespace {
+
+struct Request {
+    VARTYPE vt;
+    LCID lcid;
+    USHORT flags;
+};
+
+// Each converter fills the value of out; the dispatcher sets out.vt afterwards (a DECIMAL overlaps it).
+typedef HRESULT (*Converter)(const VARIANT& source, const Request& request, VARIANT& out);
+
+HRESULT toEmpty(const VARIANT&, const Request&, VARIANT&) { return S_OK; }
+HRESULT toNull(const VARIANT&, const Request&, VARIANT&) { return S_OK; }
+
+struct IntegerRange {
+    VARTYPE vt;
+    int64_t min;
+    uint64_t max;
+};
+const IntegerRange kIntegerRanges[] = {
+    {VT_I1, INT8_MIN, INT8_MAX},       {VT_I2, INT16_MIN, INT16_MAX},  {VT_I4, INT32_MIN, INT32_MAX},
+    {VT_INT, INT32_MIN, INT32_MAX},    {VT_I8, INT64_MIN, INT64_MAX},  {VT_UI1, 0, UINT8_MAX},
+    {VT_UI2, 0, UINT16_MAX},           {VT_UI4, 0, UINT32_MAX},        {VT_UINT, 0, UINT32_MAX},
+    {VT_UI8, 0, UINT64_MAX},
+};
+
+HRESULT toInteger(const VARIANT& source, const Request& request, VARIANT& out)
+{
+    const IntegerRange* range = kIntegerRanges;
+    while (range->vt != request.vt)
+        ++range;
+    bool negative = false;
+    uint64_t magnitude = 0;
+    if (source.vt == VT_BOOL && range->min == 0) {
+        // True into an unsigned type keeps all its bits set (VT_UI1 255), never an overflow.
+        magnitude = source.boolVal ? range->max : 0;
+    } else {
+        ScalarValue value;
+        HRESULT hr = readScalar(source, value);
+        if (SUCCEEDED(hr))
+            hr = integerOf(value, negative, magnitude);
+        if (FAILED(hr))
+            return hr;
+        const uint64_t limit = negative ? 0 - uint64_t(range->min) : range->max;
+        if (magnitude > limit)
+            return DISP_E_OVERFLOW;
+    }
+    // Two's complement, little-endian: the low bytes are the value at every width.
+    const uint64_t bits = negative ? 0 - magnitude : magnitude;
+    std::memcpy(&out.llVal, &bits, scalarSize(request.vt));
+    return S_OK;
+}
+
+// VT_R4, VT_R8 and VT_DATE: through a double, then checked against the target's range.
+HRESULT toReal(const VARIANT& source, const Request& request, VARIANT& out)
+{
+    if (request.vt == VT_DATE && source.vt == VT_BSTR) {  // text becomes a date by its date form
+        const OLECHAR* text = source.bstrVal ? source.bstrVal : u"";
+        if (std::char_traits<char16_t>::length(text) != SysStringLen(source.bstrVal))
+            return DISP_E_TYPEMISMATCH;  // an embedded NUL would end the date text early
+        return VarDateFromStr(text, request.lcid, 0, &out.date);
+    }
+    ScalarValue value;
+    double x = 0.0;
+    HRESULT hr = readScalar(source, value);
+    if (SUCCEEDED(hr))
+        hr = doubleOf(value, x);
+    if (FAILED(hr))
+        return hr;
+    switch (request.vt) {
+    case VT_R4:
+        if (std::fabs(x) > FLT_MAX)
+            return DISP_E_OVERFLOW;
+        out.fltVal = float(x);
+        return S_OK;
+    case VT_DATE:
+        if (!(x > DATE_MIN - 1.0 && x < DATE_MAX + 1.0))
+            return DISP_E_OVERFLOW;
+        out.date = x;
+        return S_OK;
+    default:
+        out.dblVal = x;
+        return S_OK;
+    }
+}
+
+HRESULT toCurrency(const VARIANT& source, const Request&, VARIANT& out)
+{
+    ScalarValue value;
+    const HRESULT hr = readScalar(source, value);
+    return FAILED(hr) ? hr : currencyOf(value, out.cyVal.int64);
+}
+
+HRESULT toDecimal(const VARIANT& source, const Request&, VARIANT& out)
+{
+    ScalarValue value;
+    DECIMAL result;
+    HRESULT hr = readScalar(source, value);
+    if (SUCCEEDED(hr))
+        hr = decimalOf(value, result);
+    if (SUCCEEDED(hr))
+        out.decVal = result;
+    return hr;
+}
+
+bool equalsIgnoringCase(const OLECHAR* text, size_t length, const char* word)
+{
+    size_t i = 0;
+    for (; i < length && word[i]; ++i) {
+        const char16_t c = text[i] >= u'a' && text[i] <= u'z' ? char16_t(text[i] - 0x20) : text[i];
+        const char16_t w = word[i] >= 'a' && word[i] <= 'z' ? char16_t(word[i] - 0x20) : char16_t(word[i]);
+        if (c != w)
+            return false;
+    }
+    return i == length && !word[i];
+}
+
+HRESULT toBool(const VARIANT& source, const Request&, VARIANT& out)
+{
+    if (source.vt == VT_BSTR && source.bstrVal) {
+        // The words are accepted with or without VARIANT_ALPHABOOL; any other text must be a number.
+        const OLECHAR* text = source.bstrVal;
+        size_t length = SysStringLen(source.bstrVal);
+        while (length && isBlank(*text))
+            ++text, --length;
+        while (length && isBlank(text[length - 1]))
+            --length;
+        for (const bool word : {true, false}) {
+            if (equalsIgnoringCase(text, length, word ? "True" : "False")) {
+                out.boolVal = word ? VARIANT_TRUE : VARIANT_FALSE;
+                return S_OK;
+            }
+        }
+    }
+    ScalarValue value;
+    const HRESULT hr = readScalar(source, value);
+    if (SUCCEEDED(hr))
+        out.boolVal = isNonZero(value) ? VARIANT_TRUE : VARIANT_FALSE;
+    return hr;
+}
+
+HRESULT toBstr(const VARIANT& source, const Request& request, VARIANT& out)
+{
+    std::string text;
+    switch (source.vt) {
+    case VT_EMPTY:
+        break;
+    case VT_BOOL:
+        if (request.flags & (VARIANT_ALPHABOOL | VARIANT_LOCALBOOL))
+            text = source.boolVal ? "True" : "False";
+        else
+            text = source.boolVal ? "-1" : "0";
+        break;
+    case VT_R4:
+        text = formatReal(source.fltVal, 7);
+        break;
+    case VT_R8:
+        text = formatReal(source.dblVal, 15);
+        break;
+    case VT_DATE:
+        return VarBstrFromDate(source.date, request.lcid, 0, &out.bstrVal);
+    default: {  // integers, VT_CY and VT_DECIMAL: exact digits
+        ScalarValue value;
+        const HRESULT hr = readScalar(source, value);
+        if (FAILED(hr))
+            return hr;
+        text = decimalToText(value.exact);
+    }
+    }
+    out.bstrVal = bstrFromAscii(text);
+    return out.bstrVal ? S_OK : E_OUTOFMEMORY;
+}
+
+// VT_DISPATCH and VT_UNKNOWN: the other interface of the same object; VT_EMPTY gives a null pointer.
+HRESULT toInterface(const VARIANT& source, const Request& request, VARIANT& out)
+{
+    out.punkVal = nullptr;
+    if (source.vt == VT_EMPTY || !source.punkVal)
+        return S_OK;
+    const IID& iid = request.vt == VT_DISPATCH ? IID_IDispatch : IID_IUnknown;
+    const HRESULT hr = source.punkVal->QueryInterface(iid, reinterpret_cast<void**>(&out.punkVal));
+    if (FAILED(hr)) {
+        out.punkVal = nullptr;
+        return hr == E_NOINTERFACE ? DISP_E_TYPEMISMATCH : hr;
+    }
+    return S_OK;
+}
+
+// The conversion matrix. Each type's row tells, per target in the order of this table, whether a value
+// of that type converts: 'x' yes, '.' DISP_E_TYPEMISMATCH, 'v' through the object's default member.
+// A pair of equal types never reaches the matrix: it is copied.
+// Cells off the pattern: VT_EMPTY becomes VT_NULL, and a null interface; VT_NULL becomes nothing else,
+// not even VT_EMPTY; VT_ERROR only becomes VT_EMPTY; VT_DISPATCH becomes VT_EMPTY without asking the
+// object for its value.
+struct TypeRow {
+    VARTYPE vt;
+    const char* asSource;
+    Converter asTarget;  // null: only ever reached by a copy of the same type
+};
+const TypeRow kTypes[] = {
+    //             ENIIIIUUUUIURRCDBBDEDU
+    //             MU1248IIIINI48YASOERIN
+    //             PL    1248TN   TTOCRSK
+    {VT_EMPTY,    "xxxxxxxxxxxxxxxxxxx.xx", toEmpty},
+    {VT_NULL,     ".x....................", toNull},
+    {VT_I1,       "x.xxxxxxxxxxxxxxxxx...", toInteger},
+    {VT_I2,       "x.xxxxxxxxxxxxxxxxx...", toInteger},
+    {VT_I4,       "x.xxxxxxxxxxxxxxxxx...", toInteger},
+    {VT_I8,       "x.xxxxxxxxxxxxxxxxx...", toInteger},
+    {VT_UI1,      "x.xxxxxxxxxxxxxxxxx...", toInteger},
+    {VT_UI2,      "x.xxxxxxxxxxxxxxxxx...", toInteger},
+    {VT_UI4,      "x.xxxxxxxxxxxxxxxxx...", toInteger},
+    {VT_UI8,      "x.xxxxxxxxxxxxxxxxx...", toInteger},
+    {VT_INT,      "x.xxxxxxxxxxxxxxxxx...", toInteger},
+    {VT_UINT,     "x.xxxxxxxxxxxxxxxxx...", toInteger},
+    {VT_R4,       "x.xxxxxxxxxxxxxxxxx...", toReal},
+    {VT_R8,       "x.xxxxxxxxxxxxxxxxx...", toReal},
+    {VT_CY,       "x.xxxxxxxxxxxxxxxxx...", toCurrency},
+    {VT_DATE,     "x.xxxxxxxxxxxxxxxxx...", toReal},
+    {VT_BSTR,     "x.xxxxxxxxxxxxxxxxx...", toBstr},
+    {VT_BOOL,     "x.xxxxxxxxxxxxxxxxx...", toBool},
+    {VT_DECIMAL,  "x.xxxxxxxxxxxxxxxxx...", toDecimal},
+    {VT_ERROR,    "x..................x..", nullptr},
+    {VT_DISPATCH, "xvvvvvvvvvvvvvvvvvvvxx", toInterface},
+    {VT_UNKNOWN,  "x...................xx", toInterface},
+};
+constexpr size_t kTypeCount = sizeof kTypes / sizeof kTypes[0];
+
+size_t indexOf(VARTYPE vt)
+{
+    size_t i = 0;
+    while (i < kTypeCount && kTypes[i].vt != vt)
+        ++i;
+    return i;
+}
+
+HRESULT changeType(VARIANT* dest, const VARIANT* source, const Request& request);
+
+// Asks the object for its value (DISPID_VALUE) and converts that. Only one level: an object whose value
+// is again an object does not convert.
+HRESULT convertDefaultValue(VARIANT* dest, const VARIANT* source, const Request& request)
+{
+    if ((request.flags & VARIANT_NOVALUEPROP) || !source->pdispVal)
+        return DISP_E_TYPEMISMATCH;
+    VARIANT value;
+    VariantInit(&value);
+    DISPPARAMS noArguments{};
+    HRESULT hr = source->pdispVal->Invoke(DISPID_VALUE, IID_NULL, request.lcid, DISPATCH_PROPERTYGET,
+                                          &noArguments, &value, nullptr, nullptr);
+    if (FAILED(hr)) {
+        VariantClear(&value);
+        return DISP_E_TYPEMISMATCH;
+    }
+    hr = changeType(dest, &value, {request.vt, request.lcid, USHORT(request.flags | VARIANT_NOVALUEPROP)});
+    VariantClear(&value);
+    return hr;
+}
+
+HRESULT changeType(VARIANT* dest, const VARIANT* source, const Request& request)
+{
+    if (!dest || !source)
+        return E_INVALIDARG;
+    if (!isValidVariantType(source->vt) || !isValidVariantType(request.vt))
+        return DISP_E_BADVARTYPE;
+    if (source->vt == request.vt)
+        return VariantCopy(dest, source);
+    if (request.vt & VT_BYREF)
+        return DISP_E_TYPEMISMATCH;  // a conversion makes a value, never a reference
+    if (source->vt & VT_BYREF) {
+        VARIANT value;
+        VariantInit(&value);
+        HRESULT hr = VariantCopyInd(&value, source);
+        if (SUCCEEDED(hr))
+            hr = changeType(dest, &value, request);
+        VariantClear(&value);
+        return hr;
+    }
+    if ((source->vt | request.vt) & VT_ARRAY)
+        return DISP_E_TYPEMISMATCH;  // arrays only ever copy to their own type
+    const size_t fromIndex = indexOf(source->vt);
+    const size_t to = indexOf(request.vt);
+    if (fromIndex == kTypeCount || to == kTypeCount)
+        return DISP_E_BADVARTYPE;
+    const TypeRow& from = kTypes[fromIndex];
+    switch (from.asSource[to]) {
+    case '.':
+        return DISP_E_TYPEMISMATCH;
+    case 'v':
+        return convertDefaultValue(dest, source, request);
+    default:
+        break;
+    }
+    VARIANT result{};
+    HRESULT hr = kTypes[to].asTarget(*source, request, result);
+    if (FAILED(hr))
+        return hr;
+    result.vt = request.vt;
+    hr = VariantClear(dest);
+    if (FAILED(hr)) {
+        VariantClear(&result);
+        return hr;
+    }
+    *dest = result;
+    return S_OK;
+}
+
+}  // namespace
+
+extern "C" PLATFORM_API HRESULT VariantChangeTypeEx(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, LCID lcid,
+                                                    USHORT wFlags, VARTYPE vt)
+{
+    return changeType(pvargDest, pvarSrc, {vt, lcid, wFlags});
+}
+
+extern "C" PLATFORM_API HRESULT VariantChangeType(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, USHORT wFlags,
+                                                  VARTYPE vt)
+{
+    return changeType(pvargDest, pvarSrc, {vt, LOCALE_USER_DEFAULT, wFlags});
+}
