@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "factory_tables.h"
+#include "boxing/factory_tables.h"
 #include "wrapper_test_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // library records is the slot the compiler gave it.
 #include <vector>
 
-#include "recorded_interfaces.h"
+#include "generated/recorded_interfaces.h"
 #include "wrapper_test_support.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <QtGui>
 #include <QtWidgets>
 
-#include "latin1_text.h"
-#include "meta_call_event.h"
-#include "member_support.h"
-#include "node_positions.h"
-#include "qt4_type_numbers.h"
-#include "sequence_members.h"
-#include "text_support.h"
+#include "bodies/latin1_text.h"
+#include "bodies/member_support.h"
+#include "bodies/meta_call_event.h"
+#include "bodies/node_positions.h"
+#include "bodies/qt4_type_numbers.h"
+#include "bodies/sequence_members.h"
+#include "bodies/text_support.h"

@@ -16,7 +16,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "staticwrappersmanager.h"
+#include "boxing/staticwrappersmanager.h"
 #include "wintypes.h"
 
 namespace rkw {
@@ -276,3 +276,9 @@ private:
 #define RKW_CATCH \
     }             \
     catch (...) { return rkw::CurrentExceptionResult(); }
+
+// Opens the hand-written body of a member: RKW_MEMBER(QString_size) { ...statements... }. The statements
+// see the member's parameters, m_pInstance and m_pManager and return an HRESULT; an exception that leaves
+// them becomes the member's HRESULT. The generated header of the member's family (bodies_<family>.h)
+// defines what each name expands to.
+#define RKW_MEMBER(name) RKW_MEMBER_##name

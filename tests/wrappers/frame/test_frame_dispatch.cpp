@@ -3,9 +3,9 @@
 #include <thread>
 #include <vector>
 
-#include "frame_test_support.h"
+#include "frame/frame_test_support.h"
+#include "frame/wrappersmanager.h"
 #include "hostdispatchfactory.h"
-#include "wrappersmanager.h"
 
 namespace {
 

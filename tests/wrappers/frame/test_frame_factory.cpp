@@ -5,9 +5,9 @@
 #include <sstream>
 #include <vector>
 
-#include "frame_test_support.h"
-#include "staticfactory.h"
-#include "wrappersmanager.h"
+#include "boxing/staticfactory.h"
+#include "frame/frame_test_support.h"
+#include "frame/wrappersmanager.h"
 
 namespace {
 

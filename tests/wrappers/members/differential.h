@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "dispatch_call.h"
+#include "members/dispatch_call.h"
 
 namespace differential {
 

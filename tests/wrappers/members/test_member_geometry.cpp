@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "dispatch_call.h"
-#include "member_test_support.h"
+#include "generated/wrappers_core.h"
+#include "members/dispatch_call.h"
+#include "members/member_test_support.h"
 #include "wrapper_test_support.h"  // the program's module object, which every live wrapper locks
-#include "wrappers_core.h"
 
 // Readable failure messages for the Qt values (found by argument-dependent lookup, so at global scope).
 template <class T>

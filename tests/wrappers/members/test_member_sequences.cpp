@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "dispatch_call.h"
-#include "member_test_support.h"
+#include "generated/wrappers_core.h"
+#include "members/dispatch_call.h"
+#include "members/member_test_support.h"
 #include "wrapper_test_support.h"
-#include "wrappers_core.h"
 
 namespace {
 

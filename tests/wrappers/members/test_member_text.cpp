@@ -15,10 +15,10 @@
 #include <functional>
 #include <vector>
 
-#include "dispatch_call.h"
-#include "member_test_support.h"
+#include "generated/wrappers_text.h"
+#include "members/dispatch_call.h"
+#include "members/member_test_support.h"
 #include "wrapper_test_support.h"
-#include "wrappers_text.h"
 
 namespace {
 
