@@ -1,10 +1,15 @@
-// The one include of the generated member bodies: the Qt classes they wrap and the helpers they share.
+// The one include of the member bodies, generated and hand-written: the Qt classes they wrap and the helpers
+// they share. The build precompiles it for them.
 #pragma once
+
+// The platform's types come before Qt's: Qt's OpenGL header keeps the APIENTRY that it finds defined.
+#include "wintypes.h"
 
 #include <QtCore>
 #include <QtGui>
 #include <QtWidgets>
 
+#include "bodies/back_inserters.h"
 #include "bodies/latin1_text.h"
 #include "bodies/member_support.h"
 #include "bodies/meta_call_event.h"
