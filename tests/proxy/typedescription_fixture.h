@@ -16,8 +16,8 @@
 #include "countedunknown.h"
 #include "hostdispatchfactory.h"
 #include "hostinstanceobject.h"
+#include "instanceproxy.h"
 #include "objectmodel/classregistry.h"
-#include "objectmodel/instanceproxy.h"
 #include "objectmodel/typedescriptionservices.h"
 #include "variant_text.h"
 
