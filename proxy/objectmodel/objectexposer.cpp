@@ -53,11 +53,12 @@ void CrkQtObjectExposer::ReleaseTypeInfo()
     }
 }
 
-HRESULT CrkQtObjectExposer::InvokeMember(size_t index, IDispatch* instance, DISPPARAMS* params, VARIANT* result)
+HRESULT CrkQtObjectExposer::InvokeMember(size_t index, INVOKEKIND kind, IDispatch* instance, DISPPARAMS* params,
+                                         VARIANT* result)
 {
     if (index >= m_members.size())
         return DISP_E_MEMBERNOTFOUND;
-    return m_members[index]->Invoke(instance, params, result);
+    return m_members[index]->Invoke(kind, instance, params, result);
 }
 
 }  // namespace rkQtObjectModel

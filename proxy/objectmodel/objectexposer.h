@@ -45,8 +45,10 @@ public:
     // Drops the cached description.
     void ReleaseTypeInfo();
 
-    // A call of member index (a position in Members()); DISP_E_MEMBERNOTFOUND outside the range.
-    HRESULT InvokeMember(size_t index, IDispatch* instance, DISPPARAMS* params, VARIANT* result);
+    // A call of member index (a position in Members()) through its accessor of the given kind;
+    // DISP_E_MEMBERNOTFOUND outside the range.
+    HRESULT InvokeMember(size_t index, INVOKEKIND kind, IDispatch* instance, DISPPARAMS* params,
+                         VARIANT* result);
 
 private:
     const QMetaObject* const m_meta;

@@ -105,21 +105,23 @@ HRESULT CrkQtCustomTypeInfo::BuildMembers()
     return hr;
 }
 
-HRESULT CrkQtCustomTypeInfo::InvokeOwnMember(PVOID instance, UINT funcIndex, DISPPARAMS* params, VARIANT* result)
+HRESULT CrkQtCustomTypeInfo::InvokeOwnMember(PVOID instance, UINT funcIndex, INVOKEKIND kind, DISPPARAMS* params,
+                                             VARIANT* result)
 {
     if (funcIndex >= m_memberOfFunc.size())
         return DISP_E_MEMBERNOTFOUND;
-    return m_exposer->InvokeMember(m_memberOfFunc[funcIndex], static_cast<IDispatch*>(instance), params, result);
+    return m_exposer->InvokeMember(m_memberOfFunc[funcIndex], kind, static_cast<IDispatch*>(instance), params,
+                                   result);
 }
 
 HRESULT CrkQtCustomTypeInfo::InvokeMethod(PVOID instance, UINT funcIndex, DISPPARAMS* params, VARIANT* result)
 {
-    return InvokeOwnMember(instance, funcIndex, params, result);
+    return InvokeOwnMember(instance, funcIndex, INVOKE_FUNC, params, result);
 }
 
 HRESULT CrkQtCustomTypeInfo::InvokePropertyPut(PVOID instance, UINT funcIndex, DISPPARAMS* params)
 {
-    return InvokeOwnMember(instance, funcIndex, params, nullptr);
+    return InvokeOwnMember(instance, funcIndex, INVOKE_PROPERTYPUT, params, nullptr);
 }
 
 HRESULT CrkQtCustomTypeInfo::InvokePropertyGet(PVOID instance, UINT funcIndex, DISPPARAMS* params, VARIANT* result)
@@ -128,7 +130,7 @@ HRESULT CrkQtCustomTypeInfo::InvokePropertyGet(PVOID instance, UINT funcIndex, D
         if (funcIndex == m_extraFunc[extra])
             return InvokeExtra(static_cast<Extra>(extra), instance, result);
     }
-    return InvokeOwnMember(instance, funcIndex, params, result);
+    return InvokeOwnMember(instance, funcIndex, INVOKE_PROPERTYGET, params, result);
 }
 
 HRESULT CrkQtCustomTypeInfo::InvokeExtra(Extra extra, PVOID instance, VARIANT* result)

@@ -113,7 +113,7 @@ private:
 
     HRESULT AddExtra(Extra extra);
     HRESULT InvokeExtra(Extra extra, PVOID instance, VARIANT* result);
-    HRESULT InvokeOwnMember(PVOID instance, UINT funcIndex, DISPPARAMS* params, VARIANT* result);
+    HRESULT InvokeOwnMember(PVOID instance, UINT funcIndex, INVOKEKIND kind, DISPPARAMS* params, VARIANT* result);
     HRESULT FillCustData(CUSTDATA* custData, UINT index, bool perFunction);
 
     std::shared_ptr<CrkQtObjectExposer> m_exposer;
