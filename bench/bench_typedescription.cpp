@@ -3,6 +3,7 @@
 // QMetaObject::invokeMethod (aim: a ratio under 2), and building the description of a class with 200
 // members (aim: under 1 ms).
 #include <QObject>
+#include <QVariant>
 
 #include <benchmark/benchmark.h>
 

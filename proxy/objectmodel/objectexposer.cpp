@@ -1,17 +1,15 @@
-// One Qt class: its own members and its cached type description.
+// One Qt class's own members.
 #include "objectexposer.h"
 
 #include <QMetaObject>
 
 #include "methodexposer.h"
 #include "propertyexposer.h"
-#include "qtcustomtypeinfo.h"
 
 namespace rkQtObjectModel {
 
-CrkQtObjectExposer::CrkQtObjectExposer(const QMetaObject* meta, std::shared_ptr<CrkQtObjectExposer> superclass,
-                                       IQtTypeDescriptionServices* services)
-    : m_meta(meta), m_superclass(std::move(superclass)), m_services(services)
+CrkQtObjectExposer::CrkQtObjectExposer(const QMetaObject* meta, IQtTypeDescriptionServices* services)
+    : m_meta(meta), m_services(services)
 {
     const QString name = QString::fromLatin1(meta->className());
     m_className.assign(reinterpret_cast<const char16_t*>(name.utf16()), static_cast<size_t>(name.size()));
@@ -27,29 +25,6 @@ CrkQtObjectExposer::CrkQtObjectExposer(const QMetaObject* meta, std::shared_ptr<
         member = std::make_unique<CrkQtPropertyExposer>(meta->property(i), meta, services);
         if (member->IsSupported())
             m_members.push_back(std::move(member));
-    }
-}
-
-HRESULT CrkQtObjectExposer::GetTypeInfo(ITypeInfo** result)
-{
-    if (result == nullptr)
-        return E_POINTER;
-    *result = nullptr;
-    std::lock_guard<std::mutex> lock(m_typeInfoMutex);
-    if (!m_typeInfo) {
-        const HRESULT hr = CrkQtCustomTypeInfo::Create(shared_from_this(), &m_typeInfo);
-        if (FAILED(hr))
-            return hr;
-    }
-    return m_typeInfo.CopyTo(result);
-}
-
-void CrkQtObjectExposer::ReleaseTypeInfo()
-{
-    ATL::CComPtr<ITypeInfo> released;
-    {
-        std::lock_guard<std::mutex> lock(m_typeInfoMutex);
-        released.Attach(m_typeInfo.Detach());
     }
 }
 

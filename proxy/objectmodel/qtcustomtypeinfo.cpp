@@ -18,7 +18,8 @@ const CrkQtCustomTypeInfo::ExtraMember CrkQtCustomTypeInfo::kExtras[kExtraCount]
     {u"QtText", u"The value of the object's text property or the value of the widgetTitle property.", VT_BSTR},
 };
 
-HRESULT CrkQtCustomTypeInfo::Create(std::shared_ptr<CrkQtObjectExposer> exposer, ITypeInfo** result)
+HRESULT CrkQtCustomTypeInfo::Create(std::shared_ptr<CrkQtObjectExposer> exposer, ITypeInfo* superclass,
+                                    ITypeInfo** result)
 {
     *result = nullptr;
     ATL::CComObject<CrkQtCustomTypeInfo>* object = nullptr;
@@ -33,6 +34,7 @@ HRESULT CrkQtCustomTypeInfo::Create(std::shared_ptr<CrkQtObjectExposer> exposer,
         return hr;
     object->m_owner = services->Owner();
     object->m_exposer = std::move(exposer);
+    object->m_superclass = superclass;
 
     // The serialising wrapper is kept by the base, but never handed out: QueryInterface for ITypeInfo
     // always gives the description itself.
@@ -76,12 +78,8 @@ HRESULT CrkQtCustomTypeInfo::BuildMembers()
     }
 
     // The superclass first, so that an own name that the chain already knows gets a numbered form.
-    if (const std::shared_ptr<CrkQtObjectExposer>& superclass = m_exposer->Superclass()) {
-        ATL::CComPtr<ITypeInfo> base;
-        hr = superclass->GetTypeInfo(&base);
-        if (FAILED(hr))
-            return hr;
-        hr = AddImplementedType(base);
+    if (m_superclass) {
+        hr = AddImplementedType(m_superclass);
         if (FAILED(hr))
             return hr;
     }
