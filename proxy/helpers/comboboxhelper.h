@@ -14,14 +14,14 @@ public:
     COM_INTERFACE_ENTRY(IrkQtBaseItemsWidgetHelper)
     END_COM_MAP()
 
-    HRESULT GetCurrentIndex(QComboBox*, int*) RK_NOT_BUILT
-    HRESULT GetItemText(QComboBox*, int, BSTR*) RK_NOT_BUILT
-    HRESULT GetItemRect(QComboBox*, int, int*, int*, int*, int*) RK_NOT_BUILT
-    HRESULT SelectItem(QComboBox*, int) RK_NOT_BUILT
-    HRESULT ShowPopup(QComboBox*, VARIANT_BOOL) RK_NOT_BUILT
-    HRESULT IsPopupVisible(QComboBox*, VARIANT_BOOL*) RK_NOT_BUILT
-    HRESULT GetViewPort(QWidget*, int, QWidget**) RK_NOT_BUILT
-    HRESULT GetItemCount(QWidget*, int*) RK_NOT_BUILT
-    HRESULT GetSelectionMode(QWidget*, int*) RK_NOT_BUILT
-    HRESULT SelectAll(QWidget*, VARIANT_BOOL) RK_NOT_BUILT
+    HRESULT GetCurrentIndex(QComboBox*, int*) override;
+    HRESULT GetItemText(QComboBox*, int, BSTR*) override;
+    HRESULT GetItemRect(QComboBox*, int, int*, int*, int*, int*) override;
+    HRESULT SelectItem(QComboBox*, int) override;
+    HRESULT ShowPopup(QComboBox*, VARIANT_BOOL) override;
+    HRESULT IsPopupVisible(QComboBox*, VARIANT_BOOL*) override;
+    HRESULT GetViewPort(QWidget*, int, QWidget**) override;
+    HRESULT GetItemCount(QWidget*, int*) override;
+    HRESULT GetSelectionMode(QWidget*, int*) override;
+    HRESULT SelectAll(QWidget*, VARIANT_BOOL) override;
 };
