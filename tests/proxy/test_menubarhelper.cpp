@@ -51,7 +51,7 @@ protected:
             f->file->addAction(QStringLiteral("&Open"));
             f->bar->addMenu(QStringLiteral("&Edit"))->addAction(QStringLiteral("&Undo"));
             f->bar->addSeparator();
-            for (const char* title : {"&View", "&Tools", "&Window", "&Help"})
+            for (const char* title : {"&View", "Tools && &More", "&Window", "&Help"})
                 f->bar->addMenu(QString::fromLatin1(title))->addAction(QStringLiteral("Item"));
             f->main->setCentralWidget(new QWidget);
             f->extension = f->bar->findChild<QToolButton*>();
@@ -219,7 +219,7 @@ TEST_F(MenuBarHelper, MenuInterfaceOfTheBar)
     EXPECT_EQ(menuHelper()->GetActionText(bar, 0, &text), S_OK);
     EXPECT_EQ(TakeText(text), "File");
     EXPECT_EQ(menuHelper()->GetActionPath(bar, 4, &text), S_OK);
-    EXPECT_EQ(TakeText(text), "Tools");
+    EXPECT_EQ(TakeText(text), "Tools & More");
     const HelperRect edit = QtRect(1);
     int at = -7;
     EXPECT_EQ(menuHelper()->GetActionIndexAt(bar, edit.x + edit.width / 2, edit.y + edit.height / 2, &at), S_OK);
