@@ -1,4 +1,10 @@
-// The helper of combo boxes.
+// The helper of combo boxes: texts, the popup list (open, close, an item's rectangle, scrolling an item
+// into it) and the item count.
+//
+// Threading: texts and the current index are read on the caller's thread. The popup, the list's
+// creation and layout and the count go to the box's GUI thread; a call that could not run there returns
+// RunOnWidgetThread's failure. The list has a window only once the popup has been shown, so before that
+// an item's rectangle and scrolling fail.
 #pragma once
 
 #include "helpers/basecontrolhelper.h"

@@ -1,5 +1,9 @@
 // The helpers of menus and menu bars. The menu bar helper answers the menu interface too (through the
 // menu helper's map, chained behind its own entries), with the menu bar as the menu.
+//
+// Actions are named by their position in the widget's action list; a position outside the list gives
+// E_FAIL. Threading: the menu helper reads everything on the caller's thread; the menu bar helper lays
+// the bar out, and reads an entry's place in the extension menu, on the bar's GUI thread.
 #pragma once
 
 #include "helpers/basecontrolhelper.h"

@@ -1,4 +1,8 @@
-// The helpers of scroll areas and text edits.
+// The helpers of scroll areas (either scroll bar, chosen by a VARIANT_BOOL: non-zero is vertical) and
+// text edits (plain text and the selection).
+//
+// Threading: reads on the caller's thread; setting a position or a text goes to the GUI thread, and a
+// call that could not run there returns RunOnWidgetThread's failure with the widget unchanged.
 #pragma once
 
 #include "helpers/basecontrolhelper.h"

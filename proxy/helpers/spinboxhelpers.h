@@ -1,5 +1,8 @@
 // The helpers of spin boxes, double spin boxes and date-time edits; all three step through the shared
-// spin-box interface.
+// spin-box interface. Date-times travel as OLE DATEs with whole seconds.
+//
+// Threading: reads on the caller's thread; setting and stepping go to the widget's GUI thread, and a call
+// that could not run there returns RunOnWidgetThread's failure with the widget unchanged.
 #pragma once
 
 #include "helpers/basecontrolhelper.h"

@@ -1,4 +1,7 @@
 // The helpers of tab widgets and tool buttons.
+//
+// Threading: reads on the caller's thread; a tab's rectangle and the selection of a tab go to the GUI
+// thread, and a call that could not run there returns RunOnWidgetThread's failure.
 #pragma once
 
 #include "helpers/basecontrolhelper.h"
