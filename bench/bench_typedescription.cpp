@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 // The proxy tests' fake manager services and the test host's instance object.
-#include "../tests/proxy/typedescription_fixture.h"
+#include "proxy/typedescription_fixture.h"
 
 class Counter : public QObject {
     Q_OBJECT

@@ -1,12 +1,12 @@
 // Finding and making the exposers and type descriptions of Qt classes.
-#include "classregistry.h"
+#include "objectmodel/classregistry.h"
 
 #include <QMetaObject>
 #include <QObject>
 
 #include "atl/atlcomcli.h"
-#include "objectexposer.h"
-#include "qtcustomtypeinfo.h"
+#include "objectmodel/objectexposer.h"
+#include "objectmodel/qtcustomtypeinfo.h"
 
 namespace rkQtObjectModel {
 

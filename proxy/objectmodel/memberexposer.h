@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "qttyperegistry.h"
+#include "objectmodel/qttyperegistry.h"
 #include "typeinfo.h"
 
 class QObject;

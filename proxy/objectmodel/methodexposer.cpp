@@ -1,5 +1,5 @@
 // Describing and calling one meta-method.
-#include "methodexposer.h"
+#include "objectmodel/methodexposer.h"
 
 #include <QObject>
 

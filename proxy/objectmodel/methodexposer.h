@@ -7,7 +7,7 @@
 
 #include <QMetaMethod>
 
-#include "memberexposer.h"
+#include "objectmodel/memberexposer.h"
 
 namespace rkQtObjectModel {
 

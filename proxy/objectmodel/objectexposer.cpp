@@ -1,10 +1,10 @@
 // One Qt class's own members.
-#include "objectexposer.h"
+#include "objectmodel/objectexposer.h"
 
 #include <QMetaObject>
 
-#include "methodexposer.h"
-#include "propertyexposer.h"
+#include "objectmodel/methodexposer.h"
+#include "objectmodel/propertyexposer.h"
 
 namespace rkQtObjectModel {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "memberexposer.h"
+#include "objectmodel/memberexposer.h"
 #include "typeinfo.h"
 
 struct QMetaObject;

@@ -1,5 +1,5 @@
 // Describing, reading and writing one Qt property.
-#include "propertyexposer.h"
+#include "objectmodel/propertyexposer.h"
 
 #include <QDockWidget>
 #include <QObject>

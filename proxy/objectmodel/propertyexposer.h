@@ -8,7 +8,7 @@
 
 #include <QMetaProperty>
 
-#include "memberexposer.h"
+#include "objectmodel/memberexposer.h"
 
 namespace rkQtObjectModel {
 

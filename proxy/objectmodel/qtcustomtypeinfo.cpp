@@ -1,14 +1,14 @@
 // Building a Qt class's description from its exposer, the extra members, and the custom data.
-#include "qtcustomtypeinfo.h"
+#include "objectmodel/qtcustomtypeinfo.h"
 
 #include <QMetaObject>
 #include <QObject>
 #include <QWidget>
 
-#include "../../common/stubmanager.h"
-#include "../../common/threadsafetypeinfo.h"
-#include "objectexposer.h"
-#include "typedescriptionservices.h"
+#include "objectmodel/objectexposer.h"
+#include "objectmodel/typedescriptionservices.h"
+#include "stubmanager.h"
+#include "threadsafetypeinfo.h"
 
 namespace rkQtObjectModel {
 

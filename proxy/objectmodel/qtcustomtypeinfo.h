@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "../../common/customtypeinfo.h"
+#include "customtypeinfo.h"
 
 namespace rkQtObjectModel {
 

@@ -4,9 +4,9 @@
 #include <QComboBox>
 #include <QVBoxLayout>
 
-#include "helper_access.h"
+#include "support/helper_access.h"
 #include "helpers/nativewindow.h"
-#include "proxy_test_app.h"
+#include "support/proxy_test_app.h"
 
 namespace {
 

@@ -15,14 +15,14 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
-#include "gui_blocker.h"
+#include "support/gui_blocker.h"
 #include "helpers/controlfacts.h"
 #include "helpers/dateconv.h"
 #include "helpers/itemids.h"
 #include "helpers/itempath.h"
 #include "helpers/mnemonic.h"
 #include "helpers/widgetthread.h"
-#include "proxy_test_app.h"
+#include "support/proxy_test_app.h"
 #include "safearray.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <QProxyStyle>
 #include <QToolButton>
 
-#include "helper_access.h"
+#include "support/helper_access.h"
 #include "helpers/menubarlayout.h"
-#include "proxy_test_app.h"
+#include "support/proxy_test_app.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "helper_access.h"
-#include "proxy_test_app.h"
+#include "support/helper_access.h"
+#include "support/proxy_test_app.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <QPushButton>
 
 #include "atl/atlbase.h"
-#include "gui_blocker.h"
+#include "support/gui_blocker.h"
 #include "helpers/rkqthelperinterfaces.h"
 #include "module/rkqtproxymodule.h"
 #include "objectmodel/objectmanager.h"
 #include "oleauto.h"
-#include "proxy_test_app.h"
+#include "support/proxy_test_app.h"
 
 namespace {
 

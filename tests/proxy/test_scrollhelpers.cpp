@@ -4,8 +4,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "helper_access.h"
-#include "proxy_test_app.h"
+#include "support/helper_access.h"
+#include "support/proxy_test_app.h"
 
 namespace {
 

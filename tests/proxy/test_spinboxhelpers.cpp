@@ -8,8 +8,8 @@
 #include <QThread>
 #include <QVBoxLayout>
 
-#include "helper_access.h"
-#include "proxy_test_app.h"
+#include "support/helper_access.h"
+#include "support/proxy_test_app.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "gui_blocker.h"
-#include "helper_access.h"
+#include "support/gui_blocker.h"
+#include "support/helper_access.h"
 #include "helpers/nativewindow.h"
-#include "proxy_test_app.h"
+#include "support/proxy_test_app.h"
 
 namespace {
 

@@ -27,9 +27,9 @@
 #include <set>
 #include <thread>
 
-#include "qt_test_app.h"
+#include "support/qt_test_app.h"
 #include "objectmodel/qtcustomtypeinfo.h"
-#include "typedescription_fixture.h"
+#include "proxy/typedescription_fixture.h"
 
 using rkQtObjectModel::kQtMemberCustDataGuid;
 using rkQtObjectModel::kQtTypeCustDataGuid;
