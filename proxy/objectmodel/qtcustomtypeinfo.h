@@ -119,8 +119,8 @@ private:
     HRESULT FillCustData(CUSTDATA* custData, UINT index, bool perFunction);
 
     std::shared_ptr<CrkQtObjectExposer> m_exposer;
-    ATL::CComPtr<ITypeInfo> m_superclass;
     ATL::CComPtr<IUnknown> m_owner;
+    ATL::CComPtr<ITypeInfo> m_superclass;  // released before m_owner, since it holds the owner as well
     std::vector<size_t> m_memberOfFunc;  // function-table index -> member index (extras: unused)
     DISPID m_extraDispid[kExtraCount] = {-10, -10, -10};
     UINT m_extraFunc[kExtraCount] = {kNoFunc, kNoFunc, kNoFunc};
