@@ -43,7 +43,8 @@ HRESULT GetSectionRect(QHeaderView* header, int visualIndex, int* x, int* y, int
     if (header == nullptr)
         return E_FAIL;
     const int logical = header->logicalIndex(visualIndex);
-    if (header->sectionPosition(logical) == -1)
+    // Qt places a hidden section at its neighbour's position (with size 0) rather than at -1.
+    if (header->sectionPosition(logical) == -1 || header->isSectionHidden(logical))
         return E_FAIL;
     QWidget* viewport = header->viewport();
     QRect section;
