@@ -70,3 +70,14 @@ bool IsRectCentreVisible(QWidget* widget, int x, int y, int width, int height)
 {
     return IsPointInVisibleRegion(widget, QPoint(x + width / 2, y + height / 2));
 }
+
+bool IsWidgetAt(QWidget* widget, const QPoint& point)
+{
+    QWidget* native = NativeWidgetOf(widget);
+    if (native == nullptr)
+        return false;
+    if (native == widget)
+        return widget->rect().contains(point) && widget->childAt(point) == nullptr;
+    // childAt takes the native widget's client coordinates: no frame offset here.
+    return native->childAt(widget->mapTo(native, point)) == widget;
+}

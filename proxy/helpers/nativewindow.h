@@ -34,3 +34,6 @@ QPoint MapFromOuterFrame(QWidget* widget, QWidget* relativeTo, const QPoint& poi
 bool IsPointInVisibleRegion(QWidget* widget, const QPoint& point);
 // The same for the centre of x, y, width, height (halves truncated toward zero).
 bool IsRectCentreVisible(QWidget* widget, int x, int y, int width, int height);
+// Whether the widget itself (no child, sibling or parent of it) is what its native window shows at the
+// point (widget coordinates). On the widget's GUI thread.
+bool IsWidgetAt(QWidget* widget, const QPoint& point);

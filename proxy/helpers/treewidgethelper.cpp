@@ -104,8 +104,7 @@ void ScrollColumnIntoView(QTreeWidget* tree, int column)
 HRESULT ScrollTreeItemIntoView(QTreeWidget* tree, QTreeWidgetItem* item, int column)
 {
     QWidget* viewport = tree->viewport();
-    QWidget* native = NativeWidgetOf(viewport);
-    if (native == nullptr)
+    if (NativeWidgetOf(viewport) == nullptr)
         return RunOnWidgetThread(tree, [tree, item, column] {
             tree->scrollToItem(item, QAbstractItemView::EnsureVisible);
             ScrollColumnIntoView(tree, column);
@@ -114,14 +113,13 @@ HRESULT ScrollTreeItemIntoView(QTreeWidget* tree, QTreeWidgetItem* item, int col
     HRESULT hr = GetTreeCellRect(tree, item, column, &cell);
     if (FAILED(hr))
         return hr;
-    // childAt takes the native widget's client coordinates: no frame offset here.
-    const QPoint corner = native->mapFrom(viewport, cell.bottomRight());
+    const QPoint corner = cell.bottomRight();
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < kScrollLoopMs) {
         bool overViewport = false;
-        hr = RunOnWidgetThread(tree, [tree, item, native, viewport, &corner, &overViewport] {
+        hr = RunOnWidgetThread(tree, [tree, item, viewport, &corner, &overViewport] {
             tree->scrollToItem(item, QAbstractItemView::EnsureVisible);
-            overViewport = native->childAt(corner) == viewport;
+            overViewport = IsWidgetAt(viewport, corner);
         });
         if (FAILED(hr))
             return hr;

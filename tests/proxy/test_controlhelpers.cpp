@@ -329,7 +329,8 @@ TEST_F(ControlHelpers, ParentEnabledAndVisiblePoints)
     EXPECT_EQ(enabled, VARIANT_TRUE);
 
     // Points relative to the window's outer frame: the clipped widget sits at (40, 230) in the client area.
-    const QPoint frame = CallOnGuiThread([window] { return window->geometry().topLeft() - window->frameGeometry().topLeft(); });
+    const QPoint frame =
+        CallOnGuiThread([window] { return window->geometry().topLeft() - window->frameGeometry().topLeft(); });
     const struct {
         const char* name;
         QWidget* relativeTo;
@@ -362,6 +363,9 @@ TEST_F(ControlHelpers, ArgumentsThatAreNotTheControl)
     const CComPtr<IrkQtLineEditHelper> edit = HostHelper<IrkQtLineEditHelper>();
     const CComPtr<IrkQtRadioButtonHelper> radio = HostHelper<IrkQtRadioButtonHelper>();
     QObject notAWidget;
+    auto* pushAsBox = reinterpret_cast<QCheckBox*>(controls().push);  // what a confused host might pass
+    auto* pushAsEdit = reinterpret_cast<QLineEdit*>(controls().push);
+    auto* object = reinterpret_cast<QWidget*>(&notAWidget);
     int number = 0;
     VARIANT_BOOL flag = 0;
     DATE date = 0;
@@ -373,18 +377,18 @@ TEST_F(ControlHelpers, ArgumentsThatAreNotTheControl)
         std::function<HRESULT()> run;
         HRESULT expected;
     } rows[] = {
-        {"GetCheckState(push button)", [&] { return check->GetCheckState(reinterpret_cast<QCheckBox*>(push), &number); }, E_INVALIDARG},
+        {"GetCheckState(push button)", [&] { return check->GetCheckState(pushAsBox, &number); }, E_INVALIDARG},
         {"GetCheckState(null)", [&] { return check->GetCheckState(nullptr, &number); }, E_INVALIDARG},
         {"GetCheckState(box, null)", [&] { return check->GetCheckState(controls().plain, nullptr); }, E_POINTER},
         {"SetCheckState(push button)", [&] { return check->SetCheckState(push, 1); }, E_INVALIDARG},
         {"SetSelectedDate(edit)", [&] { return calendar->SetSelectedDate(controls().edit, 36526.0); }, E_INVALIDARG},
         {"GetSelectedDate(null)", [&] { return calendar->GetSelectedDate(nullptr, &date); }, E_INVALIDARG},
         {"SetText(check box)", [&] { return edit->SetText(controls().plain, nullptr); }, E_INVALIDARG},
-        {"GetText(push button)", [&] { return edit->GetText(reinterpret_cast<QLineEdit*>(push), &text); }, E_INVALIDARG},
+        {"GetText(push button)", [&] { return edit->GetText(pushAsEdit, &text); }, E_INVALIDARG},
         {"IsChecked(check box, null)", [&] { return radio->IsChecked(controls().plain, nullptr); }, E_POINTER},
-        {"IsEnabled(an object)", [&] { return control->IsEnabled(reinterpret_cast<QWidget*>(&notAWidget), &flag); }, E_INVALIDARG},
+        {"IsEnabled(an object)", [&] { return control->IsEnabled(object, &flag); }, E_INVALIDARG},
         {"IsPointVisible(relative to an object)",
-         [&] { return control->IsPointVisible(push, reinterpret_cast<QWidget*>(&notAWidget), 0, 0, &flag); }, E_INVALIDARG},
+         [&] { return control->IsPointVisible(push, object, 0, 0, &flag); }, E_INVALIDARG},
         {"GetChildMenu(null)", [&] { return control->GetChildMenu(nullptr, &menu); }, E_INVALIDARG},
     };
     for (const auto& row : rows)
@@ -404,7 +408,8 @@ TEST(ControlHelperActions, ReportAChangeThatDidNotRun)
     };
     const Hidden hidden = CallOnGuiThread([] {
         auto* window = new QWidget;
-        return Hidden{window, new QCheckBox(window), new QCalendarWidget(window), new QLineEdit(QStringLiteral("old"), window)};
+        return Hidden{window, new QCheckBox(window), new QCalendarWidget(window),
+                      new QLineEdit(QStringLiteral("old"), window)};
     });
     EXPECT_EQ(HostHelper<IrkQtCheckBoxHelper>()->SetCheckState(hidden.box, 1), E_FAIL);
     EXPECT_EQ(HostHelper<IrkQtCalendarWidgetHelper>()->SetSelectedDate(hidden.calendar, 36526.0), E_FAIL);

@@ -240,7 +240,8 @@ TEST(ItemViewModelSide, CellsByRowAndColumnUnderTheRoot)
     EXPECT_EQ(base.SetItemCaption(table, 3, 0, QStringLiteral("y")), E_FAIL);
     EXPECT_TRUE(base.GetItemCaption(table, 3, 0).isNull());
 
-    RunOnGuiThread([table] { table->selectionModel()->select(table->model()->index(2, 0), QItemSelectionModel::Select); });
+    RunOnGuiThread(
+        [table] { table->selectionModel()->select(table->model()->index(2, 0), QItemSelectionModel::Select); });
     EXPECT_TRUE(base.IsIndexSelected(table, 2, 0));
     EXPECT_FALSE(base.IsIndexSelected(table, 2, 1));
     EXPECT_FALSE(base.IsIndexSelected(table, -1, 0));
