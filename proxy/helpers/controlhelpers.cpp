@@ -55,12 +55,12 @@ HRESULT GetButtonClickRect(QWidget* object, QStyle::SubElement element, bool sty
     QStyleOptionButton option;
     option.initFrom(button);
     const QRect rect = button->style()->subElementRect(element, &option, styleSeesWidget ? button : nullptr);
-    RectToHost(rect, x, y, width, height);
+    WriteRect(rect, x, y, width, height);
     QPoint corner(*x, *y);
     const HWND handle = MapToNativeWindow(button, corner);
     *x = corner.x();
     *y = corner.y();
-    *window = static_cast<LONG>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle)));
+    *window = WindowHandle32(reinterpret_cast<uintptr_t>(handle));
     return S_OK;
 }
 
@@ -116,7 +116,7 @@ HRESULT CrkQtControlHelper::IsPointVisible(QWidget* object, QWidget* relativeTo,
     const HRESULT hr = CheckControl(object, widget, visible);
     if (FAILED(hr))
         return hr;
-    if (relativeTo != nullptr && ControlAs<QWidget>(relativeTo) == nullptr)
+    if (relativeTo != nullptr && qobject_cast<QWidget*>(relativeTo) == nullptr)
         return E_INVALIDARG;
     *visible = ToVariantBool(IsPointInVisibleRegion(widget, MapFromOuterFrame(widget, relativeTo, QPoint(x, y))));
     return S_OK;

@@ -1,8 +1,7 @@
-// The host's arguments as the control helpers take them: the control must be of the class the method
-// works on (a null pointer or an object of another class gives E_INVALIDARG) and out pointers must be
-// set (E_POINTER); results go back as VARIANT_BOOLs and as x, y, width, height.
+// Argument checks and result shapes that the control helper methods share.
 //
-// Threading: pure; the class test reads the object's meta-object on the calling thread.
+// Threading: pure functions, any thread; the class test reads the object's meta-object on the calling
+// thread.
 #pragma once
 
 #include <QObject>
@@ -10,37 +9,46 @@
 
 #include "wintypes.h"
 
-// The object as T, or null when it is null or not a T.
-template <class T>
-T* ControlAs(QObject* object)
+// E_INVALIDARG for a null control, E_POINTER for a null out-parameter, else S_OK. A host means to pass
+// neither; the answer keeps such a slip from reaching Qt.
+template <class... Outs>
+HRESULT CheckCall(const void* control, const Outs*... outs)
 {
-    return qobject_cast<T*>(object);
+    if (control == nullptr)
+        return E_INVALIDARG;
+    const bool missingOut = (... || (outs == nullptr));
+    return missingOut ? E_POINTER : S_OK;
 }
 
-template <class... Out>
-bool OutPointersSet(Out*... out)
+// CheckCall, and then the control as the class the method works on: an object of another class gives
+// E_INVALIDARG too, since its members would be called as that class's.
+template <class T, class... Outs>
+HRESULT CheckControl(QObject* object, T*& control, const Outs*... outs)
 {
-    return ((out != nullptr) && ...);
-}
-
-// The usual head of a helper method: E_POINTER for a missing out pointer, then E_INVALIDARG for a control
-// that is not a T; S_OK with control set otherwise.
-template <class T, class... Out>
-HRESULT CheckControl(QObject* object, T*& control, Out*... out)
-{
-    if (!OutPointersSet(out...))
-        return E_POINTER;
-    control = ControlAs<T>(object);
+    const HRESULT hr = CheckCall(object, outs...);
+    if (FAILED(hr))
+        return hr;
+    control = qobject_cast<T*>(object);
     return control != nullptr ? S_OK : E_INVALIDARG;
 }
 
-inline VARIANT_BOOL ToVariantBool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
+inline VARIANT_BOOL ToVariantBool(bool value)
+{
+    return value ? VARIANT_TRUE : VARIANT_FALSE;
+}
 
-// x, y, width and height of a Qt rectangle (width = right - left + 1): the null rectangle gives 0, 0, 0, 0.
-inline void RectToHost(const QRect& rect, int* x, int* y, int* width, int* height)
+// A Qt rectangle as the host reads it: its top-left corner, width = right - left + 1 and height =
+// bottom - top + 1, so the empty rectangle (0, 0, -1, -1) gives width and height 0.
+inline void WriteRect(const QRect& rect, int* x, int* y, int* width, int* height)
 {
     *x = rect.left();
     *y = rect.top();
     *width = rect.right() - rect.left() + 1;
     *height = rect.bottom() - rect.top() + 1;
+}
+
+// The low 32 bits of a native window handle, as the host's window arguments carry it.
+inline int WindowHandle32(unsigned long long window)
+{
+    return static_cast<int>(static_cast<unsigned int>(window));
 }

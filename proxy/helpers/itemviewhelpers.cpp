@@ -30,7 +30,7 @@ HRESULT CrkQtItemViewHelper::GetOwnViewPort(QWidget* object, int kind, QWidget**
     if (viewport == nullptr)
         return E_POINTER;
     *viewport = nullptr;
-    QAbstractScrollArea* area = ControlAs<QAbstractScrollArea>(object);
+    QAbstractScrollArea* area = qobject_cast<QAbstractScrollArea*>(object);
     if (area == nullptr || kind != 0)
         return E_INVALIDARG;
     *viewport = area->viewport();

@@ -80,7 +80,7 @@ HRESULT CrkQtListWidgetHelper::GetItemRect(QWidget* object, int row, int* x, int
         if (FAILED(hr))
             return hr;
     }
-    RectToHost(rect, x, y, width, height);
+    WriteRect(rect, x, y, width, height);
     return S_OK;
 }
 

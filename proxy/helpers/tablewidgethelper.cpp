@@ -57,7 +57,7 @@ HRESULT GetSectionRect(QHeaderView* header, int visualIndex, int* x, int* y, int
     QPoint corner = section.topLeft();
     MapToNativeWindow(viewport, corner);
     section.moveTopLeft(corner);
-    RectToHost(section, x, y, width, height);
+    WriteRect(section, x, y, width, height);
     return S_OK;
 }
 
@@ -135,7 +135,7 @@ HRESULT CrkQtTableWidgetHelper::GetCellRect(QTableView* object, int row, int col
     QPoint corner = rect.topLeft();
     MapToNativeWindow(table->viewport(), corner);
     rect.moveTopLeft(corner);
-    RectToHost(rect, x, y, width, height);
+    WriteRect(rect, x, y, width, height);
     return S_OK;
 }
 
@@ -180,7 +180,7 @@ HRESULT CrkQtTableWidgetHelper::GetViewPort(QWidget* object, int kind, QWidget**
     if (viewport == nullptr)
         return E_POINTER;
     *viewport = nullptr;
-    QTableView* table = ControlAs<QTableView>(object);
+    QTableView* table = qobject_cast<QTableView*>(object);
     if (table == nullptr || kind < 0 || kind > 2)
         return E_INVALIDARG;
     QAbstractScrollArea* area = table;

@@ -260,7 +260,7 @@ HRESULT CrkQtTreeWidgetHelper::GetItemRect(QTreeWidget* object, VARIANT path, in
     QPoint corner = cell.topLeft();
     MapToNativeWindow(tree->viewport(), corner);
     cell.moveTopLeft(corner);
-    RectToHost(cell, x, y, width, height);
+    WriteRect(cell, x, y, width, height);
     return S_OK;
 }
 

@@ -1,34 +1,19 @@
-// What the control-helper tests share: a helper reached as the host reaches it (QueryInterface on the
-// objects manager of the loaded proxy), the texts the helpers hand back, and widgets made, shown and
-// deleted on the GUI thread. Include in place of proxy_test_app.h.
+// What the item-view and control helper tests share besides helper_access.h: a helper of the loaded
+// proxy's objects manager, and a window whose widgets are made, shown and deleted on the GUI thread.
+// Include in place of proxy_test_app.h.
 #pragma once
 
-#include <string>
-
-#include <QString>
 #include <QWidget>
 
 #include "atl/atlbase.h"
-#include "helpers/rkqthelperinterfaces.h"
-#include "oleauto.h"
+#include "helper_access.h"
 #include "proxy_test_app.h"
 
+// The helper as the host reaches it: QueryInterface on the session's objects manager.
 template <class I>
 ATL::CComPtr<I> HostHelper()
 {
-    ATL::CComPtr<I> helper;
-    ProxySession().Manager()->QueryInterface(__uuidof(I), reinterpret_cast<void**>(&helper));
-    return helper;
-}
-
-// The text of a BSTR the helper returned, which the caller owns: freed here. "(null)" for a null BSTR.
-inline std::string TakeText(BSTR text)
-{
-    if (text == nullptr)
-        return "(null)";
-    const std::string result = QString::fromUtf16(text).toStdString();
-    SysFreeString(text);
-    return result;
+    return QueryHelper<I>(ProxySession().Manager());
 }
 
 // A top-level window made by build on the GUI thread, shown (so it has its native window) and deleted
