@@ -3,9 +3,10 @@
 // and the view-port interface. Where a widget has no item for a place, the model side of
 // CAbstractItemViewHelper answers.
 //
-// Threading: reads run on the calling thread. Changes (selection, texts, expansion, scrolling) and the
-// rectangles of items and cells run on the view's GUI thread; a change that did not run reports the
-// dispatch's failure (E_FAIL, or the time-out when the GUI thread stayed busy).
+// Threading: reads, the table's header-section rectangles among them, run on the calling thread.
+// Changes (selection, texts, expansion, scrolling) and the rectangles of items and cells run on the
+// view's GUI thread; one that did not run reports the dispatch's failure (E_FAIL, or the time-out when
+// the GUI thread stayed busy).
 #pragma once
 
 #include "helpers/basecontrolhelper.h"
