@@ -18,9 +18,12 @@
 class QComboBox;
 class QHeaderView;
 class QListView;
+class QListWidget;
+class QListWidgetItem;
 class QModelIndex;
 class QTabWidget;
 class QTableView;
+class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -34,6 +37,9 @@ CControlItems TreeWidgetItems(QTreeWidgetItem* parent);  // children, column-0 t
 CControlItems TreeHeaderItems(QTreeWidget* tree);         // header sections
 CControlItems ComboBoxItems(QComboBox* combo);
 CControlItems TabWidgetItems(QTabWidget* tabs);           // tab texts without accelerator marks
+CControlItems VTableHeaderItems(QTableWidget* table);     // row header items (none without the header)
+CControlItems HTableHeaderItems(QTableWidget* table);     // column header items (none without the header)
+CControlItems ListWidgetItems(QListWidget* list);
 
 // The identifier of items[index] among its siblings.
 void ItemCaptionOrIndex(const CControlItems& items, int index, VARIANT* result);
@@ -49,3 +55,8 @@ void HeaderSectionId(QHeaderView* header, int visualIndex, VARIANT* result);
 void TableCellIds(QTableView* table, const QModelIndex& index, VARIANT* rowId, VARIANT* columnId);
 // A list row: its display text when that is a non-empty string no other row shows.
 void ListIndexId(QListView* list, const QModelIndex& index, VARIANT* result);
+// A list widget item, among the texts of the list's items.
+void ListWidgetItemId(QListWidget* list, QListWidgetItem* item, VARIANT* result);
+// A table widget cell by the texts of its header items. A column of -1 sets only the row id; otherwise
+// the column id is set, and the row id too unless the row is -1.
+void TableCellIdsFromItems(QTableWidget* table, int row, int column, VARIANT* rowId, VARIANT* columnId);
