@@ -6,8 +6,8 @@
 #include <QWidget>
 
 #include "atl/atlbase.h"
-#include "helper_access.h"
-#include "proxy_test_app.h"
+#include "support/helper_access.h"
+#include "support/proxy_test_app.h"
 
 // The helper as the host reaches it: QueryInterface on the session's objects manager.
 template <class I>
