@@ -1,19 +1,69 @@
-// What the item-view and control helper tests share besides helper_access.h: a helper of the loaded
-// proxy's objects manager, and a window whose widgets are made, shown and deleted on the GUI thread.
-// Include in place of proxy_test_app.h.
+// What the control helper tests share. Include in place of proxy_test_app.h (which it includes, so from
+// exactly one source of a test program).
+// - Reaching a helper the way a host does: QueryInterface on the loaded proxy's objects manager for a
+//   helper interface (HostHelper), or on a helper for its further interfaces (QueryHelper).
+// - Reading results: BSTR texts (TakeText), rectangles as one value (HelperRect).
+// - A shown top-level window whose widgets are made, shown and deleted on the GUI thread (CShownWindow).
 #pragma once
 
+#include <ostream>
+#include <string>
+
+#include <QRect>
+#include <QString>
 #include <QWidget>
 
 #include "atl/atlbase.h"
-#include "helper_access.h"
+#include "atl/atlcomcli.h"
+#include "helpers/rkqthelperinterfaces.h"
+#include "oleauto.h"
 #include "proxy_test_app.h"
+
+template <class I>
+ATL::CComPtr<I> QueryHelper(IUnknown* object)
+{
+    ATL::CComPtr<I> helper;
+    if (object != nullptr)
+        object->QueryInterface(__uuidof(I), reinterpret_cast<void**>(&helper));
+    return helper;
+}
 
 // The helper as the host reaches it: QueryInterface on the session's objects manager.
 template <class I>
 ATL::CComPtr<I> HostHelper()
 {
     return QueryHelper<I>(ProxySession().Manager());
+}
+
+// The text of a BSTR result, which it frees; "(null)" for a null BSTR, the helpers' empty text.
+inline std::string TakeText(BSTR text)
+{
+    if (text == nullptr)
+        return "(null)";
+    const std::string result = QString::fromUtf16(text, static_cast<int>(SysStringLen(text))).toStdString();
+    SysFreeString(text);
+    return result;
+}
+
+// x, y, width and height as the helpers return them. Starts out with values no helper writes, so a test
+// sees whether a failing call left them alone.
+struct HelperRect {
+    int x = -7, y = -7, width = -7, height = -7;
+
+    static HelperRect Of(const QRect& rect) { return {rect.left(), rect.top(), rect.width(), rect.height()}; }
+    bool operator==(const HelperRect& other) const
+    {
+        return x == other.x && y == other.y && width == other.width && height == other.height;
+    }
+    bool Inside(const HelperRect& area) const
+    {
+        return x >= area.x && y >= area.y && x + width <= area.x + area.width && y + height <= area.y + area.height;
+    }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const HelperRect& rect)
+{
+    return out << "(" << rect.x << ", " << rect.y << ", " << rect.width << " x " << rect.height << ")";
 }
 
 // A top-level window made by build on the GUI thread, shown (so it has its native window) and deleted
