@@ -1,13 +1,20 @@
 // What the control helper tests share. Include in place of proxy_test_app.h (which it includes, so from
 // exactly one source of a test program).
 // - Reaching a helper the way a host does: QueryInterface on the loaded proxy's objects manager for a
-//   helper interface (HostHelper), or on a helper for its further interfaces (QueryHelper).
-// - Reading results: BSTR texts (TakeText), rectangles as one value (HelperRect).
+//   helper interface (HostHelper), or on a helper for its further interfaces (QueryHelper); or making
+//   one in-process from the linked code, for a helper class the controls helper does not create
+//   (InProcessHelper).
+// - Arguments as a host passes them: item paths (Path), a plain view where an interface names the
+//   widget class (AsWidget).
+// - Reading results: BSTR texts (TakeText), arrays of rows (TakeRows), rectangles as one value
+//   (HelperRect).
 // - A shown top-level window whose widgets are made, shown and deleted on the GUI thread (CShownWindow).
 #pragma once
 
+#include <initializer_list>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <QRect>
 #include <QString>
@@ -18,6 +25,7 @@
 #include "helpers/rkqthelperinterfaces.h"
 #include "oleauto.h"
 #include "proxy_test_app.h"
+#include "safearray.h"
 
 template <class I>
 ATL::CComPtr<I> QueryHelper(IUnknown* object)
@@ -35,6 +43,40 @@ ATL::CComPtr<I> HostHelper()
     return QueryHelper<I>(ProxySession().Manager());
 }
 
+// A new object of the helper class, held by its interface I.
+template <class Helper, class I>
+ATL::CComPtr<I> InProcessHelper()
+{
+    ATL::CComObject<Helper>* object = nullptr;
+    if (FAILED(ATL::CComObject<Helper>::CreateInstance(&object)))
+        return {};
+    const ATL::CComPtr<IUnknown> hold(object->GetUnknown());
+    return QueryHelper<I>(hold);
+}
+
+// The host's item path: a VARIANT holding a SAFEARRAY of VARIANTs, freed with the CComVariant.
+inline ATL::CComVariant Path(std::initializer_list<ATL::CComVariant> elements)
+{
+    SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(elements.size()));
+    LONG i = 0;
+    for (const ATL::CComVariant& element : elements) {
+        SafeArrayPutElement(array, &i, const_cast<ATL::CComVariant*>(&element));
+        ++i;
+    }
+    ATL::CComVariant path;
+    path.vt = VT_ARRAY | VT_VARIANT;
+    path.parray = array;
+    return path;
+}
+
+// The view's raw pointer, typed as the widget class the interface names; the helper takes the view as
+// what it is.
+template <class Widget, class View>
+Widget* AsWidget(View* view)
+{
+    return reinterpret_cast<Widget*>(view);
+}
+
 // The text of a BSTR result, which it frees; "(null)" for a null BSTR, the helpers' empty text.
 inline std::string TakeText(BSTR text)
 {
@@ -42,6 +84,26 @@ inline std::string TakeText(BSTR text)
         return "(null)";
     const std::string result = QString::fromUtf16(text, static_cast<int>(SysStringLen(text))).toStdString();
     SysFreeString(text);
+    return result;
+}
+
+// The elements of a row array result (VT_ARRAY | VT_I4, lower bound 0), which it clears.
+inline std::vector<LONG> TakeRows(VARIANT& rows)
+{
+    std::vector<LONG> result;
+    EXPECT_EQ(rows.vt, VT_ARRAY | VT_I4);
+    if (rows.vt != (VT_ARRAY | VT_I4))
+        return result;
+    LONG lower = 0, upper = -1;
+    SafeArrayGetLBound(rows.parray, 1, &lower);
+    SafeArrayGetUBound(rows.parray, 1, &upper);
+    EXPECT_EQ(lower, 0);
+    for (LONG i = lower; i <= upper; ++i) {
+        LONG row = -1;
+        SafeArrayGetElement(rows.parray, &i, &row);
+        result.push_back(row);
+    }
+    VariantClear(&rows);
     return result;
 }
 
