@@ -83,6 +83,12 @@ CControlItems ListWidgetItems(QListWidget* list)
             }};
 }
 
+CControlItems ModelChildItems(const QAbstractItemModel* model, const QModelIndex& parent)
+{
+    return {[model, parent] { return model->rowCount(parent); },
+            [model, parent](int i) { return model->index(i, 0, parent).data(Qt::DisplayRole).toString(); }};
+}
+
 void ItemCaptionOrIndex(const CControlItems& items, int index, VARIANT* result)
 {
     const QString caption = items.text(index);
@@ -108,6 +114,17 @@ void TreeItemPath(QTreeWidget* tree, QTreeWidgetItem* item, std::vector<ATL::CCo
         TreeItemPath(tree, item->parent(), path);
     ATL::CComVariant id;
     ItemCaptionOrIndex(TreeWidgetItems(parent), parent->indexOfChild(item), &id);
+    path.push_back(id);
+}
+
+void TreeModelItemPath(QAbstractItemView* view, const QModelIndex& index, std::vector<ATL::CComVariant>& path)
+{
+    if (!index.isValid() || index == view->rootIndex())
+        return;
+    const QModelIndex parent = index.parent();
+    TreeModelItemPath(view, parent, path);
+    ATL::CComVariant id;
+    ItemCaptionOrIndex(ModelChildItems(index.model(), parent), index.row(), &id);
     path.push_back(id);
 }
 

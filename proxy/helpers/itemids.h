@@ -15,6 +15,8 @@
 #include "atl/atlcom.h"
 #include "wintypes.h"
 
+class QAbstractItemModel;
+class QAbstractItemView;
 class QComboBox;
 class QHeaderView;
 class QListView;
@@ -40,12 +42,16 @@ CControlItems TabWidgetItems(QTabWidget* tabs);           // tab texts without a
 CControlItems VTableHeaderItems(QTableWidget* table);     // row header items (none without the header)
 CControlItems HTableHeaderItems(QTableWidget* table);     // column header items (none without the header)
 CControlItems ListWidgetItems(QListWidget* list);
+CControlItems ModelChildItems(const QAbstractItemModel* model, const QModelIndex& parent);  // column-0 text
 
 // The identifier of items[index] among its siblings.
 void ItemCaptionOrIndex(const CControlItems& items, int index, VARIANT* result);
 
 // The identifiers of the tree item and its ancestors, top level first, appended to path.
 void TreeItemPath(QTreeWidget* tree, QTreeWidgetItem* item, std::vector<ATL::CComVariant>& path);
+// The same for a model index of a tree view, from the view's root index down; nothing for the root
+// index itself or an invalid index.
+void TreeModelItemPath(QAbstractItemView* view, const QModelIndex& index, std::vector<ATL::CComVariant>& path);
 void TreeColumnId(QTreeWidget* tree, int column, VARIANT* result);
 void ComboItemId(QComboBox* combo, int index, VARIANT* result);
 void TabId(QTabWidget* tabs, int index, VARIANT* result);

@@ -1,5 +1,5 @@
-// The list widget helper: rows are QListWidget rows; a row without an item is looked up in the model at
-// the list's model column, under its root index.
+// The list widget helper: rows are QListWidget rows; a row without an item is left to the list view
+// helper, which looks it up in the model at the list's model column, under its root index.
 #include <QListWidget>
 
 #include "helpers/helperargs.h"
@@ -7,7 +7,6 @@
 #include "helpers/nativewindow.h"
 #include "helpers/widgetthread.h"
 #include "objectmodel/qtstrings.h"
-#include "safearray.h"
 
 // The rows in the order the items were selected, not in row order.
 HRESULT CrkQtListWidgetHelper::GetSelectedRows(QListWidget* object, VARIANT* rows)
@@ -16,18 +15,10 @@ HRESULT CrkQtListWidgetHelper::GetSelectedRows(QListWidget* object, VARIANT* row
     const HRESULT hr = CheckControl(object, list, rows);
     if (FAILED(hr))
         return hr;
-    const QList<QListWidgetItem*> selected = list->selectedItems();
-    SAFEARRAY* array = SafeArrayCreateVector(VT_I4, 0, static_cast<ULONG>(selected.size()));
-    if (array == nullptr)
-        return E_OUTOFMEMORY;
-    for (LONG i = 0; i < static_cast<LONG>(selected.size()); ++i) {
-        LONG row = list->row(selected[i]);
-        SafeArrayPutElement(array, &i, &row);
-    }
-    // An out parameter: what the VARIANT held before is not the list's to free.
-    rows->vt = VT_ARRAY | VT_I4;
-    rows->parray = array;
-    return S_OK;
+    QVector<int> selected;
+    for (QListWidgetItem* item : list->selectedItems())
+        selected.append(list->row(item));
+    return PutRows(selected, rows);
 }
 
 HRESULT CrkQtListWidgetHelper::IsItemSelected(QListWidget* object, int row, VARIANT_BOOL* selected)
@@ -36,10 +27,10 @@ HRESULT CrkQtListWidgetHelper::IsItemSelected(QListWidget* object, int row, VARI
     const HRESULT hr = CheckControl(object, list, selected);
     if (FAILED(hr))
         return hr;
-    if (QListWidgetItem* item = list->item(row))
-        *selected = ToVariantBool(list->selectedItems().contains(item));
-    else
-        *selected = ToVariantBool(list->model() != nullptr && IsIndexSelected(list, row, list->modelColumn()));
+    QListWidgetItem* item = list->item(row);
+    if (item == nullptr)
+        return CrkQtListViewHelper::IsItemSelected(list, row, selected);
+    *selected = ToVariantBool(list->selectedItems().contains(item));
     return S_OK;
 }
 
@@ -49,11 +40,10 @@ HRESULT CrkQtListWidgetHelper::GetItemText(QListWidget* object, int row, BSTR* t
     const HRESULT hr = CheckControl(object, list, text);
     if (FAILED(hr))
         return hr;
-    *text = nullptr;
-    if (QListWidgetItem* item = list->item(row))
-        *text = QStringToBSTR(item->text());
-    else if (list->model() != nullptr)
-        *text = QStringToBSTR(GetItemCaption(list, row, list->modelColumn()));
+    QListWidgetItem* item = list->item(row);
+    if (item == nullptr)
+        return CrkQtListViewHelper::GetItemText(list, row, text);
+    *text = QStringToBSTR(item->text());
     return S_OK;
 }
 
@@ -65,42 +55,24 @@ HRESULT CrkQtListWidgetHelper::GetItemRect(QWidget* object, int row, int* x, int
     HRESULT hr = CheckControl(object, list, x, y, width, height);
     if (FAILED(hr))
         return hr;
+    QListWidgetItem* item = list->item(row);
+    if (item == nullptr)
+        return CrkQtListViewHelper::GetItemRect(list, row, x, y, width, height);
     QRect rect;
-    if (QListWidgetItem* item = list->item(row)) {
-        hr = RunOnWidgetThread(list, [list, item, &rect] { rect = list->visualItemRect(item); });
-        if (FAILED(hr))
-            return hr;
-        QPoint corner = rect.topLeft();
-        MapToNativeWindow(list->viewport(), corner);
-        rect.moveTopLeft(corner);
-    } else {
-        if (list->model() == nullptr)
-            return E_FAIL;
-        hr = GetVisualRect(list, row, list->modelColumn(), &rect);
-        if (FAILED(hr))
-            return hr;
-    }
+    hr = RunOnWidgetThread(list, [list, item, &rect] { rect = list->visualItemRect(item); });
+    if (FAILED(hr))
+        return hr;
+    QPoint corner = rect.topLeft();
+    MapToNativeWindow(list->viewport(), corner);
+    rect.moveTopLeft(corner);
     WriteRect(rect, x, y, width, height);
     return S_OK;
 }
 
-// Selects or deselects one row through the selection model; the rest of the selection and the current
-// item stay. Only VARIANT_TRUE selects.
-HRESULT CrkQtListWidgetHelper::SetItemSelected(QAbstractItemView* object, int row, VARIANT_BOOL select)
+// Every row, with an item or without, is selected through the selection model.
+HRESULT CrkQtListWidgetHelper::SetItemSelected(QAbstractItemView* list, int row, VARIANT_BOOL select)
 {
-    QListView* list = nullptr;
-    const HRESULT hr = CheckControl(object, list);
-    if (FAILED(hr))
-        return hr;
-    QItemSelectionModel* selection = list->selectionModel();
-    if (list->model() == nullptr || selection == nullptr)
-        return E_FAIL;
-    const QModelIndex index = GetModelIndex(list, row, list->modelColumn(), QModelIndex());
-    if (!IsValidIndex(index))
-        return E_FAIL;
-    const QItemSelectionModel::SelectionFlags flags =
-        select == VARIANT_TRUE ? QItemSelectionModel::Select : QItemSelectionModel::Deselect;
-    return RunOnWidgetThread(list, [selection, &index, flags] { selection->select(index, flags); });
+    return CrkQtListViewHelper::SetItemSelected(list, row, select);
 }
 
 HRESULT CrkQtListWidgetHelper::GetCurrentRow(QListWidget* object, int* row)
@@ -121,9 +93,7 @@ HRESULT CrkQtListWidgetHelper::ScrollToItem(QWidget* object, int row)
         return hr;
     if (QListWidgetItem* item = list->item(row))
         return RunOnWidgetThread(list, [list, item] { list->scrollToItem(item, QAbstractItemView::EnsureVisible); });
-    if (list->model() == nullptr)
-        return E_FAIL;
-    return ScrollToIndex(list, row, list->modelColumn());
+    return CrkQtListViewHelper::ScrollToItem(list, row);
 }
 
 HRESULT CrkQtListWidgetHelper::GetItemCount(QWidget* object, int* count)
@@ -133,14 +103,4 @@ HRESULT CrkQtListWidgetHelper::GetItemCount(QWidget* object, int* count)
     if (SUCCEEDED(hr))
         *count = list->count();
     return hr;
-}
-
-HRESULT CrkQtListWidgetHelper::SelectAll(QWidget* list, VARIANT_BOOL all)
-{
-    return SelectAllOnGuiThread(list, all == VARIANT_TRUE);
-}
-
-HRESULT CrkQtListWidgetHelper::GetViewPort(QWidget* list, int kind, QWidget** viewport)
-{
-    return GetOwnViewPort(list, kind, viewport);
 }

@@ -1,6 +1,7 @@
 // The tree widget helper: the host names an item by its path (see helpers/itempath.h) and hears back
 // which level of the path matched nothing. Expanding waits until the tree confirms the new state;
-// scrolling an item into view also brings its column into view.
+// scrolling an item into view also brings its column into view. Every item is a QTreeWidgetItem, so
+// none of the tree view helper's model-based members answers here.
 #include <QScrollBar>
 #include <QTreeWidget>
 
@@ -141,14 +142,6 @@ HRESULT SetAnimated(QTreeWidget* tree, bool animated, bool* wasAnimated)
 }
 
 }  // namespace
-
-QModelIndex CrkQtTreeWidgetHelper::GetModelIndex(QAbstractItemView* view, int row, int column,
-                                                 const QModelIndex& parent) const
-{
-    if (IsValidIndex(parent))
-        return parent.model()->index(row, column, parent);
-    return CAbstractItemViewHelper::GetModelIndex(view, row, column, parent);
-}
 
 HRESULT CrkQtTreeWidgetHelper::GetChildCount(QTreeWidget* object, VARIANT path, int* count, int* failedLevel)
 {
@@ -311,15 +304,4 @@ HRESULT CrkQtTreeWidgetHelper::GetItemCount(QWidget* object, int* count)
     if (SUCCEEDED(hr))
         *count = tree->columnCount();
     return hr;
-}
-
-// Any non-zero value selects all.
-HRESULT CrkQtTreeWidgetHelper::SelectAll(QWidget* tree, VARIANT_BOOL all)
-{
-    return SelectAllOnGuiThread(tree, all != VARIANT_FALSE);
-}
-
-HRESULT CrkQtTreeWidgetHelper::GetViewPort(QWidget* tree, int kind, QWidget** viewport)
-{
-    return GetOwnViewPort(tree, kind, viewport);
 }

@@ -8,7 +8,6 @@
 
 #include "support/helper_test.h"
 #include "helpers/nativewindow.h"
-#include "safearray.h"
 
 namespace {
 
@@ -57,19 +56,7 @@ protected:
         VARIANT rows;
         rows.vt = VT_EMPTY;
         EXPECT_EQ(helper->GetSelectedRows(list(), &rows), S_OK);
-        EXPECT_EQ(rows.vt, VT_ARRAY | VT_I4);
-        std::vector<LONG> result;
-        LONG lower = 0, upper = -1;
-        SafeArrayGetLBound(rows.parray, 1, &lower);
-        SafeArrayGetUBound(rows.parray, 1, &upper);
-        EXPECT_EQ(lower, 0);
-        for (LONG i = lower; i <= upper; ++i) {
-            LONG row = -1;
-            SafeArrayGetElement(rows.parray, &i, &row);
-            result.push_back(row);
-        }
-        VariantClear(&rows);
-        return result;
+        return TakeRows(rows);
     }
     // Whether the whole of the row's rectangle lies inside the list's view port.
     static bool RowShown(int row)

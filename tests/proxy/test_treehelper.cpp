@@ -1,7 +1,6 @@
 // The tree widget helper through the loaded library, from the host's thread, against a shown tree of
 // three levels whose captions repeat; and the listener with which it waits for an item to expand.
 #include <atomic>
-#include <initializer_list>
 #include <memory>
 
 #include <QHeaderView>
@@ -13,27 +12,11 @@
 #include "support/gui_blocker.h"
 #include "support/helper_test.h"
 #include "helpers/nativewindow.h"
-#include "safearray.h"
 
 namespace {
 
 using ATL::CComPtr;
 using ATL::CComVariant;
-
-// The host's path: a VARIANT holding a SAFEARRAY of VARIANTs, freed with the CComVariant.
-CComVariant Path(std::initializer_list<CComVariant> elements)
-{
-    SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(elements.size()));
-    LONG i = 0;
-    for (const CComVariant& element : elements) {
-        SafeArrayPutElement(array, &i, const_cast<CComVariant*>(&element));
-        ++i;
-    }
-    CComVariant path;
-    path.vt = VT_ARRAY | VT_VARIANT;
-    path.parray = array;
-    return path;
-}
 
 // Files          (expanded by nobody)
 //   a, a, docs (with "deep"), [2]
