@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "boxing/factory_tables.h"
-#include "wrapper_test_support.h"
+#include "wrappers/wrapper_test_support.h"
 
 namespace {
 

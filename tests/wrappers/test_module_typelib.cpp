@@ -7,7 +7,7 @@
 
 #include "dispatch/single_exposer.h"
 #include "generated/wrappers_text.h"
-#include "wrapper_test_support.h"
+#include "wrappers/wrapper_test_support.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "generated/wrappers_core.h"
 #include "generated/wrappers_text.h"
 #include "generated/wrappers_widgets.h"
-#include "wrapper_test_support.h"
+#include "wrappers/wrapper_test_support.h"
 
 namespace {
 

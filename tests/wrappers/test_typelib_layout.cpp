@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "generated/recorded_interfaces.h"
-#include "wrapper_test_support.h"
+#include "wrappers/wrapper_test_support.h"
 
 namespace {
 

@@ -14,7 +14,7 @@ OUTPUT = 'recorded_interfaces.h'
 def render(lib, classes):
     out = banner('emit_recorders.py', 'Recording implementations of %d interfaces, for the layout tests.'
                  % len(classes))
-    out += ['#pragma once', '', '#include "generated/iwrp_interfaces.h"', '#include "recorder.h"', '']
+    out += ['#pragma once', '', '#include "generated/iwrp_interfaces.h"', '#include "wrappers/recorder.h"', '']
     for i in classes:
         out.append('class Recorder_%s : public MemberRecorder<%s> {' % (i.cls, i.name))
         out.append('public:')

@@ -4,7 +4,7 @@
 #include <exception>
 #include <new>
 
-#include "frame/wrappersinterfaces.h"
+#include "instanceproxy.h"
 
 namespace rkw {
 

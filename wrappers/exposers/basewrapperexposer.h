@@ -22,7 +22,7 @@
 #include "atl/atlbase.h"
 #include "atl/atlcom.h"
 #include "exposers/creators.h"
-#include "frame/wrappersinterfaces.h"
+#include "instanceproxy.h"
 
 class ATL_NO_VTABLE CBaseWrapperExposer : public ATL::CComObjectRootEx<ATL::CComMultiThreadModelNoCS>,
                                           public IDispatch,

@@ -3,9 +3,9 @@
 #include <thread>
 #include <vector>
 
-#include "frame/frame_test_support.h"
 #include "frame/wrappersmanager.h"
-#include "hostdispatchfactory.h"
+#include "host/hostdispatchfactory.h"
+#include "wrappers/frame/frame_test_support.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "boxing/staticfactory.h"
-#include "frame/frame_test_support.h"
 #include "frame/wrappersmanager.h"
+#include "wrappers/frame/frame_test_support.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "atl/atlbase.h"
 #include "frame/wrappersinterfaces.h"
-#include "hostmodulelistener.h"
-#include "hostmoduleloader.h"
+#include "host/hostmodulelistener.h"
+#include "host/hostmoduleloader.h"
 #include "moduleintf.h"
 
 namespace {

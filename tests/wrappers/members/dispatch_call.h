@@ -13,9 +13,9 @@
 
 #include "atl/atlbase.h"
 #include "frame/wrappersinterfaces.h"
-#include "members/member_test_support.h"
 #include "oleauto.h"
-#include "variant_text.h"
+#include "support/variant_text.h"
+#include "wrappers/members/member_test_support.h"
 
 namespace dispatch_call {
 

@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "generated/wrappers_core.h"
-#include "members/dispatch_call.h"
-#include "members/member_test_support.h"
-#include "wrapper_test_support.h"
+#include "wrappers/members/dispatch_call.h"
+#include "wrappers/members/member_test_support.h"
+#include "wrappers/wrapper_test_support.h"
 
 namespace metavariant {
 

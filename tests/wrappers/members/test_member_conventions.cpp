@@ -22,8 +22,8 @@
 #include "generated/wrappers_core.h"
 #include "generated/wrappers_itemviews.h"
 #include "generated/wrappers_text.h"
-#include "members/member_test_support.h"
-#include "wrapper_test_support.h"
+#include "wrappers/members/member_test_support.h"
+#include "wrappers/wrapper_test_support.h"
 
 namespace {
 
