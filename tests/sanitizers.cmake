@@ -9,19 +9,26 @@
 # stop at the first report), so `ctest -L tsan` in a sanitizer tree runs them by hand as test.sh does.
 
 # Threads racing on shared state: type information built on first use, the live-object registry, the
-# GUI-thread executor, concurrent calls into one wrapper exposer.
+# GUI-thread executor, concurrent calls into one wrapper exposer, the events notifier's subscriptions and
+# the object controllers' listeners against the GUI thread's events and deletions.
 set(RK_TSAN_TESTS
     common_test_customtypeinfo_build
     common_test_threadsafetypeinfo
     common_test_stubmanager
     common_test_windowcontext
     common_test_windowcontext_shutdown
+    proxy_test_eventsnotifier
+    proxy_test_objectlistenercontroller
     wrappers_test_frame_dispatch
 )
 
-# Memory and undefined-behaviour faults: the wrapper frame, and the wrapper members' bodies, which take
-# pointers, indexes and object arguments from the host.
+# Memory and undefined-behaviour faults: the wrapper frame, the wrapper members' bodies, which take
+# pointers, indexes and object arguments from the host, and the event listeners, which are deleted while
+# their objects and the host's calls come and go.
 set(RK_ASAN_TESTS
+    proxy_test_controllisteners
+    proxy_test_eventsnotifier
+    proxy_test_objectlistenercontroller
     wrappers_test_frame_factory
     wrappers_test_frame_manager
     wrappers_test_member_associative
