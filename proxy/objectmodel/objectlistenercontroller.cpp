@@ -76,9 +76,8 @@ void CrkQtObjectController_ObjectListener::FinalRelease()
     CQObjectListener* listener = m_listener.exchange(nullptr);
     if (listener == nullptr)
         return;
-    const HRESULT hr = RunOnListenerThread(m_listenerThread, [](void* data) { delete static_cast<CQObjectListener*>(data); },
-                                           listener);
-    if (FAILED(hr))
+    const auto deleteListener = [](void* data) { delete static_cast<CQObjectListener*>(data); };
+    if (FAILED(RunOnListenerThread(m_listenerThread, deleteListener, listener)))
         listener->deleteLater();  // the thread deletes it when it runs its events again
 }
 

@@ -153,7 +153,8 @@ TEST_F(EventsTest, HeaderPressReportsOnlyForATableWidget)
 
     const std::vector<EventRecord> events = Events();
     // Vertical sections without labels show their numbers, 1 for the first row.
-    EXPECT_EQ(Describe(events), (Lines{"HeaderSectionClicked VT_BSTR(\"Size\")", "HeaderSectionClicked VT_BSTR(\"1\")"}));
+    EXPECT_EQ(Describe(events),
+              (Lines{"HeaderSectionClicked VT_BSTR(\"Size\")", "HeaderSectionClicked VT_BSTR(\"1\")"}));
     ASSERT_EQ(events.size(), 2u);
     const int vertical[] = {0, 1};
     for (size_t i = 0; i < events.size(); ++i) {
@@ -231,7 +232,8 @@ TEST_F(EventsTest, ScrollBarOfAnItemViewPassesTheViewport)
 
 TEST_F(EventsTest, ComboPopupOpenThenClose)
 {
-    QComboBox* combo = Add<QComboBox>([](QComboBox* c) { c->addItems({QStringLiteral("one"), QStringLiteral("two")}); });
+    QComboBox* combo =
+        Add<QComboBox>([](QComboBox* c) { c->addItems({QStringLiteral("one"), QStringLiteral("two")}); });
     ASSERT_EQ(Subscribe(combo, QtEventKind_ComboBox), S_OK);
     Press(combo);
     EXPECT_TRUE(IsComboPopupVisible(combo));

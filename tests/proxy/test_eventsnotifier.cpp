@@ -272,13 +272,8 @@ TEST_F(EventsTest, HostUnsubscribesWhileTheGuiThreadDeletesTheObjects)
             spin = Add<QSpinBox>();
             ASSERT_EQ(Subscribe(spin, QtEventKind_SpinBox), S_OK);
         }
-        QMetaObject::invokeMethod(
-            qApp,
-            [spins] {
-                for (QSpinBox* spin : spins)
-                    delete spin;
-            },
-            Qt::QueuedConnection);
+        for (QSpinBox* spin : spins)
+            spin->deleteLater();  // the GUI thread deletes them when it next runs its events
         ASSERT_EQ(m_notifier->UnsubscribeAll(), S_OK);
         RunOnGuiThread([] {});  // the deletions have run
         EXPECT_EQ(References(m_notifier), base);

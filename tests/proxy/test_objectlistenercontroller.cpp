@@ -2,7 +2,6 @@
 // object alive until the object is destroyed, and its release, from any thread, leaves nothing behind
 // (each live COM object of this program holds one lock on its module, which counts them).
 #include <QPushButton>
-#include <QTimer>
 
 #include "proxy_test_app.h"
 
@@ -109,7 +108,7 @@ TEST_F(ObjectListenerController, HostReleasesWhileTheGuiThreadDestroys)
         QPushButton* button = NewButton();
         CComPtr<IrkQtObjectController> controller = NewController(button);
         ASSERT_TRUE(controller);
-        QMetaObject::invokeMethod(qApp, [button] { delete button; }, Qt::QueuedConnection);
+        button->deleteLater();  // the GUI thread deletes it when it next runs its events
         if (round % 2)
             RunOnGuiThread([] {});  // sometimes the object is gone before the release
         controller->IsAlive();
