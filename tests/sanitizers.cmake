@@ -64,8 +64,8 @@ if(rk_sanitize_flags)
   add_link_options(${rk_sanitize_flags})
 endif()
 
-# Qt and GLib are not instrumented: tsan.supp names only reports from inside them. (Leak checking runs by
-# default with AddressSanitizer and has needed no suppressions.)
+# Qt and GLib are not instrumented: tsan.supp names only reports from inside them. Leak checking runs by
+# default with AddressSanitizer; lsan_qt_leaks.cpp names the leaks Qt makes by itself.
 set(rk_sanitizer_dir ${CMAKE_CURRENT_LIST_DIR})
 set(rk_tsan_env "TSAN_OPTIONS=set:halt_on_error=1:second_deadlock_stack=1:suppressions=${rk_sanitizer_dir}/tsan.supp")
 set(rk_asan_env "ASAN_OPTIONS=set:halt_on_error=1:detect_stack_use_after_return=1:strict_init_order=1"
@@ -77,6 +77,10 @@ set(rk_asan_env "ASAN_OPTIONS=set:halt_on_error=1:detect_stack_use_after_return=
 function(rk_label_sanitizer_tests)
   if(rk_sanitize_flags)
     add_custom_target(rk_sanitized_tests)
+  endif()
+  if(RK_SANITIZE STREQUAL "address")
+    # Leaks that Qt makes by itself, left out of the leak check (see the source).
+    add_library(rk_lsan_qt_leaks OBJECT ${rk_sanitizer_dir}/lsan_qt_leaks.cpp)
   endif()
   if(RK_SANITIZE STREQUAL "thread")
     # Shows ThreadSanitizer how Qt hands events between threads (see the source).
@@ -115,6 +119,8 @@ function(rk_label_sanitizer_tests)
           add_dependencies(rk_sanitized_tests ${target})
           if(kind STREQUAL "tsan")
             target_link_libraries(${target} PRIVATE rk_tsan_qt_handoff)
+          else()
+            target_link_libraries(${target} PRIVATE rk_lsan_qt_leaks)
           endif()
         endif()
       endif()

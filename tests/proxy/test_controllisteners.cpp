@@ -1,7 +1,6 @@
 // The events each kind of control reports when a person uses it: controls in a shown window, subscribed
 // from the host's thread, used through QtTest on the GUI thread, with the sink's records (payloads and
 // decoded extras) compared value for value.
-#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>

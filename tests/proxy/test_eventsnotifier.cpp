@@ -2,8 +2,6 @@
 // listener per subscribed object (each listener holds one reference on the notifier, which counts them),
 // the end of a subscription when its object dies or the host drops it, and the host's thread racing with
 // the GUI thread's events and deletions.
-#include <atomic>
-
 #include <QCheckBox>
 #include <QPushButton>
 #include <QSpinBox>
