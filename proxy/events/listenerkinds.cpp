@@ -14,7 +14,8 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
-#include "events/calendarlistener.h"
+#include "events/abstractsliderlistener.h"
+#include "events/calendarwidgetlistener.h"
 #include "events/checkboxlistener.h"
 #include "events/comboboxlistener.h"
 #include "events/datetimeeditlistener.h"
@@ -22,12 +23,11 @@
 #include "events/headerviewlistener.h"
 #include "events/listwidgetlistener.h"
 #include "events/rkqtevents.h"
-#include "events/sliderlistener.h"
 #include "events/spinboxlistener.h"
 #include "events/tablewidgetlistener.h"
 #include "events/tabwidgetlistener.h"
 #include "events/toolbuttonlistener.h"
-#include "events/treewidgetlistener.h"
+#include "events/treewidgeteventslistener.h"
 
 namespace {
 

@@ -1,62 +1,56 @@
 #include "events/treewidgetlistener.h"
 
-#include <vector>
+#include "kernel.h"
 
-#include <QTreeWidget>
+namespace {
 
-#include "atl/atlvariant.h"
-#include "helpers/itemids.h"
-#include "helpers/itempath.h"
+constexpr int kPollMs = 50;
 
-void CQTreeWidgetListener::Attach()
+}  // namespace
+
+TreeWidgetListener::~TreeWidgetListener()
 {
-    CQObjectListener::Attach();
-    Connect(SIGNAL(itemClicked(QTreeWidgetItem*, int)), SLOT(handleItemClicked(QTreeWidgetItem*, int)));
-    Connect(SIGNAL(itemDoubleClicked(QTreeWidgetItem*, int)),
-            SLOT(handleItemDoubleClicked(QTreeWidgetItem*, int)));
-    Connect(SIGNAL(itemExpanded(QTreeWidgetItem*)), SLOT(handleItemExpanded(QTreeWidgetItem*)));
-    Connect(SIGNAL(itemCollapsed(QTreeWidgetItem*)), SLOT(handleItemCollapsed(QTreeWidgetItem*)));
+    Disconnect();
+    m_item = nullptr;
+    m_connected = false;
 }
 
-void CQTreeWidgetListener::handleItemClicked(QTreeWidgetItem* item, int column)
+void TreeWidgetListener::Disconnect()
 {
-    ReportClick(item, column, false);
+    if (m_tree != nullptr)
+        QObject::disconnect(m_tree, nullptr, this, nullptr);
+    m_tree = nullptr;
 }
 
-void CQTreeWidgetListener::handleItemDoubleClicked(QTreeWidgetItem* item, int column)
+bool TreeWidgetListener::Watch(QTreeWidget* tree, QTreeWidgetItem* item, bool expand)
 {
-    ReportClick(item, column, true);
+    Disconnect();
+    m_tree = tree;
+    m_item = item;
+    m_expand = expand;
+    // A signal counts from here on, so that one that comes before Wait starts is not lost.
+    m_signalled = false;
+    const char* signal = expand ? SIGNAL(itemExpanded(QTreeWidgetItem*)) : SIGNAL(itemCollapsed(QTreeWidgetItem*));
+    m_connected = tree != nullptr &&
+                  static_cast<bool>(QObject::connect(tree, signal, this, SLOT(handleAction(QTreeWidgetItem*)),
+                                                     Qt::DirectConnection));
+    return m_connected;
 }
 
-void CQTreeWidgetListener::handleItemExpanded(QTreeWidgetItem* item)
+bool TreeWidgetListener::Wait(int milliseconds)
 {
-    Report(QtEvent_TreeItemExpanded, item, nullptr);
+    if (!m_connected)
+        return false;
+    const bool expanded = m_item != nullptr && m_item->isExpanded();  // false outside a tree
+    if (expanded == m_expand)
+        return true;
+    for (int waited = 0; waited < milliseconds && !m_signalled; waited += kPollMs)
+        Sleep(kPollMs);
+    return m_signalled;
 }
 
-void CQTreeWidgetListener::handleItemCollapsed(QTreeWidgetItem* item)
+void TreeWidgetListener::handleAction(QTreeWidgetItem* item)
 {
-    Report(QtEvent_TreeItemCollapsed, item, nullptr);
-}
-
-void CQTreeWidgetListener::ReportClick(QTreeWidgetItem* item, int column, bool doubleClick)
-{
-    auto* tree = qobject_cast<QTreeWidget*>(m_watched);
-    if (tree == nullptr)
-        return;
-    ATL::CComVariant columnId;
-    TreeColumnId(tree, column, &columnId);
-    QtEventExtra_Click click{columnId, static_cast<uint8_t>(doubleClick ? 1 : 0)};  // borrows columnId's value
-    Report(QtEvent_TreeItemClicked, item, &click);
-}
-
-void CQTreeWidgetListener::Report(const GUID& eventId, QTreeWidgetItem* item, void* extra)
-{
-    auto* tree = qobject_cast<QTreeWidget*>(m_watched);
-    if (tree == nullptr)
-        return;
-    std::vector<ATL::CComVariant> path;
-    TreeItemPath(tree, item, path);
-    ATL::CComVariant payload;
-    ItemPathText(path, &payload);
-    FireEvent(&eventId, payload, extra);
+    if (item == m_item)
+        m_signalled = true;
 }

@@ -1,26 +1,42 @@
-// CQTreeWidgetListener: watches a QTreeWidget (QtEventKind_TreeWidget). Clicks and double clicks report
-// QtEvent_TreeItemClicked with the item's path (its identifier and its ancestors', "|"-joined when more
-// than one) and a QtEventExtra_Click with the column's identifier; expanding and collapsing an item
-// report QtEvent_TreeItemExpanded and QtEvent_TreeItemCollapsed with the path.
+// TreeWidgetListener: waits until a tree widget item has expanded or collapsed. The tree helper's Expand
+// watches the item, makes the change on the GUI thread and then waits on its own thread for the tree to
+// confirm it.
+//
+// Threading: Watch connects directly, so handleAction runs on the thread that emits (the tree's GUI
+// thread) and only raises an atomic flag; Wait may run on any thread and reads the item's state there,
+// like the host's other reads. Delete the listener on the thread it belongs to (deleteLater from
+// elsewhere): then the slot cannot be running while it goes.
 #pragma once
 
-#include "events/objectlistener.h"
+#include <atomic>
 
-class QTreeWidgetItem;
+#include <QObject>
+#include <QPointer>
+#include <QTreeWidget>
 
-class CQTreeWidgetListener : public CQObjectListener {
+class TreeWidgetListener : public QObject {
     Q_OBJECT
 
 public:
-    void Attach() override;
+    TreeWidgetListener() = default;
+    ~TreeWidgetListener() override;
 
-private slots:
-    void handleItemClicked(QTreeWidgetItem* item, int column);
-    void handleItemDoubleClicked(QTreeWidgetItem* item, int column);
-    void handleItemExpanded(QTreeWidgetItem* item);
-    void handleItemCollapsed(QTreeWidgetItem* item);
+    // Watches the tree for the item's itemExpanded (expand true) or itemCollapsed signal, replacing what
+    // was watched before. Whether the connection was made.
+    bool Watch(QTreeWidget* tree, QTreeWidgetItem* item, bool expand);
+    // True at once when the item is already in the state watched for; otherwise whether its signal came
+    // (since Watch) within the time, checked every 50 ms. False at once without a connection.
+    bool Wait(int milliseconds);
+
+public slots:
+    void handleAction(QTreeWidgetItem* item);
 
 private:
-    void ReportClick(QTreeWidgetItem* item, int column, bool doubleClick);
-    void Report(const GUID& eventId, QTreeWidgetItem* item, void* extra);
+    void Disconnect();
+
+    std::atomic<bool> m_signalled{false};
+    QPointer<QTreeWidget> m_tree;  // the tree may go before the listener
+    QTreeWidgetItem* m_item = nullptr;
+    bool m_connected = false;
+    bool m_expand = false;
 };

@@ -139,14 +139,6 @@ TEST(ObjectsManager, MenuBarHelperAnswersTheMenuInterfaceItself)
     EXPECT_EQ(Identity(barMenu), Identity(bar));
 }
 
-TEST(ObjectsManager, HelperMethodsAreNotBuiltYet)
-{
-    const CComPtr<IrkQtLineEditHelper> edit = Query<IrkQtLineEditHelper>(ProxySession().Manager());
-    ASSERT_TRUE(edit);
-    BSTR text = nullptr;
-    EXPECT_EQ(edit->GetText(nullptr, &text), E_NOTIMPL);
-}
-
 // ---- Initialisation and shutdown (the linked code's own manager) ----------------------------------
 
 TEST(ObjectsManagerLifetime, InitializeSucceedsOnlyWithAFactoryAndCanBeRetried)

@@ -1,4 +1,4 @@
-#include "events/sliderlistener.h"
+#include "events/abstractsliderlistener.h"
 
 #include <QAbstractItemView>
 #include <QScrollBar>

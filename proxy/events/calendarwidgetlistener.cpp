@@ -1,4 +1,4 @@
-#include "events/calendarlistener.h"
+#include "events/calendarwidgetlistener.h"
 
 #include <QCalendarWidget>
 
