@@ -8,10 +8,8 @@
 
 HRESULT RunOnObjectThread(QObject* object, WindowContextCallback callback, void* data)
 {
-    if (object == nullptr)
+    if (object == nullptr || callback == nullptr)
         return E_INVALIDARG;
-    if (callback == nullptr)
-        return E_POINTER;
     QThread* owner = object->thread();
     if (owner == QThread::currentThread()) {
         callback(data);

@@ -1,6 +1,6 @@
 // CrkQtObjectController_ObjectListener: an object controller that learns of the object's destruction from
-// a listener connected to its `destroyed` signal (the manager hands out the guarded-pointer controller;
-// this one is kept for Qt builds where guarded pointers cannot be used).
+// a listener connected to its `destroyed` signal. The objects manager hands out the guarded-pointer
+// controller instead; nothing in this build hands this one out.
 //
 // Ownership: the host's references; the controller owns its listener and holds its proxy, through which
 // the listener reports (the listener holds the proxy, not the controller).
