@@ -1,8 +1,8 @@
-#include "hosteventsink.h"
+#include "host/hosteventsink.h"
 
 #include <cstring>
 
-#include "../../proxy/events/rkqtevents.h"
+#include "events/rkqtevents.h"
 #include "kernel.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <mutex>
 #include <vector>
 
-#include "../../common/hostinterfaces.h"
 #include "atl/atlvariant.h"
-#include "hostobject.h"
+#include "host/hostobject.h"
+#include "hostinterfaces.h"
 
 class QWidget;
 

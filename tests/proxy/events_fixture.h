@@ -17,10 +17,10 @@
 
 #include "atl/atlcomcli.h"
 #include "events/rkqtevents.h"
-#include "hosteventsink.h"
-#include "hostguithread.h"
+#include "host/hosteventsink.h"
+#include "host/hostguithread.h"
 #include "kernel.h"
-#include "variant_text.h"
+#include "support/variant_text.h"
 
 inline std::string EventName(const GUID& id)
 {

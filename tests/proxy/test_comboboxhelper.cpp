@@ -4,7 +4,7 @@
 #include <QComboBox>
 #include <QVBoxLayout>
 
-#include "helper_test.h"
+#include "support/helper_test.h"
 #include "helpers/nativewindow.h"
 
 namespace {

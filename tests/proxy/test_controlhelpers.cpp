@@ -16,7 +16,7 @@
 #include <QThread>
 #include <QToolButton>
 
-#include "helper_test.h"
+#include "support/helper_test.h"
 #include "helpers/nativewindow.h"
 
 namespace {

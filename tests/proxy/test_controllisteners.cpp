@@ -19,11 +19,11 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "proxy_test_app.h"
+#include "support/proxy_test_app.h"
 
-#include "events_fixture.h"
 #include "helpers/controlfacts.h"
 #include "oleauto.h"
+#include "proxy/events_fixture.h"
 
 namespace {
 

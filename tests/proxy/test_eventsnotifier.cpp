@@ -8,13 +8,13 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "proxy_test_app.h"
+#include "support/proxy_test_app.h"
 
-#include "countedunknown.h"
 #include "events/eventsnotifier.h"
-#include "events_fixture.h"
-#include "gui_blocker.h"
 #include "objectmodel/objectmanager.h"
+#include "proxy/events_fixture.h"
+#include "support/countedunknown.h"
+#include "support/gui_blocker.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
-#include "gui_blocker.h"
+#include "support/gui_blocker.h"
 #include "helpers/controlfacts.h"
 #include "helpers/dateconv.h"
 #include "helpers/itemids.h"
@@ -24,7 +24,7 @@
 #include "helpers/mnemonic.h"
 #include "helpers/nativewindow.h"
 #include "helpers/widgetthread.h"
-#include "proxy_test_app.h"
+#include "support/proxy_test_app.h"
 #include "safearray.h"
 
 // QEvent lets this class, and no other, mark an event as coming from the window system.

@@ -6,7 +6,7 @@
 #include <QListWidget>
 #include <QThread>
 
-#include "helper_test.h"
+#include "support/helper_test.h"
 #include "helpers/nativewindow.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <QTableView>
 #include <QThread>
 
-#include "helper_test.h"
+#include "support/helper_test.h"
 #include "helpers/itemviewhelpers.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QProxyStyle>
 #include <QToolButton>
 
-#include "helper_test.h"
+#include "support/helper_test.h"
 #include "helpers/menubarlayout.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "helper_test.h"
+#include "support/helper_test.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // (each live COM object of this program holds one lock on its module, which counts them).
 #include <QPushButton>
 
-#include "proxy_test_app.h"
+#include "support/proxy_test_app.h"
 
 #include "events/rkqtevents.h"
 #include "objectmodel/objectlistenercontroller.h"

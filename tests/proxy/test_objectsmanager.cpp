@@ -7,12 +7,12 @@
 
 #include "atl/atlbase.h"
 #include "events/rkqtevents.h"
-#include "gui_blocker.h"
+#include "support/gui_blocker.h"
 #include "helpers/rkqthelperinterfaces.h"
 #include "module/rkqtproxymodule.h"
 #include "objectmodel/objectmanager.h"
 #include "oleauto.h"
-#include "proxy_test_app.h"
+#include "support/proxy_test_app.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "helper_test.h"
+#include "support/helper_test.h"
 
 namespace {
 

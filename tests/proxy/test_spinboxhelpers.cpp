@@ -8,7 +8,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
-#include "helper_test.h"
+#include "support/helper_test.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "gui_blocker.h"
-#include "helper_test.h"
+#include "support/gui_blocker.h"
+#include "support/helper_test.h"
 #include "helpers/nativewindow.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QThread>
 #include <QTreeView>
 
-#include "helper_test.h"
+#include "support/helper_test.h"
 #include "helpers/itemviewhelpers.h"
 #include "helpers/nativewindow.h"
 

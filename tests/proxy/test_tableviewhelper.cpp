@@ -9,7 +9,7 @@
 #include <QTableWidget>
 #include <QThread>
 
-#include "helper_test.h"
+#include "support/helper_test.h"
 #include "helpers/itemviewhelpers.h"
 #include "helpers/nativewindow.h"
 

@@ -9,8 +9,8 @@
 #include <QTreeWidget>
 
 #include "events/treewidgetlistener.h"
-#include "gui_blocker.h"
-#include "helper_test.h"
+#include "support/gui_blocker.h"
+#include "support/helper_test.h"
 #include "helpers/nativewindow.h"
 
 namespace {

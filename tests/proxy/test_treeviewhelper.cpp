@@ -13,7 +13,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
-#include "helper_test.h"
+#include "support/helper_test.h"
 #include "helpers/itemids.h"
 #include "helpers/itemviewhelpers.h"
 

@@ -24,7 +24,7 @@
 #include "atl/atlcomcli.h"
 #include "helpers/rkqthelperinterfaces.h"
 #include "oleauto.h"
-#include "proxy_test_app.h"
+#include "support/proxy_test_app.h"
 #include "safearray.h"
 
 template <class I>

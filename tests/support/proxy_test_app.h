@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "atl/atlcom.h"
-#include "hostguithread.h"
-#include "hostproxysession.h"
+#include "host/hostguithread.h"
+#include "host/hostproxysession.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
