@@ -303,6 +303,14 @@ typedef struct _MEMORY_BASIC_INFORMATION {
 extern "C" PLATFORM_API SIZE_T VirtualQuery(LPCVOID lpAddress, PMEMORY_BASIC_INFORMATION lpBuffer,
                                             SIZE_T dwLength);
 
+// Memory probes that never fault: IsBadReadPtr reads the range through process_vm_readv on this process,
+// which reports an unreadable page as an error instead of a signal (and reads freed memory without a
+// sanitizer's complaint); TRUE when any byte cannot be read, FALSE for ucb 0. IsBadCodePtr is TRUE unless
+// the address lies in an executable mapping. Either answer may be stale as soon as it is given: another
+// thread may map or unmap the memory.
+extern "C" PLATFORM_API BOOL IsBadReadPtr(LPCVOID lp, UINT_PTR ucb);
+extern "C" PLATFORM_API BOOL IsBadCodePtr(FARPROC lpfn);
+
 // Only fixed blocks: LMEM_MOVEABLE fails with ERROR_INVALID_PARAMETER. LocalFree returns null on success.
 #define LMEM_FIXED 0x0000u
 #define LMEM_MOVEABLE 0x0002u
@@ -337,6 +345,8 @@ extern "C" PLATFORM_API int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LP
 extern "C" PLATFORM_API int lstrlenW(LPCWSTR lpString);
 extern "C" PLATFORM_API int lstrcmpW(LPCWSTR lpString1, LPCWSTR lpString2);
 extern "C" PLATFORM_API int lstrcmpiW(LPCWSTR lpString1, LPCWSTR lpString2);
+// Latin-1 text (the ANSI code page), compared as lstrcmpiW compares it.
+extern "C" PLATFORM_API int lstrcmpiA(LPCSTR lpString1, LPCSTR lpString2);
 extern "C" PLATFORM_API LPWSTR lstrcpynW(LPWSTR lpString1, LPCWSTR lpString2, int iMaxLength);
 extern "C" PLATFORM_API DWORD CharUpperBuffW(LPWSTR lpsz, DWORD cchLength);
 extern "C" PLATFORM_API DWORD CharLowerBuffW(LPWSTR lpsz, DWORD cchLength);
@@ -360,4 +370,8 @@ extern "C" PLATFORM_API void PathStripPathW(LPWSTR pszPath);
 
 extern "C" PLATFORM_API DWORD FormatMessageW(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId,
                                              DWORD dwLanguageId, LPWSTR lpBuffer, DWORD nSize,
+                                             va_list* Arguments);
+// The same texts in narrow characters; lpBuffer is an LPSTR* with FORMAT_MESSAGE_ALLOCATE_BUFFER.
+extern "C" PLATFORM_API DWORD FormatMessageA(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId,
+                                             DWORD dwLanguageId, LPSTR lpBuffer, DWORD nSize,
                                              va_list* Arguments);

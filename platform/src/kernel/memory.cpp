@@ -1,7 +1,12 @@
-// Memory: address-space queries answered from /proc/self/maps, and the local heap of FormatMessage.
+// Memory: address-space queries answered from /proc/self/maps, probes that read through the kernel, and
+// the local heap of FormatMessage.
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +64,48 @@ DWORD Protection(const char* permissions)
     return read ? PAGE_READONLY : PAGE_NOACCESS;
 }
 
+// Whether /proc/self/maps leaves out execute rights: this very code then shows without them.
+bool MapsHideExecuteRights()
+{
+    static const bool hidden = [] {
+        Mapping own;
+        uintptr_t next = 0;
+        return FindMapping(reinterpret_cast<uintptr_t>(&IsBadCodePtr), own, next) && own.permissions[2] != 'x';
+    }();
+    return hidden;
+}
+
+constexpr size_t kProbeSlice = 4096;
+
+// Where the kernel lacks process_vm_readv, or an emulator (qemu-user) does not pass it on, a pipe takes
+// the bytes instead: write() reports an unreadable page as EFAULT. The bytes are read back out, so the
+// pipe never fills.
+bool SliceReadableThroughPipe(uintptr_t address, size_t size)
+{
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return false;
+    char buffer[kProbeSlice];
+    const ssize_t written = write(ends[1], reinterpret_cast<const void*>(address), size);
+    if (written > 0)
+        (void)!read(ends[0], buffer, static_cast<size_t>(written));
+    close(ends[0]);
+    close(ends[1]);
+    return written == static_cast<ssize_t>(size);
+}
+
+// The kernel copies page by page and stops at the first unreadable one, so a short count means a bad byte.
+bool SliceReadable(uintptr_t address, size_t size)
+{
+    char buffer[kProbeSlice];
+    struct iovec local = {buffer, size};
+    struct iovec remote = {reinterpret_cast<void*>(address), size};
+    const ssize_t read = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
+    if (read < 0 && errno == ENOSYS)
+        return SliceReadableThroughPipe(address, size);
+    return read == static_cast<ssize_t>(size);
+}
+
 }  // namespace
 
 SIZE_T VirtualQuery(LPCVOID lpAddress, PMEMORY_BASIC_INFORMATION lpBuffer, SIZE_T dwLength)
@@ -100,6 +147,41 @@ SIZE_T VirtualQuery(LPCVOID lpAddress, PMEMORY_BASIC_INFORMATION lpBuffer, SIZE_
     }
     *lpBuffer = info;
     return sizeof info;
+}
+
+BOOL IsBadReadPtr(LPCVOID lp, UINT_PTR ucb)
+{
+    if (ucb == 0)
+        return FALSE;
+    const auto start = reinterpret_cast<uintptr_t>(lp);
+    if (start == 0 || ucb - 1 > UINTPTR_MAX - start)
+        return TRUE;
+    for (UINT_PTR done = 0; done < ucb;) {
+        const size_t slice = static_cast<size_t>(std::min<UINT_PTR>(ucb - done, kProbeSlice));
+        if (!SliceReadable(start + done, slice))
+            return TRUE;
+        done += slice;
+    }
+    return FALSE;
+}
+
+BOOL IsBadCodePtr(FARPROC lpfn)
+{
+    if (!lpfn)
+        return TRUE;
+    const auto address = reinterpret_cast<uintptr_t>(lpfn);
+    Mapping mapping;
+    uintptr_t next = 0;
+    if (!FindMapping(address, mapping, next))
+        return TRUE;
+    if (mapping.permissions[2] == 'x')
+        return FALSE;
+    // A user-mode emulator (qemu-user) lists its guest's code as readable only; there a readable mapping
+    // of a loaded module's file is the best sign of code that the mappings give.
+    Dl_info module;
+    const bool moduleCode = MapsHideExecuteRights() && mapping.permissions[0] == 'r' && mapping.hasFile &&
+                            dladdr(reinterpret_cast<void*>(address), &module) && module.dli_fbase;
+    return moduleCode ? FALSE : TRUE;
 }
 
 HLOCAL LocalAlloc(UINT uFlags, SIZE_T uBytes)
