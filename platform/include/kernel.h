@@ -303,12 +303,19 @@ typedef struct _MEMORY_BASIC_INFORMATION {
 extern "C" PLATFORM_API SIZE_T VirtualQuery(LPCVOID lpAddress, PMEMORY_BASIC_INFORMATION lpBuffer,
                                             SIZE_T dwLength);
 
-// Memory probes that never fault: IsBadReadPtr reads the range through process_vm_readv on this process,
-// which reports an unreadable page as an error instead of a signal (and reads freed memory without a
-// sanitizer's complaint); TRUE when any byte cannot be read, FALSE for ucb 0. IsBadCodePtr is TRUE unless
-// the address lies in an executable mapping. Either answer may be stale as soon as it is given: another
-// thread may map or unmap the memory.
+// Reads of this process's memory that never fault: the bytes go through the kernel (process_vm_readv on
+// this process), which reports an unreadable page as an error instead of a signal, and reading memory
+// that was freed draws no sanitizer's complaint. Another thread may map or unmap memory at any time, so
+// an answer says how the memory was when it was read.
+#define ERROR_NOACCESS 998L
+#define ERROR_PARTIAL_COPY 299L
+// Only this process (GetCurrentProcess(); ERROR_INVALID_HANDLE otherwise). Copies what can be read up to
+// the first unreadable byte; FALSE with ERROR_PARTIAL_COPY when that is short of nSize.
+extern "C" PLATFORM_API BOOL ReadProcessMemory(HANDLE hProcess, LPCVOID lpBaseAddress, LPVOID lpBuffer,
+                                               SIZE_T nSize, SIZE_T* lpNumberOfBytesRead);
+// TRUE when any byte of the range cannot be read; FALSE for ucb 0.
 extern "C" PLATFORM_API BOOL IsBadReadPtr(LPCVOID lp, UINT_PTR ucb);
+// TRUE unless the address lies in an executable mapping.
 extern "C" PLATFORM_API BOOL IsBadCodePtr(FARPROC lpfn);
 
 // Only fixed blocks: LMEM_MOVEABLE fails with ERROR_INVALID_PARAMETER. LocalFree returns null on success.

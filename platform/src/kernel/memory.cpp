@@ -77,33 +77,48 @@ bool MapsHideExecuteRights()
 
 constexpr size_t kProbeSlice = 4096;
 
-// Where the kernel lacks process_vm_readv, or an emulator (qemu-user) does not pass it on, a pipe takes
-// the bytes instead: write() reports an unreadable page as EFAULT. The bytes are read back out, so the
-// pipe never fills.
-bool SliceReadableThroughPipe(uintptr_t address, size_t size)
+// Where the kernel lacks process_vm_readv, or an emulator (qemu-user) does not pass it on, a pipe carries
+// the bytes instead: write() reports an unreadable page as EFAULT.
+size_t CopySliceThroughPipe(uintptr_t address, size_t size, char* buffer)
 {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0)
-        return false;
-    char buffer[kProbeSlice];
+        return 0;
     const ssize_t written = write(ends[1], reinterpret_cast<const void*>(address), size);
-    if (written > 0)
-        (void)!read(ends[0], buffer, static_cast<size_t>(written));
+    const ssize_t copied = written > 0 ? read(ends[0], buffer, static_cast<size_t>(written)) : 0;
     close(ends[0]);
     close(ends[1]);
-    return written == static_cast<ssize_t>(size);
+    return written == static_cast<ssize_t>(size) && copied == written ? size : 0;
 }
 
-// The kernel copies page by page and stops at the first unreadable one, so a short count means a bad byte.
-bool SliceReadable(uintptr_t address, size_t size)
+// Copies one slice of this process's memory into buffer through the kernel; the bytes copied, which fall
+// short when an unreadable page is met (the kernel copies page by page).
+size_t CopySlice(uintptr_t address, size_t size, char* buffer)
 {
-    char buffer[kProbeSlice];
     struct iovec local = {buffer, size};
     struct iovec remote = {reinterpret_cast<void*>(address), size};
-    const ssize_t read = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
-    if (read < 0 && errno == ENOSYS)
-        return SliceReadableThroughPipe(address, size);
-    return read == static_cast<ssize_t>(size);
+    const ssize_t copied = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
+    if (copied < 0 && errno == ENOSYS)
+        return CopySliceThroughPipe(address, size, buffer);
+    return copied > 0 ? static_cast<size_t>(copied) : 0;
+}
+
+// Copies [address, address + size) into buffer (null: into a scratch slice); the bytes copied before the
+// first unreadable one.
+size_t CopyMemory(uintptr_t address, size_t size, char* buffer)
+{
+    if (address == 0 || (size > 0 && size - 1 > UINTPTR_MAX - address))
+        return 0;
+    char scratch[kProbeSlice];
+    size_t done = 0;
+    while (done < size) {
+        const size_t slice = std::min(size - done, kProbeSlice);
+        const size_t copied = CopySlice(address + done, slice, buffer ? buffer + done : scratch);
+        done += copied;
+        if (copied < slice)
+            break;
+    }
+    return done;
 }
 
 }  // namespace
@@ -153,16 +168,32 @@ BOOL IsBadReadPtr(LPCVOID lp, UINT_PTR ucb)
 {
     if (ucb == 0)
         return FALSE;
-    const auto start = reinterpret_cast<uintptr_t>(lp);
-    if (start == 0 || ucb - 1 > UINTPTR_MAX - start)
-        return TRUE;
-    for (UINT_PTR done = 0; done < ucb;) {
-        const size_t slice = static_cast<size_t>(std::min<UINT_PTR>(ucb - done, kProbeSlice));
-        if (!SliceReadable(start + done, slice))
-            return TRUE;
-        done += slice;
+    return CopyMemory(reinterpret_cast<uintptr_t>(lp), ucb, nullptr) == ucb ? FALSE : TRUE;
+}
+
+BOOL ReadProcessMemory(HANDLE hProcess, LPCVOID lpBaseAddress, LPVOID lpBuffer, SIZE_T nSize,
+                       SIZE_T* lpNumberOfBytesRead)
+{
+    if (lpNumberOfBytesRead)
+        *lpNumberOfBytesRead = 0;
+    if (hProcess != GetCurrentProcess()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
     }
-    return FALSE;
+    if (nSize > 0 && !lpBuffer) {
+        SetLastError(ERROR_NOACCESS);
+        return FALSE;
+    }
+    const size_t copied = nSize ? CopyMemory(reinterpret_cast<uintptr_t>(lpBaseAddress), nSize,
+                                             static_cast<char*>(lpBuffer))
+                                : 0;
+    if (lpNumberOfBytesRead)
+        *lpNumberOfBytesRead = copied;
+    if (copied < nSize) {
+        SetLastError(ERROR_PARTIAL_COPY);
+        return FALSE;
+    }
+    return TRUE;
 }
 
 BOOL IsBadCodePtr(FARPROC lpfn)

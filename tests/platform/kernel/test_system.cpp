@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -146,6 +147,22 @@ TEST(MemoryProbes, ReadAndCodeTests)
     };
     for (const auto& c : code)
         EXPECT_EQ(IsBadCodePtr(reinterpret_cast<FARPROC>(const_cast<void*>(c.address))), c.bad) << c.name;
+
+    // ReadProcessMemory copies up to the first unreadable byte.
+    std::memcpy(base + page - 4, "abcd", 4);
+    char copy[8] = {};
+    SIZE_T copied = 99;
+    EXPECT_TRUE(ReadProcessMemory(GetCurrentProcess(), base + page - 4, copy, 4, &copied));
+    EXPECT_EQ(copied, 4u);
+    EXPECT_EQ(std::string(copy, 4), "abcd");
+    SetLastError(0);
+    EXPECT_FALSE(ReadProcessMemory(GetCurrentProcess(), base + page - 4, copy, 8, &copied));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_PARTIAL_COPY));
+    EXPECT_LE(copied, 4u);
+    EXPECT_FALSE(ReadProcessMemory(GetCurrentProcess(), base + page, copy, 1, &copied));
+    EXPECT_EQ(copied, 0u);
+    EXPECT_FALSE(ReadProcessMemory(reinterpret_cast<HANDLE>(0x1234), base, copy, 1, nullptr));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
     munmap(base, page);
     munmap(base + 2 * page, page);
 }

@@ -59,7 +59,7 @@ TEST(FormatMessage, EveryPlatformCodeIsKnown)
                             ERROR_INVALID_THREAD_ID, ERROR_TIMEOUT, ERROR_RESOURCE_DATA_NOT_FOUND,
                             ERROR_RESOURCE_TYPE_NOT_FOUND, ERROR_RESOURCE_NAME_NOT_FOUND, ERROR_INVALID_FLAGS,
                             ERROR_BUFFER_OVERFLOW, ERROR_PROC_NOT_FOUND, ERROR_MR_MID_NOT_FOUND,
-                            ERROR_NO_UNICODE_TRANSLATION};
+                            ERROR_NO_UNICODE_TRANSLATION, ERROR_PARTIAL_COPY, ERROR_NOACCESS};
     for (HRESULT hr : results)
         EXPECT_FALSE(Message(DWORD(hr)).empty()) << std::hex << hr;
     for (DWORD error : errors)
