@@ -16,12 +16,18 @@ set(RK_TSAN_TESTS
     common_test_stubmanager
     common_test_windowcontext
     common_test_windowcontext_shutdown
+    common_test_windowcontext_extras
+    common_test_asyncexecutor
     wrappers_test_frame_dispatch
 )
 
 # Memory and undefined-behaviour faults: the wrapper frame, and the wrapper members' bodies, which take
 # pointers, indexes and object arguments from the host.
 set(RK_ASAN_TESTS
+    common_test_memorystream
+    common_test_stubmanager
+    common_test_textcompare
+    common_test_pathtext
     wrappers_test_frame_factory
     wrappers_test_frame_manager
     wrappers_test_member_associative

@@ -64,7 +64,7 @@ __attribute__((no_sanitize("undefined"))) void DivideByZero(void* result)
     *static_cast<int*>(result) = dividend / zero;
 }
 
-void ReadNull(void*)
+__attribute__((no_sanitize("undefined"))) void ReadNull(void*)
 {
     volatile int* nowhere = nullptr;
     (void)*nowhere;
