@@ -2,8 +2,8 @@
 // information (a view that offers ITypeInfo alone), directly and through base types and IDispatch.
 #include <gtest/gtest.h>
 
-#include "countedunknown.h"
-#include "customtypeinfo_fixture.h"
+#include "support/countedunknown.h"
+#include "common/customtypeinfo_fixture.h"
 #include "memberusage.h"
 #include "threadsafetypeinfo.h"
 

@@ -10,7 +10,7 @@
 #include "memorystream.h"
 #include "oleauto.h"
 #include "safearray.h"
-#include "variant_text.h"
+#include "support/variant_text.h"
 
 namespace {
 

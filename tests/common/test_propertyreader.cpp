@@ -10,7 +10,7 @@
 #include "oleauto.h"
 #include "propertyreader.h"
 #include "safearray.h"
-#include "variant_text.h"
+#include "support/variant_text.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include "atl/atlbase.h"
 #include "atl/atlcom.h"
-#include "countedunknown.h"
+#include "support/countedunknown.h"
 #include "debugtrace.h"
 #include "objectprobe.h"
 #include "stubmanager.h"

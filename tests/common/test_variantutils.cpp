@@ -6,7 +6,7 @@
 
 #include "atl/atlbase.h"
 #include "oleauto.h"
-#include "variant_text.h"
+#include "support/variant_text.h"
 #include "variantutils.h"
 
 namespace {

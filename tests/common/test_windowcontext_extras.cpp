@@ -7,9 +7,9 @@
 
 #include "com.h"
 #include "processwindows.h"
-#include "qt_test_app.h"
+#include "support/qt_test_app.h"
 #include "threadmarker.h"
-#include "window_threads.h"
+#include "common/window_threads.h"
 #include "windowcontext.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <chrono>
 
-#include "qt_test_app.h"
+#include "support/qt_test_app.h"
+#include "common/window_threads.h"
 #include "threadmarker.h"
-#include "window_threads.h"
 #include "windowcontext.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "filemapping.h"
 #include "oleauto.h"
-#include "qt_test_app.h"
+#include "support/qt_test_app.h"
 #include "windowstrings.h"
 
 namespace {

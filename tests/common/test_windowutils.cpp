@@ -9,10 +9,10 @@
 #include <thread>
 
 #include "kernel.h"
-#include "qt_test_app.h"
+#include "support/qt_test_app.h"
 #include "resources.h"
 #include "thismodule.h"
-#include "window_threads.h"
+#include "common/window_threads.h"
 #include "windowutils.h"
 
 namespace {

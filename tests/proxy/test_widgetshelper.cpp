@@ -10,9 +10,9 @@
 #include <QPushButton>
 #include <QThread>
 
-#include "gui_blocker.h"
+#include "support/gui_blocker.h"
 #include "helpers/nativewindow.h"
-#include "proxy_test_app.h"
+#include "support/proxy_test_app.h"
 #include "safearray.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "counting_dispatch.h"
 #include "oleauto.h"
-#include "variant_text.h"
+#include "support/counting_dispatch.h"
+#include "support/variant_text.h"
 
 namespace {
 

@@ -1,0 +1,54 @@
+// Argument checks and result shapes that the control helper methods share.
+//
+// Threading: pure functions, any thread; the class test reads the object's meta-object on the calling
+// thread.
+#pragma once
+
+#include <QObject>
+#include <QRect>
+
+#include "wintypes.h"
+
+// E_INVALIDARG for a null control, E_POINTER for a null out-parameter, else S_OK. A host means to pass
+// neither; the answer keeps such a slip from reaching Qt.
+template <class... Outs>
+HRESULT CheckCall(const void* control, const Outs*... outs)
+{
+    if (control == nullptr)
+        return E_INVALIDARG;
+    const bool missingOut = (... || (outs == nullptr));
+    return missingOut ? E_POINTER : S_OK;
+}
+
+// CheckCall, and then the control as the class the method works on: an object of another class gives
+// E_INVALIDARG too, since its members would be called as that class's.
+template <class T, class... Outs>
+HRESULT CheckControl(QObject* object, T*& control, const Outs*... outs)
+{
+    const HRESULT hr = CheckCall(object, outs...);
+    if (FAILED(hr))
+        return hr;
+    control = qobject_cast<T*>(object);
+    return control != nullptr ? S_OK : E_INVALIDARG;
+}
+
+inline VARIANT_BOOL ToVariantBool(bool value)
+{
+    return value ? VARIANT_TRUE : VARIANT_FALSE;
+}
+
+// A Qt rectangle as the host reads it: its top-left corner, width = right - left + 1 and height =
+// bottom - top + 1, so the empty rectangle (0, 0, -1, -1) gives width and height 0.
+inline void WriteRect(const QRect& rect, int* x, int* y, int* width, int* height)
+{
+    *x = rect.left();
+    *y = rect.top();
+    *width = rect.right() - rect.left() + 1;
+    *height = rect.bottom() - rect.top() + 1;
+}
+
+// The low 32 bits of a native window handle, as the host's window arguments carry it.
+inline int WindowHandle32(unsigned long long window)
+{
+    return static_cast<int>(static_cast<unsigned int>(window));
+}
