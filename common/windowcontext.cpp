@@ -442,6 +442,9 @@ void ClvWindowContext::PostRevokeCookie(DWORD threadId, DWORD cookie)
 {
     if (cookie == 0)
         return;
+    // Counted before the shutdown flag is read, as a call is: a shutdown that begins meanwhile waits for
+    // this one and then removes the hooks it may install.
+    InFlight inFlight(m_callsInFlight);
     if (threadId != 0 && threadId != GetCurrentThreadId() && !m_shuttingDown &&
         !ThreadMarkerEventExists(threadId)) {
         // The use taken here stays with the cookie until the thread has revoked it.
