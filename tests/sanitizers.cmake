@@ -17,6 +17,8 @@ set(RK_TSAN_TESTS
     common_test_stubmanager
     common_test_windowcontext
     common_test_windowcontext_shutdown
+    common_test_windowcontext_extras
+    common_test_asyncexecutor
     proxy_test_eventsnotifier
     proxy_test_objectlistenercontroller
     wrappers_test_frame_dispatch
@@ -26,6 +28,10 @@ set(RK_TSAN_TESTS
 # pointers, indexes and object arguments from the host, and the event listeners, which are deleted while
 # their objects and the host's calls come and go.
 set(RK_ASAN_TESTS
+    common_test_memorystream
+    common_test_stubmanager
+    common_test_textcompare
+    common_test_pathtext
     proxy_test_controllisteners
     proxy_test_eventsnotifier
     proxy_test_objectlistenercontroller
