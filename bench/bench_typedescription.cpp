@@ -20,7 +20,7 @@
 
 #include "benchaims.h"
 #include "objectmodel/objectmanager.h"
-// The proxy tests' fake manager services, value box and host instance object, and the ATL module.
+// The proxy tests' fake manager services and the ATL module.
 #include "proxy/typedescription_fixture.h"
 
 // 200 slots, written by the preprocessor (moc expands the macros too).
@@ -66,6 +66,34 @@ private:
     QString* m_value;
 };
 
+// The host's object for the line edit, as ITypeInfo::Invoke receives it: it gives the QObject and a
+// context, and counts its references; no test instrumentation.
+class HostInstance : public CHostObject<IDispatch, IQtObjectAccessor, IDispatchContextProvider> {
+public:
+    explicit HostInstance(QObject* object) : m_object(object) {}
+    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT GetObject(void** object) override
+    {
+        *object = m_object;
+        return S_OK;
+    }
+    HRESULT HostReserved() override { return E_NOTIMPL; }
+    HRESULT GetContext(int* context) override
+    {
+        *context = 0;
+        return S_OK;
+    }
+
+private:
+    QObject* m_object;
+};
+
 // The host's factory: boxes strings and refuses every other type.
 class StringBoxFactory : public CHostObject<IDispatchFactory> {
 public:
@@ -99,7 +127,7 @@ struct HostSession {
     QLineEdit edit{QString::fromLatin1(kText)};
     ATL::CComPtr<IrkQtObjectsManager> manager;
     ATL::CComPtr<ITypeInfo> info;
-    ATL::CComPtr<IDispatch> instance{new CHostInstanceObject(&edit, 0)};
+    ATL::CComPtr<IDispatch> instance{new HostInstance(&edit)};
 
     HostSession()
     {

@@ -49,7 +49,7 @@ public:
 
     void PrintAims(const std::vector<BenchAim>& aims) const
     {
-        std::printf("\n%-78s %10s  %-12s %s\n", "aim", "measured", "limit", "");
+        std::printf("\n%-72s %9s %9s %9s  %-13s\n", "aim", "ours ns", "peer ns", "measured", "limit");
         for (const BenchAim& aim : aims) {
             const double ours = Median(aim.ours);
             const double peer = aim.peer != nullptr ? Median(aim.peer) : 1;
@@ -60,7 +60,7 @@ public:
             else
                 std::snprintf(limit, sizeof limit, "%s %.0f us", kind, aim.limit / 1000);
             if (ours < 0 || peer <= 0) {
-                std::printf("%-78s %10s  %-12s %s\n", aim.measure, "-", limit, "not run");
+                std::printf("%-72s %9s %9s %9s  %-13s %s\n", aim.measure, "-", "-", "-", limit, "not run");
                 continue;
             }
             const double value = ours / peer;
@@ -70,7 +70,11 @@ public:
                 std::snprintf(measured, sizeof measured, "%.2fx", value);
             else
                 std::snprintf(measured, sizeof measured, "%.0f us", value / 1000);
-            std::printf("%-78s %10s  %-12s %s\n", aim.measure, measured, limit, met ? "met" : "MISSED");
+            char peerTime[32] = "-";
+            if (aim.peer != nullptr)
+                std::snprintf(peerTime, sizeof peerTime, "%.1f", peer);
+            std::printf("%-72s %9.1f %9s %9s  %-13s %s\n", aim.measure, ours, peerTime, measured, limit,
+                        met ? "met" : "MISSED");
         }
     }
 
