@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 struct BenchAim {
     const char* measure;  // what the row compares, as the reader should read it
     const char* ours;     // benchmark name
@@ -25,6 +27,9 @@ struct BenchAim {
 
 class BenchAimReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal.
+    BenchAimReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);

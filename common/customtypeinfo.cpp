@@ -169,7 +169,7 @@ HRESULT CCustomTypeInfo::AddVariable(LPCOLESTR name, const VARDESC* varDesc, DIS
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
-    hr = AddIndexEntries({MemberKind::Variable, index}, id, &uniqueName, &upperName);
+    hr = AddIndexEntries(MemberKind::Variable, index, id, &uniqueName, &upperName);
     if (FAILED(hr)) {
         m_vars.pop_back();
         return hr;
@@ -199,7 +199,7 @@ HRESULT CCustomTypeInfo::AddFunctionDesc(DISPID dispid, const FUNCDESC& funcDesc
         delete[] copy.lprgelemdescParam;
         return E_OUTOFMEMORY;
     }
-    const HRESULT hr = AddIndexEntries({MemberKind::Function, index}, dispid, uniqueName, upperName);
+    const HRESULT hr = AddIndexEntries(MemberKind::Function, index, dispid, uniqueName, upperName);
     if (FAILED(hr)) {
         m_funcs.pop_back();
         delete[] copy.lprgelemdescParam;
@@ -211,28 +211,37 @@ HRESULT CCustomTypeInfo::AddFunctionDesc(DISPID dispid, const FUNCDESC& funcDesc
     return S_OK;
 }
 
-HRESULT CCustomTypeInfo::AddIndexEntries(MemberEntry entry, DISPID dispid, const std::u16string* uniqueName,
-                                         const std::u16string* upperName)
+HRESULT CCustomTypeInfo::AddIndexEntries(MemberKind kind, UINT index, DISPID dispid,
+                                         const std::u16string* uniqueName, const std::u16string* upperName)
 {
-    // Undone step by step on failure, so a failed registration leaves no trace in any of the maps.
-    std::vector<MemberEntry>* entries = nullptr;
-    bool entryAdded = false, upperAdded = false;
+    // Undone step by step on failure, so a failed registration leaves no trace in any of the tables.
+    bool upperAdded = false, nameAdded = false;
     try {
-        entries = &m_members[dispid];
-        entries->push_back(entry);
-        entryAdded = true;
         if (upperName != nullptr) {
             upperAdded = m_dispidByUpperName.emplace(*upperName, dispid).second;
-            m_nameByDispid.emplace(dispid, *uniqueName);
+            nameAdded = m_nameByDispid.emplace(dispid, *uniqueName).second;
+        }
+        const UINT position = static_cast<UINT>(m_entries.size());
+        m_entries.push_back({kind, index, kNoEntry});
+        UINT last = FirstEntry(dispid);
+        if (last == kNoEntry) {
+            try {
+                m_firstEntry.Add(dispid, position);
+            } catch (const std::bad_alloc&) {
+                m_entries.pop_back();
+                throw;
+            }
+        } else {
+            while (m_entries[last].next != kNoEntry)
+                last = m_entries[last].next;
+            m_entries[last].next = position;
         }
         return S_OK;
     } catch (const std::bad_alloc&) {
+        if (nameAdded)
+            m_nameByDispid.erase(dispid);
         if (upperAdded)
             m_dispidByUpperName.erase(*upperName);
-        if (entryAdded)
-            entries->pop_back();
-        if (entries != nullptr && entries->empty())
-            m_members.erase(dispid);
         return E_OUTOFMEMORY;
     }
 }
@@ -308,7 +317,8 @@ void CCustomTypeInfo::Clear(bool releaseImplemented)
     m_implRefTypes.clear();
     m_funcs.clear();
     m_vars.clear();
-    m_members.clear();
+    m_entries.clear();
+    m_firstEntry.Clear();
     m_dispidByUpperName.clear();
     m_nameByDispid.clear();
     m_refTypeByTypeInfo.clear();

@@ -31,6 +31,7 @@
 
 #include "atl/atlbase.h"
 #include "atl/atlcom.h"
+#include "dispidindex.h"
 #include "memberusage.h"
 #include "typeinfo.h"
 
@@ -139,10 +140,13 @@ protected:
 
 private:
     enum class MemberKind { Function, Variable };
+    // The entries of one DISPID form a chain in m_entries, in the order added.
     struct MemberEntry {
         MemberKind kind;
         UINT index;
+        UINT next;  // position of the DISPID's next entry, or kNoEntry
     };
+    static constexpr UINT kNoEntry = CDispidIndex::kAbsent;
     enum BuildState : int { NotBuilt, Building, Built };
 
     HRESULT InvokeMember(PVOID instance, MEMBERID memid, WORD flags, DISPPARAMS* params, VARIANT* result,
@@ -150,12 +154,14 @@ private:
     // Appends a copy of funcDesc under dispid; the name entries only when names are given.
     HRESULT AddFunctionDesc(DISPID dispid, const FUNCDESC& funcDesc, const std::u16string* uniqueName,
                             const std::u16string* upperName, UINT* funcIndex);
-    HRESULT AddIndexEntries(MemberEntry entry, DISPID dispid, const std::u16string* uniqueName,
+    HRESULT AddIndexEntries(MemberKind kind, UINT index, DISPID dispid, const std::u16string* uniqueName,
                             const std::u16string* upperName);
-    const std::vector<MemberEntry>* EntriesOf(DISPID dispid) const;
+    // The position of the DISPID's first entry, or kNoEntry.
+    UINT FirstEntry(DISPID dispid) const { return m_firstEntry.Find(dispid); }
 
     std::vector<ATL::CComPtr<ITypeInfo>> m_implTypes;
-    std::unordered_map<DISPID, std::vector<MemberEntry>> m_members;  // entries in the order added
+    std::vector<MemberEntry> m_entries;
+    CDispidIndex m_firstEntry;  // DISPID -> position of its first entry in m_entries
     std::vector<FUNCDESC> m_funcs;                                    // each owns its parameter array
     std::unordered_map<std::u16string, DISPID> m_dispidByUpperName;
     std::unordered_map<DISPID, std::u16string> m_nameByDispid;        // the registered spelling

@@ -6,6 +6,7 @@
 #include "customtypeinfo.h"
 #include "kernel.h"
 #include "oleauto.h"
+#include "resultvariant.h"
 
 namespace rkInprocHook {
 namespace {
@@ -28,12 +29,6 @@ bool WantsGet(WORD flags) { return (flags & (DISPATCH_METHOD | DISPATCH_PROPERTY
 bool WantsPut(WORD flags) { return (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0; }
 
 }  // namespace
-
-const std::vector<CCustomTypeInfo::MemberEntry>* CCustomTypeInfo::EntriesOf(DISPID dispid) const
-{
-    const auto found = m_members.find(dispid);
-    return found != m_members.end() ? &found->second : nullptr;
-}
 
 HRESULT CCustomTypeInfo::GetTypeAttr(TYPEATTR** ppTypeAttr)
 {
@@ -131,12 +126,20 @@ HRESULT CCustomTypeInfo::GetIDsOfNames(LPOLESTR* rgszNames, UINT cNames, MEMBERI
 HRESULT CCustomTypeInfo::Invoke(PVOID pvInstance, MEMBERID memid, WORD wFlags, DISPPARAMS* pDispParams,
                                 VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr)
 {
-    ATL::CComVariant local;
+    // The hooks write a VARIANT of the base's own, so that a failed call leaves the caller's as it was.
+    VARIANT local;
+    local.vt = VT_EMPTY;
     HRESULT hr = InvokeMember(pvInstance, memid, wFlags, pDispParams, &local, pExcepInfo, puArgErr);
+    if (SUCCEEDED(hr) && pVarResult != nullptr) {
+        hr = ClearResult(pVarResult);  // S_OK, or VariantClear's failure on the caller's old value
+        if (SUCCEEDED(hr)) {
+            *pVarResult = local;
+            local.vt = VT_EMPTY;
+        }
+    }
+    ClearResult(&local);
     if (hr == DISP_E_MEMBERNOTFOUND)
         return hr;
-    if (SUCCEEDED(hr) && pVarResult != nullptr)
-        hr = local.Detach(pVarResult);  // S_OK, or VariantClear's failure on the caller's old value
     return TranslateInvokeResult(hr, pExcepInfo);
 }
 
@@ -151,33 +154,32 @@ HRESULT CCustomTypeInfo::InvokeMember(PVOID instance, MEMBERID memid, WORD flags
     const HRESULT hr = EnsureBuilt();
     if (FAILED(hr))
         return hr;
-    if (const auto* entries = EntriesOf(memid)) {
-        // The first entry that fits the flags decides, so a property's put accessor is reached by
-        // DISPATCH_PROPERTYPUT although its get accessor came first.
-        for (const MemberEntry& entry : *entries) {
-            if (entry.kind == MemberKind::Variable) {
-                if (WantsGet(flags))
-                    return GetVariableValue(instance, entry.index, result);
-                if (WantsPut(flags))
-                    return PutVariableValue(instance, entry.index, params->rgvarg);
-                continue;
-            }
-            switch (m_funcs[entry.index].invkind) {
-            case INVOKE_FUNC:
-                if (WantsGet(flags))
-                    return InvokeMethod(instance, entry.index, params, result);
-                break;
-            case INVOKE_PROPERTYGET:
-                if (WantsGet(flags))
-                    return InvokePropertyGet(instance, entry.index, params, result);
-                break;
-            case INVOKE_PROPERTYPUT:
-                if (WantsPut(flags))
-                    return InvokePropertyPut(instance, entry.index, params);
-                break;
-            case INVOKE_PROPERTYPUTREF:  // never fits: no member is assigned by reference
-                break;
-            }
+    // The first entry that fits the flags decides, so a property's put accessor is reached by
+    // DISPATCH_PROPERTYPUT although its get accessor came first.
+    for (UINT at = FirstEntry(memid); at != kNoEntry; at = m_entries[at].next) {
+        const MemberEntry& entry = m_entries[at];
+        if (entry.kind == MemberKind::Variable) {
+            if (WantsGet(flags))
+                return GetVariableValue(instance, entry.index, result);
+            if (WantsPut(flags))
+                return PutVariableValue(instance, entry.index, params->rgvarg);
+            continue;
+        }
+        switch (m_funcs[entry.index].invkind) {
+        case INVOKE_FUNC:
+            if (WantsGet(flags))
+                return InvokeMethod(instance, entry.index, params, result);
+            break;
+        case INVOKE_PROPERTYGET:
+            if (WantsGet(flags))
+                return InvokePropertyGet(instance, entry.index, params, result);
+            break;
+        case INVOKE_PROPERTYPUT:
+            if (WantsPut(flags))
+                return InvokePropertyPut(instance, entry.index, params);
+            break;
+        case INVOKE_PROPERTYPUTREF:  // never fits: no member is assigned by reference
+            break;
         }
     }
     for (const auto& implemented : m_implTypes) {
@@ -200,7 +202,7 @@ HRESULT CCustomTypeInfo::GetDocumentation(MEMBERID memid, BSTR* pBstrName, BSTR*
     HRESULT hr = EnsureBuilt();
     if (FAILED(hr) || pBstrName == nullptr)
         return hr;
-    if (EntriesOf(memid) != nullptr) {
+    if (FirstEntry(memid) != kNoEntry) {
         const auto name = m_nameByDispid.find(memid);
         return CopyName(name != m_nameByDispid.end() ? name->second : std::u16string(), pBstrName);
     }
@@ -253,7 +255,8 @@ HRESULT CCustomTypeInfo::GetMemberUsage(LPCOLESTR name, LONG* kind)
         return E_OUTOFMEMORY;
     }
     *kind = MEMBER_USAGE_MEMBER;
-    for (const MemberEntry& entry : *EntriesOf(dispid)) {
+    for (UINT at = FirstEntry(dispid); at != kNoEntry; at = m_entries[at].next) {
+        const MemberEntry& entry = m_entries[at];
         if (entry.kind == MemberKind::Variable) {
             *kind = MEMBER_USAGE_PROPERTY;
             break;
