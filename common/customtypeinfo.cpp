@@ -70,10 +70,8 @@ HRESULT CCustomTypeInfo::Init(CStubManager* registry, IUnknown* threadSafeWrappe
     return S_OK;
 }
 
-HRESULT CCustomTypeInfo::EnsureBuilt()
+HRESULT CCustomTypeInfo::BuildOnce()
 {
-    if (m_buildState.load(std::memory_order_acquire) == Built)
-        return S_OK;
     // The build runs under the lock, so another thread that gets here during the build waits for it to
     // return. Only the building thread can find the state at Building under the lock: it re-entered from
     // inside the build and reads the members registered so far.
@@ -265,6 +263,13 @@ HRESULT CCustomTypeInfo::AddImplementedType(ITypeInfo* typeInfo)
         m_implTypes.pop_back();
         return E_OUTOFMEMORY;
     }
+    try {
+        m_implBases.push_back(dynamic_cast<CCustomTypeInfo*>(typeInfo));
+    } catch (const std::bad_alloc&) {
+        m_implRefTypes.pop_back();
+        m_implTypes.pop_back();
+        return E_OUTOFMEMORY;
+    }
     ++m_typeAttr.cImplTypes;
     return S_OK;
 }
@@ -312,8 +317,10 @@ void CCustomTypeInfo::Clear(bool releaseImplemented)
         delete[] fd.lprgelemdescParam;
     for (const auto& entry : m_refTypeByTypeInfo)
         entry.first->Release();
-    if (releaseImplemented)
+    if (releaseImplemented) {
         m_implTypes.clear();
+        m_implBases.clear();
+    }
     m_implRefTypes.clear();
     m_funcs.clear();
     m_vars.clear();

@@ -11,7 +11,9 @@
 // AddAccessor, AddImplementedType, AddVariable), the invoke hooks and TranslateInvokeResult; call Init
 // once after creation, EnsureBuilt at the start of their own ITypeInfo overrides, and Teardown in their
 // destructor (the base destructor runs it too when it was not). A derived class that adds interfaces lists
-// them first in its own map and chains this one.
+// them first in its own map and chains this one. An implemented type that is itself a CCustomTypeInfo is
+// called through its members and TranslateInvokeResult, not its ITypeInfo::Invoke, so a derived class
+// must not give Invoke a behaviour of its own.
 //
 // Ownership: holds one reference on each implemented type info, on the live-object registry and on the
 // thread-safe wrapper given to Init; owns the aggregated free-threaded marshaler. The templates given to
@@ -110,7 +112,10 @@ protected:
 
     // Builds the members once. Returns the build's HRESULT to the call that ran it, S_OK to every other
     // (a failed build is not repeated; what it registered stays).
-    HRESULT EnsureBuilt();
+    HRESULT EnsureBuilt()
+    {
+        return m_buildState.load(std::memory_order_acquire) == Built ? S_OK : BuildOnce();
+    }
 
     // For BuildMembers only. Each returns E_OUTOFMEMORY (tables unchanged) when a copy cannot be made.
     //
@@ -149,8 +154,12 @@ private:
     static constexpr UINT kNoEntry = CDispidIndex::kAbsent;
     enum BuildState : int { NotBuilt, Building, Built };
 
+    HRESULT BuildOnce();
     HRESULT InvokeMember(PVOID instance, MEMBERID memid, WORD flags, DISPPARAMS* params, VARIANT* result,
                          EXCEPINFO* excepInfo, UINT* argErr);
+    // Invoke of implemented type i, into result (the base's own VARIANT).
+    HRESULT InvokeImplemented(size_t i, PVOID instance, MEMBERID memid, WORD flags, DISPPARAMS* params,
+                              VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr);
     // Appends a copy of funcDesc under dispid; the name entries only when names are given.
     HRESULT AddFunctionDesc(DISPID dispid, const FUNCDESC& funcDesc, const std::u16string* uniqueName,
                             const std::u16string* upperName, UINT* funcIndex);
@@ -172,6 +181,9 @@ private:
     std::atomic<int> m_buildState{NotBuilt};
     TYPEATTR m_typeAttr;
     std::vector<HREFTYPE> m_implRefTypes;  // parallel to m_implTypes
+    // Parallel to m_implTypes: the implemented type as this class, when it is one, whose members a call
+    // then reaches without going through its ITypeInfo::Invoke; else null.
+    std::vector<CCustomTypeInfo*> m_implBases;
     std::vector<VARDESC> m_vars;
     std::unordered_map<ITypeInfo*, HREFTYPE> m_refTypeByTypeInfo;  // one reference per key
     std::unordered_map<HREFTYPE, ITypeInfo*> m_typeInfoByRefType;
