@@ -187,6 +187,44 @@ void TextRead_QMetaPropertyRead(benchmark::State& state)
         state.SkipWithError("wrong value");
 }
 
+// The part of the read above that is not the proxy's: Qt's read, and what the host does for every boxed
+// result (answering for the object and the context, boxing a heap value, releasing the box). The ratio
+// of the read above to this one is what the proxy itself adds.
+void TextRead_QtReadAndHostBox(benchmark::State& state)
+{
+    QLineEdit edit{QString::fromLatin1(kText)};
+    const QMetaObject* meta = edit.metaObject();
+    const QMetaProperty property = meta->property(meta->indexOfProperty("text"));
+    ATL::CComPtr<IDispatch> instance(new HostInstance(&edit));
+    ATL::CComPtr<IDispatchFactory> factory(new StringBoxFactory);
+    const ATL::CComBSTR typeName(u"QString");
+    const auto read = [&](VARIANT* result) {
+        ATL::CComPtr<IQtObjectAccessor> accessor;
+        void* object = nullptr;
+        instance->QueryInterface(__uuidof(IQtObjectAccessor), reinterpret_cast<void**>(&accessor));
+        accessor->GetObject(&object);
+        QVariant value = property.read(static_cast<QObject*>(object));
+        auto* heap = new QString(std::move(*static_cast<QString*>(value.data())));
+        ATL::CComPtr<IDispatchContextProvider> provider;
+        int context = 0;
+        instance->QueryInterface(__uuidof(IDispatchContextProvider), reinterpret_cast<void**>(&provider));
+        provider->GetContext(&context);
+        result->vt = VT_DISPATCH;
+        factory->CreateDispatch(heap, context, typeName, VARIANT_TRUE, VARIANT_TRUE, VARIANT_TRUE,
+                                &result->pdispVal);
+    };
+    VARIANT result;
+    for (auto _ : state) {
+        read(&result);
+        benchmark::DoNotOptimize(result.pdispVal);
+        VariantClear(&result);
+    }
+    read(&result);
+    if (BoxedText(result) != QLatin1String(kText))
+        state.SkipWithError("wrong value");
+    VariantClear(&result);
+}
+
 void TextRead_ByName(benchmark::State& state)
 {
     HostSession host;
@@ -331,6 +369,7 @@ void BuildDescription_200Members(benchmark::State& state)
 
 BENCHMARK(TextRead_DispidKnown);
 BENCHMARK(TextRead_QMetaPropertyRead);
+BENCHMARK(TextRead_QtReadAndHostBox);
 BENCHMARK(TextRead_ByName);
 BENCHMARK(TextRead_QObjectProperty);
 BENCHMARK(SetEnabled_DispidKnown);
@@ -349,6 +388,8 @@ int main(int argc, char** argv)
         {
             {"QLineEdit \"text\" read, DISPID known / QMetaProperty::read by index", "TextRead_DispidKnown",
              "TextRead_QMetaPropertyRead", 1.5, false},
+            {"  the same / Qt's read and the host's boxing alone (what the proxy adds)", "TextRead_DispidKnown",
+             "TextRead_QtReadAndHostBox", 0, false},
             {"QLineEdit \"text\" read, GetIDsOfNames + Invoke / QObject::property", "TextRead_ByName",
              "TextRead_QObjectProperty", 1.5, false},
             {"setEnabled(true), DISPID known / QMetaMethod::invoke", "SetEnabled_DispidKnown",

@@ -21,7 +21,7 @@ struct BenchAim {
     const char* measure;  // what the row compares, as the reader should read it
     const char* ours;     // benchmark name
     const char* peer;     // benchmark name of the peer; null for an absolute time
-    double limit;         // the ratio, or the time in nanoseconds when peer is null
+    double limit;         // the ratio, or the time in nanoseconds when peer is null; 0: no aim, shown only
     bool inclusive;       // "at most" rather than "under"
 };
 
@@ -60,7 +60,9 @@ public:
             const double peer = aim.peer != nullptr ? Median(aim.peer) : 1;
             const char* kind = aim.inclusive ? "at most" : "under";
             char limit[32];
-            if (aim.peer != nullptr)
+            if (aim.limit == 0)
+                std::snprintf(limit, sizeof limit, "-");
+            else if (aim.peer != nullptr)
                 std::snprintf(limit, sizeof limit, "%s %.1fx", kind, aim.limit);
             else
                 std::snprintf(limit, sizeof limit, "%s %.0f us", kind, aim.limit / 1000);
@@ -70,6 +72,7 @@ public:
             }
             const double value = ours / peer;
             const bool met = aim.inclusive ? value <= aim.limit : value < aim.limit;
+            const char* verdict = aim.limit == 0 ? "" : met ? "met" : "MISSED";
             char measured[32];
             if (aim.peer != nullptr)
                 std::snprintf(measured, sizeof measured, "%.2fx", value);
@@ -79,7 +82,7 @@ public:
             if (aim.peer != nullptr)
                 std::snprintf(peerTime, sizeof peerTime, "%.1f", peer);
             std::printf("%-72s %9.1f %9s %9s  %-13s %s\n", aim.measure, ours, peerTime, measured, limit,
-                        met ? "met" : "MISSED");
+                        verdict);
         }
     }
 

@@ -337,7 +337,7 @@ QtValueBuffer AllocateObjectBuffer(const QtTypeDescriptor& type)
     return {type.value->create(), type.value->destroy};
 }
 
-QtValueBuffer VariantToObjectBuffer(QVariant value, const QtTypeDescriptor& type)
+QtValueBuffer VariantToObjectBuffer(QVariant&& value, const QtTypeDescriptor& type)
 {
     if (!type.object)
         return {};

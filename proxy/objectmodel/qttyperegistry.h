@@ -109,7 +109,7 @@ QtValueBuffer AllocateObjectBuffer(const QtTypeDescriptor& type);
 // A heap object holding an object property value: the pointer slot of a QObject* or QWidget* value, or
 // the value of a value type, moved out of the variant when it holds exactly that type (so a string's
 // characters are never copied on their way to the host). Empty when the type has none.
-QtValueBuffer VariantToObjectBuffer(QVariant value, const QtTypeDescriptor& type);
+QtValueBuffer VariantToObjectBuffer(QVariant&& value, const QtTypeDescriptor& type);
 
 // Hands buffer to the host's factory under typeName (a BSTR the caller keeps) with the context of the
 // instance (IDispatchContextProvider, 0 when it has none). On success the buffer is the host's and
