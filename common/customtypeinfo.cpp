@@ -212,36 +212,34 @@ HRESULT CCustomTypeInfo::AddFunctionDesc(DISPID dispid, const FUNCDESC& funcDesc
 HRESULT CCustomTypeInfo::AddIndexEntries(MemberKind kind, UINT index, DISPID dispid,
                                          const std::u16string* uniqueName, const std::u16string* upperName)
 {
-    // Undone step by step on failure, so a failed registration leaves no trace in any of the tables.
-    bool upperAdded = false, nameAdded = false;
+    // Everything that can fail comes first, so that a failed registration changes nothing.
+    std::u16string upper;
+    const UINT first = FirstEntry(dispid);
     try {
+        m_entries.reserve(m_entries.size() + 1);
+        if (first == kNoEntry)
+            m_firstEntry.Reserve();
         if (upperName != nullptr) {
-            upperAdded = m_dispidByUpperName.emplace(*upperName, dispid).second;
-            nameAdded = m_nameByDispid.emplace(dispid, *uniqueName).second;
+            upper = *upperName;
+            m_dispidByUpperName.Reserve();
+            m_nameByDispid.emplace(dispid, *uniqueName);
         }
-        const UINT position = static_cast<UINT>(m_entries.size());
-        m_entries.push_back({kind, index, kNoEntry});
-        UINT last = FirstEntry(dispid);
-        if (last == kNoEntry) {
-            try {
-                m_firstEntry.Add(dispid, position);
-            } catch (const std::bad_alloc&) {
-                m_entries.pop_back();
-                throw;
-            }
-        } else {
-            while (m_entries[last].next != kNoEntry)
-                last = m_entries[last].next;
-            m_entries[last].next = position;
-        }
-        return S_OK;
     } catch (const std::bad_alloc&) {
-        if (nameAdded)
-            m_nameByDispid.erase(dispid);
-        if (upperAdded)
-            m_dispidByUpperName.erase(*upperName);
         return E_OUTOFMEMORY;
     }
+    if (upperName != nullptr)
+        m_dispidByUpperName.Add(std::move(upper), dispid);
+    const UINT position = static_cast<UINT>(m_entries.size());
+    m_entries.push_back({kind, index, kNoEntry});
+    if (first == kNoEntry) {
+        m_firstEntry.Add(dispid, position);
+    } else {
+        UINT last = first;
+        while (m_entries[last].next != kNoEntry)
+            last = m_entries[last].next;
+        m_entries[last].next = position;
+    }
+    return S_OK;
 }
 
 HRESULT CCustomTypeInfo::AddImplementedType(ITypeInfo* typeInfo)
@@ -326,7 +324,7 @@ void CCustomTypeInfo::Clear(bool releaseImplemented)
     m_vars.clear();
     m_entries.clear();
     m_firstEntry.Clear();
-    m_dispidByUpperName.clear();
+    m_dispidByUpperName.Clear();
     m_nameByDispid.clear();
     m_refTypeByTypeInfo.clear();
     m_typeInfoByRefType.clear();

@@ -12,8 +12,8 @@
 // once after creation, EnsureBuilt at the start of their own ITypeInfo overrides, and Teardown in their
 // destructor (the base destructor runs it too when it was not). A derived class that adds interfaces lists
 // them first in its own map and chains this one. An implemented type that is itself a CCustomTypeInfo is
-// called through its members and TranslateInvokeResult, not its ITypeInfo::Invoke, so a derived class
-// must not give Invoke a behaviour of its own.
+// called through its members and TranslateInvokeResult, not its ITypeInfo::Invoke and GetIDsOfNames, so a
+// derived class must not give those two a behaviour of their own.
 //
 // Ownership: holds one reference on each implemented type info, on the live-object registry and on the
 // thread-safe wrapper given to Init; owns the aggregated free-threaded marshaler. The templates given to
@@ -28,6 +28,7 @@
 
 #include <atomic>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -35,6 +36,7 @@
 #include "atl/atlcom.h"
 #include "dispidindex.h"
 #include "memberusage.h"
+#include "nameindex.h"
 #include "typeinfo.h"
 
 namespace rkInprocHook {
@@ -157,6 +159,8 @@ private:
     HRESULT BuildOnce();
     HRESULT InvokeMember(PVOID instance, MEMBERID memid, WORD flags, DISPPARAMS* params, VARIANT* result,
                          EXCEPINFO* excepInfo, UINT* argErr);
+    // GetIDsOfNames with the requested name (names[0]) already upper-cased and hashed.
+    HRESULT FindIdOfName(LPOLESTR* names, std::u16string_view upperName, uint32_t hash, MEMBERID* memid);
     // Invoke of implemented type i, into result (the base's own VARIANT).
     HRESULT InvokeImplemented(size_t i, PVOID instance, MEMBERID memid, WORD flags, DISPPARAMS* params,
                               VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr);
@@ -172,7 +176,7 @@ private:
     std::vector<MemberEntry> m_entries;
     CDispidIndex m_firstEntry;  // DISPID -> position of its first entry in m_entries
     std::vector<FUNCDESC> m_funcs;                                    // each owns its parameter array
-    std::unordered_map<std::u16string, DISPID> m_dispidByUpperName;
+    CNameIndex m_dispidByUpperName;
     std::unordered_map<DISPID, std::u16string> m_nameByDispid;        // the registered spelling
     ATL::CComBSTR m_typeName;
     CStubManager* m_registry = nullptr;  // one reference

@@ -1,7 +1,11 @@
 // The ITypeInfo and member-usage answers of the run-time type information, and Invoke's dispatch to the
 // hooks. Each call builds the members first (EnsureBuilt); after that the tables never change, so the
 // reads below take no lock.
+#include <algorithm>
+#include <iterator>
 #include <new>
+#include <string>
+#include <string_view>
 
 #include "customtypeinfo.h"
 #include "kernel.h"
@@ -24,6 +28,37 @@ HRESULT CopyName(const std::u16string& name, BSTR* out)
     *out = SysAllocStringLen(name.data(), static_cast<UINT>(name.size()));
     return *out != nullptr ? S_OK : E_OUTOFMEMORY;
 }
+
+// The upper-case form of a requested name and its hash, in storage of its own for the usual short names,
+// so that a lookup allocates nothing. Throws std::bad_alloc when a long name cannot be copied.
+class UpperCaseName {
+public:
+    explicit UpperCaseName(LPCOLESTR name)
+    {
+        const size_t length = std::char_traits<char16_t>::length(name);
+        char16_t* text = m_short;
+        if (length <= std::size(m_short)) {
+            std::copy(name, name + length, m_short);
+        } else {
+            m_long.assign(name, length);
+            text = m_long.data();
+        }
+        CharUpperBuffW(text, static_cast<DWORD>(length));
+        m_text = std::u16string_view(text, length);
+        m_hash = CNameIndex::Hash(m_text);
+    }
+    UpperCaseName(const UpperCaseName&) = delete;
+    UpperCaseName& operator=(const UpperCaseName&) = delete;
+
+    std::u16string_view Text() const { return m_text; }
+    uint32_t Hash() const { return m_hash; }
+
+private:
+    char16_t m_short[64];
+    std::u16string m_long;
+    std::u16string_view m_text;
+    uint32_t m_hash = 0;
+};
 
 bool WantsGet(WORD flags) { return (flags & (DISPATCH_METHOD | DISPATCH_PROPERTYGET)) != 0; }
 bool WantsPut(WORD flags) { return (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0; }
@@ -105,18 +140,28 @@ HRESULT CCustomTypeInfo::GetIDsOfNames(LPOLESTR* rgszNames, UINT cNames, MEMBERI
     if (rgszNames == nullptr || cNames != 1 || pMemId == nullptr || rgszNames[0] == nullptr)
         return E_INVALIDARG;
     try {
-        std::u16string upper(rgszNames[0]);
-        CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
-        const auto found = m_dispidByUpperName.find(upper);
-        if (found != m_dispidByUpperName.end()) {
-            *pMemId = found->second;
-            return S_OK;
-        }
+        const UpperCaseName upper(rgszNames[0]);
+        return FindIdOfName(rgszNames, upper.Text(), upper.Hash(), pMemId);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
-    for (const auto& implemented : m_implTypes) {
-        hr = implemented->GetIDsOfNames(rgszNames, 1, pMemId);
+}
+
+HRESULT CCustomTypeInfo::FindIdOfName(LPOLESTR* names, std::u16string_view upperName, uint32_t hash,
+                                      MEMBERID* memid)
+{
+    if (m_dispidByUpperName.Find(upperName, hash, memid))
+        return S_OK;
+    for (size_t i = 0; i < m_implTypes.size(); ++i) {
+        HRESULT hr = S_OK;
+        // A base of this class is asked what its GetIDsOfNames would ask, with the name it would make.
+        if (CCustomTypeInfo* base = m_implBases[i]) {
+            hr = base->EnsureBuilt();
+            if (SUCCEEDED(hr))
+                hr = base->FindIdOfName(names, upperName, hash, memid);
+        } else {
+            hr = m_implTypes[i]->GetIDsOfNames(names, 1, memid);
+        }
         if (hr != DISP_E_UNKNOWNNAME)
             return hr;
     }
@@ -255,21 +300,20 @@ HRESULT CCustomTypeInfo::GetMemberUsage(LPCOLESTR name, LONG* kind)
     if (name == nullptr)
         return E_INVALIDARG;
     DISPID dispid = DISPID_UNKNOWN;
+    bool own = false;
     try {
-        std::u16string upper(name);
-        CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
-        const auto found = m_dispidByUpperName.find(upper);
-        if (found == m_dispidByUpperName.end()) {
-            for (const auto& implemented : m_implTypes) {
-                *kind = GetMemberUsageOf(implemented, name);
-                if (*kind != MEMBER_USAGE_NONE)
-                    break;
-            }
-            return S_OK;
-        }
-        dispid = found->second;
+        const UpperCaseName upper(name);
+        own = m_dispidByUpperName.Find(upper.Text(), upper.Hash(), &dispid);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
+    }
+    if (!own) {
+        for (const auto& implemented : m_implTypes) {
+            *kind = GetMemberUsageOf(implemented, name);
+            if (*kind != MEMBER_USAGE_NONE)
+                break;
+        }
+        return S_OK;
     }
     *kind = MEMBER_USAGE_MEMBER;
     for (UINT at = FirstEntry(dispid); at != kNoEntry; at = m_entries[at].next) {

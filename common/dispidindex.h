@@ -33,12 +33,18 @@ public:
         }
     }
 
-    // Stores position (not kAbsent) under key, which must not be present yet. Throws std::bad_alloc and
-    // then leaves the index unchanged.
-    void Add(DISPID key, UINT position)
+    // Makes room for one more key, so that the next Add allocates nothing. Throws std::bad_alloc and then
+    // leaves the index as it was.
+    void Reserve()
     {
         if ((m_count + 1) * 2 > m_slots.size())
             Grow();
+    }
+
+    // Stores position (not kAbsent) under key, which must not be present yet. Reserve must have run since
+    // the last Add.
+    void Add(DISPID key, UINT position) noexcept
+    {
         Place(key, position);
         ++m_count;
     }

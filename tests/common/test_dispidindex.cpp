@@ -64,6 +64,7 @@ TEST(DispidIndex, FindsExactlyTheKeysAdded)
             EXPECT_EQ(CDispidIndex::kAbsent, index.Find(key)) << "key " << key;
         for (const DISPID key : c.keys) {
             const UINT position = static_cast<UINT>(expected.size()) * 3;
+            index.Reserve();
             index.Add(key, position);
             expected.emplace(key, position);
             ExpectIndexHolds(index, expected);  // after every growth as well
@@ -74,12 +75,15 @@ TEST(DispidIndex, FindsExactlyTheKeysAdded)
 TEST(DispidIndex, ClearForgetsEveryKeyAndTakesNewOnes)
 {
     CDispidIndex index;
-    for (const DISPID key : Sequence(100, 50, 1))
+    for (const DISPID key : Sequence(100, 50, 1)) {
+        index.Reserve();
         index.Add(key, static_cast<UINT>(key));
+    }
     index.Clear();
     for (const DISPID key : Sequence(100, 50, 1))
         EXPECT_EQ(CDispidIndex::kAbsent, index.Find(key));
 
+    index.Reserve();
     index.Add(120, 9);
     EXPECT_EQ(9u, index.Find(120));
     EXPECT_EQ(CDispidIndex::kAbsent, index.Find(121));
