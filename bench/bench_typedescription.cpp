@@ -303,6 +303,32 @@ void SetEnabled_QMetaMethodInvoke(benchmark::State& state)
         state.SkipWithError("slot not called");
 }
 
+// The part of the call above that is not the proxy's: the host answering for the object, and Qt's call.
+void SetEnabled_QtCallAndHostAnswer(benchmark::State& state)
+{
+    QLineEdit edit;
+    const QMetaObject* meta = edit.metaObject();
+    const QMetaMethod method = meta->method(meta->indexOfMethod("setEnabled(bool)"));
+    ATL::CComPtr<IDispatch> instance(new HostInstance(&edit));
+    const auto call = [&] {
+        ATL::CComPtr<IQtObjectAccessor> accessor;
+        void* object = nullptr;
+        instance->QueryInterface(__uuidof(IQtObjectAccessor), reinterpret_cast<void**>(&accessor));
+        accessor->GetObject(&object);
+        const bool enabled = true;
+        return method.invoke(static_cast<QObject*>(object), Qt::DirectConnection, Q_ARG(bool, enabled));
+    };
+    bool called = true;
+    for (auto _ : state) {
+        called &= call();
+        benchmark::ClobberMemory();
+    }
+    edit.setEnabled(false);
+    called &= call();
+    if (!called || !edit.isEnabled())
+        state.SkipWithError("slot not called");
+}
+
 void SetEnabled_ByName(benchmark::State& state)
 {
     HostSession host;
@@ -374,6 +400,7 @@ BENCHMARK(TextRead_ByName);
 BENCHMARK(TextRead_QObjectProperty);
 BENCHMARK(SetEnabled_DispidKnown);
 BENCHMARK(SetEnabled_QMetaMethodInvoke);
+BENCHMARK(SetEnabled_QtCallAndHostAnswer);
 BENCHMARK(SetEnabled_ByName);
 BENCHMARK(SetEnabled_InvokeMethod);
 BENCHMARK(BuildDescription_200Members)->Unit(benchmark::kMicrosecond);
@@ -394,6 +421,8 @@ int main(int argc, char** argv)
              "TextRead_QObjectProperty", 1.5, false},
             {"setEnabled(true), DISPID known / QMetaMethod::invoke", "SetEnabled_DispidKnown",
              "SetEnabled_QMetaMethodInvoke", 2, true},
+            {"  the same / Qt's call and the host's answer alone (what the proxy adds)", "SetEnabled_DispidKnown",
+             "SetEnabled_QtCallAndHostAnswer", 0, false},
             {"setEnabled(true), GetIDsOfNames + Invoke / QMetaObject::invokeMethod", "SetEnabled_ByName",
              "SetEnabled_InvokeMethod", 2, true},
             {"description of a class with 200 members, built", "BuildDescription_200Members", nullptr, 1e6,

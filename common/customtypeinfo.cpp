@@ -34,6 +34,14 @@ ELEMDESC* CopyParams(const FUNCDESC& fd)
 
 bool HasParamArray(const FUNCDESC& fd) { return fd.cParams <= 0 || fd.lprgelemdescParam != nullptr; }
 
+// Room for one more element, growing as push_back would. Throws std::bad_alloc.
+template <class T>
+void ReserveOneMore(std::vector<T>& v)
+{
+    if (v.size() == v.capacity())
+        v.reserve(std::max<size_t>(8, v.capacity() * 2));
+}
+
 }  // namespace
 
 CCustomTypeInfo::CCustomTypeInfo() : m_typeAttr{} {}
@@ -167,7 +175,7 @@ HRESULT CCustomTypeInfo::AddVariable(LPCOLESTR name, const VARDESC* varDesc, DIS
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
-    hr = AddIndexEntries(MemberKind::Variable, index, id, &uniqueName, &upperName);
+    hr = AddIndexEntries({MemberKind::Variable, INVOKE_FUNC, index, kNoEntry}, id, &uniqueName, &upperName);
     if (FAILED(hr)) {
         m_vars.pop_back();
         return hr;
@@ -197,7 +205,8 @@ HRESULT CCustomTypeInfo::AddFunctionDesc(DISPID dispid, const FUNCDESC& funcDesc
         delete[] copy.lprgelemdescParam;
         return E_OUTOFMEMORY;
     }
-    const HRESULT hr = AddIndexEntries(MemberKind::Function, index, dispid, uniqueName, upperName);
+    const HRESULT hr =
+        AddIndexEntries({MemberKind::Function, copy.invkind, index, kNoEntry}, dispid, uniqueName, upperName);
     if (FAILED(hr)) {
         m_funcs.pop_back();
         delete[] copy.lprgelemdescParam;
@@ -209,14 +218,14 @@ HRESULT CCustomTypeInfo::AddFunctionDesc(DISPID dispid, const FUNCDESC& funcDesc
     return S_OK;
 }
 
-HRESULT CCustomTypeInfo::AddIndexEntries(MemberKind kind, UINT index, DISPID dispid,
-                                         const std::u16string* uniqueName, const std::u16string* upperName)
+HRESULT CCustomTypeInfo::AddIndexEntries(MemberEntry entry, DISPID dispid, const std::u16string* uniqueName,
+                                         const std::u16string* upperName)
 {
     // Everything that can fail comes first, so that a failed registration changes nothing.
     std::u16string upper;
     const UINT first = FirstEntry(dispid);
     try {
-        m_entries.reserve(m_entries.size() + 1);
+        ReserveOneMore(m_entries);
         if (first == kNoEntry)
             m_firstEntry.Reserve();
         if (upperName != nullptr) {
@@ -230,7 +239,8 @@ HRESULT CCustomTypeInfo::AddIndexEntries(MemberKind kind, UINT index, DISPID dis
     if (upperName != nullptr)
         m_dispidByUpperName.Add(std::move(upper), dispid);
     const UINT position = static_cast<UINT>(m_entries.size());
-    m_entries.push_back({kind, index, kNoEntry});
+    entry.next = kNoEntry;
+    m_entries.push_back(entry);
     if (first == kNoEntry) {
         m_firstEntry.Add(dispid, position);
     } else {

@@ -150,6 +150,7 @@ private:
     // The entries of one DISPID form a chain in m_entries, in the order added.
     struct MemberEntry {
         MemberKind kind;
+        INVOKEKIND invkind;  // a function's, copied from its FUNCDESC for the calls
         UINT index;
         UINT next;  // position of the DISPID's next entry, or kNoEntry
     };
@@ -167,7 +168,8 @@ private:
     // Appends a copy of funcDesc under dispid; the name entries only when names are given.
     HRESULT AddFunctionDesc(DISPID dispid, const FUNCDESC& funcDesc, const std::u16string* uniqueName,
                             const std::u16string* upperName, UINT* funcIndex);
-    HRESULT AddIndexEntries(MemberKind kind, UINT index, DISPID dispid, const std::u16string* uniqueName,
+    // Adds entry (its next ignored) under dispid; the name entries only when names are given.
+    HRESULT AddIndexEntries(MemberEntry entry, DISPID dispid, const std::u16string* uniqueName,
                             const std::u16string* upperName);
     // The position of the DISPID's first entry, or kNoEntry.
     UINT FirstEntry(DISPID dispid) const { return m_firstEntry.Find(dispid); }
@@ -175,9 +177,9 @@ private:
     std::vector<ATL::CComPtr<ITypeInfo>> m_implTypes;
     std::vector<MemberEntry> m_entries;
     CDispidIndex m_firstEntry;  // DISPID -> position of its first entry in m_entries
-    std::vector<FUNCDESC> m_funcs;                                    // each owns its parameter array
+    std::vector<FUNCDESC> m_funcs;  // each owns its parameter array
     CNameIndex m_dispidByUpperName;
-    std::unordered_map<DISPID, std::u16string> m_nameByDispid;        // the registered spelling
+    std::unordered_map<DISPID, std::u16string> m_nameByDispid;  // the registered spelling
     ATL::CComBSTR m_typeName;
     CStubManager* m_registry = nullptr;  // one reference
     ATL::CComPtr<IUnknown> m_marshaler;

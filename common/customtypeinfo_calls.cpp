@@ -210,7 +210,7 @@ HRESULT CCustomTypeInfo::InvokeMember(PVOID instance, MEMBERID memid, WORD flags
                 return PutVariableValue(instance, entry.index, params->rgvarg);
             continue;
         }
-        switch (m_funcs[entry.index].invkind) {
+        switch (entry.invkind) {
         case INVOKE_FUNC:
             if (WantsGet(flags))
                 return InvokeMethod(instance, entry.index, params, result);

@@ -38,7 +38,7 @@ struct QtValueOps {
     const char* name;
     int table;                             // kQtValueTypes or kFurtherQtTypes
     void* (*create)();                     // default-constructed; null: no by-value buffer
-    void* (*fromVariant)(QVariant&);       // the value moved out, or a qvariant_cast copy; null: not a property value
+    void* (*fromVariant)(QVariant&);       // the value moved out (or cast); null: not a property value
     void (*destroy)(void*);
 };
 
