@@ -6,9 +6,13 @@
 // - QWidget::setEnabled(bool) on a QLineEdit: a cheap slot inherited from the superclass.
 // Each is measured twice: with the DISPID known against Qt with the member's index known (QMetaProperty
 // or QMetaMethod), and by name (GetIDsOfNames + Invoke) against Qt by name (QObject::property,
-// QMetaObject::invokeMethod). The host writes its argument VARIANT for every call, so the argument is
-// converted on every call, and releases every result it receives. Also the build of a description of a
-// class with 200 members. The program prints the ratios and times against their aims at the end.
+// QMetaObject::invokeMethod). The host writes its argument VARIANT for every call, so whatever conversion
+// the call needs happens on every call, and releases every result it receives. Two further peers do
+// Qt's part together with the host's part of the call (the instance asked for the object, a result
+// boxed and released) without the proxy, so the ratio to them is what the proxy itself adds. Also the
+// build of a description of a class with 200 members. The program prints the ratios and times against
+// their aims at the end; --benchmark_repetitions (the median is used) and
+// --benchmark_enable_random_interleaving steady them on a busy machine.
 #include <QApplication>
 #include <QLineEdit>
 #include <QMetaMethod>
@@ -263,7 +267,18 @@ void TextRead_QObjectProperty(benchmark::State& state)
 // ---- QWidget::setEnabled(bool) on a QLineEdit ---------------------------------------------------------
 // Always true: the call stays the cheap one that finds the widget enabled already.
 
-void SetEnabled_DispidKnown(benchmark::State& state)
+// The host's argument for true, written for every call: VT_BOOL, the parameter's own type, or VT_I4 1,
+// which the call converts to VT_BOOL in place.
+void WriteTrue(VARIANT* arg, VARTYPE vt)
+{
+    arg->vt = vt;
+    if (vt == VT_BOOL)
+        arg->boolVal = VARIANT_TRUE;
+    else
+        arg->lVal = 1;
+}
+
+void SetEnabled_DispidKnown(benchmark::State& state, VARTYPE vt)
 {
     HostSession host;
     const DISPID id = host.Dispid(u"setEnabled");
@@ -273,14 +288,12 @@ void SetEnabled_DispidKnown(benchmark::State& state)
     VariantInit(&result);
     HRESULT hr = S_OK;
     for (auto _ : state) {
-        arg.vt = VT_BOOL;
-        arg.boolVal = VARIANT_TRUE;
+        WriteTrue(&arg, vt);
         hr |= host.info->Invoke(host.instance.p, id, DISPATCH_METHOD, &params, &result, nullptr, nullptr);
         benchmark::ClobberMemory();
     }
     host.edit.setEnabled(false);
-    arg.vt = VT_BOOL;
-    arg.boolVal = VARIANT_TRUE;
+    WriteTrue(&arg, vt);
     hr |= host.info->Invoke(host.instance.p, id, DISPATCH_METHOD, &params, &result, nullptr, nullptr);
     if (hr != S_OK || !host.edit.isEnabled())
         state.SkipWithError("slot not called");
@@ -341,8 +354,7 @@ void SetEnabled_ByName(benchmark::State& state)
     const auto call = [&] {
         DISPID id = DISPID_UNKNOWN;
         hr |= host.info->GetIDsOfNames(names, 1, &id);
-        arg.vt = VT_BOOL;
-        arg.boolVal = VARIANT_TRUE;
+        WriteTrue(&arg, VT_BOOL);
         hr |= host.info->Invoke(host.instance.p, id, DISPATCH_METHOD, &params, &result, nullptr, nullptr);
     };
     for (auto _ : state) {
@@ -398,7 +410,8 @@ BENCHMARK(TextRead_QMetaPropertyRead);
 BENCHMARK(TextRead_QtReadAndHostBox);
 BENCHMARK(TextRead_ByName);
 BENCHMARK(TextRead_QObjectProperty);
-BENCHMARK(SetEnabled_DispidKnown);
+BENCHMARK_CAPTURE(SetEnabled_DispidKnown, bool_argument, VT_BOOL);
+BENCHMARK_CAPTURE(SetEnabled_DispidKnown, int_argument, VT_I4);
 BENCHMARK(SetEnabled_QMetaMethodInvoke);
 BENCHMARK(SetEnabled_QtCallAndHostAnswer);
 BENCHMARK(SetEnabled_ByName);
@@ -419,10 +432,12 @@ int main(int argc, char** argv)
              "TextRead_QtReadAndHostBox", 0, false},
             {"QLineEdit \"text\" read, GetIDsOfNames + Invoke / QObject::property", "TextRead_ByName",
              "TextRead_QObjectProperty", 1.5, false},
-            {"setEnabled(true), DISPID known / QMetaMethod::invoke", "SetEnabled_DispidKnown",
+            {"setEnabled(true), DISPID known / QMetaMethod::invoke", "SetEnabled_DispidKnown/bool_argument",
              "SetEnabled_QMetaMethodInvoke", 2, true},
-            {"  the same / Qt's call and the host's answer alone (what the proxy adds)", "SetEnabled_DispidKnown",
-             "SetEnabled_QtCallAndHostAnswer", 0, false},
+            {"  the same / Qt's call and the host's answer alone (what the proxy adds)",
+             "SetEnabled_DispidKnown/bool_argument", "SetEnabled_QtCallAndHostAnswer", 0, false},
+            {"  the same, the host passing VT_I4 1 (converted) / QMetaMethod::invoke",
+             "SetEnabled_DispidKnown/int_argument", "SetEnabled_QMetaMethodInvoke", 2, true},
             {"setEnabled(true), GetIDsOfNames + Invoke / QMetaObject::invokeMethod", "SetEnabled_ByName",
              "SetEnabled_InvokeMethod", 2, true},
             {"description of a class with 200 members, built", "BuildDescription_200Members", nullptr, 1e6,
