@@ -9,19 +9,32 @@
 # stop at the first report), so `ctest -L tsan` in a sanitizer tree runs them by hand as test.sh does.
 
 # Threads racing on shared state: type information built on first use, the live-object registry, the
-# GUI-thread executor, concurrent calls into one wrapper exposer.
+# GUI-thread executor, concurrent calls into one wrapper exposer, the events notifier's subscriptions and
+# the object controllers' listeners against the GUI thread's events and deletions.
 set(RK_TSAN_TESTS
     common_test_customtypeinfo_build
     common_test_threadsafetypeinfo
     common_test_stubmanager
     common_test_windowcontext
     common_test_windowcontext_shutdown
+    common_test_windowcontext_extras
+    common_test_asyncexecutor
+    proxy_test_eventsnotifier
+    proxy_test_objectlistenercontroller
     wrappers_test_frame_dispatch
 )
 
-# Memory and undefined-behaviour faults: the wrapper frame, and the wrapper members' bodies, which take
-# pointers, indexes and object arguments from the host.
+# Memory and undefined-behaviour faults: the wrapper frame, the wrapper members' bodies, which take
+# pointers, indexes and object arguments from the host, and the event listeners, which are deleted while
+# their objects and the host's calls come and go.
 set(RK_ASAN_TESTS
+    common_test_memorystream
+    common_test_stubmanager
+    common_test_textcompare
+    common_test_pathtext
+    proxy_test_controllisteners
+    proxy_test_eventsnotifier
+    proxy_test_objectlistenercontroller
     wrappers_test_frame_factory
     wrappers_test_frame_manager
     wrappers_test_member_associative
@@ -57,8 +70,8 @@ if(rk_sanitize_flags)
   add_link_options(${rk_sanitize_flags})
 endif()
 
-# Qt and GLib are not instrumented: tsan.supp names only reports from inside them. (Leak checking runs by
-# default with AddressSanitizer and has needed no suppressions.)
+# Qt and GLib are not instrumented: tsan.supp names only reports from inside them. Leak checking runs by
+# default with AddressSanitizer; lsan_qt_leaks.cpp names the leaks Qt makes by itself.
 set(rk_sanitizer_dir ${CMAKE_CURRENT_LIST_DIR})
 set(rk_tsan_env "TSAN_OPTIONS=set:halt_on_error=1:second_deadlock_stack=1:suppressions=${rk_sanitizer_dir}/tsan.supp")
 set(rk_asan_env "ASAN_OPTIONS=set:halt_on_error=1:detect_stack_use_after_return=1:strict_init_order=1"
@@ -70,6 +83,10 @@ set(rk_asan_env "ASAN_OPTIONS=set:halt_on_error=1:detect_stack_use_after_return=
 function(rk_label_sanitizer_tests)
   if(rk_sanitize_flags)
     add_custom_target(rk_sanitized_tests)
+  endif()
+  if(RK_SANITIZE STREQUAL "address")
+    # Leaks that Qt makes by itself, left out of the leak check (see the source).
+    add_library(rk_lsan_qt_leaks OBJECT ${rk_sanitizer_dir}/lsan_qt_leaks.cpp)
   endif()
   if(RK_SANITIZE STREQUAL "thread")
     # Shows ThreadSanitizer how Qt hands events between threads (see the source).
@@ -108,6 +125,8 @@ function(rk_label_sanitizer_tests)
           add_dependencies(rk_sanitized_tests ${target})
           if(kind STREQUAL "tsan")
             target_link_libraries(${target} PRIVATE rk_tsan_qt_handoff)
+          else()
+            target_link_libraries(${target} PRIVATE rk_lsan_qt_leaks)
           endif()
         endif()
       endif()
