@@ -23,11 +23,13 @@ std::vector<DISPID> SameHomeKeys(size_t count)
     return keys;
 }
 
+// count keys from first on, step apart, wrapping around the 32 bits.
 std::vector<DISPID> Sequence(DISPID first, int count, int step)
 {
     std::vector<DISPID> keys;
-    for (int i = 0; i < count; ++i)
-        keys.push_back(static_cast<DISPID>(static_cast<int64_t>(first) + int64_t{i} * step));
+    uint32_t key = static_cast<uint32_t>(first);
+    for (int i = 0; i < count; ++i, key += static_cast<uint32_t>(step))
+        keys.push_back(static_cast<DISPID>(key));
     return keys;
 }
 
@@ -35,7 +37,9 @@ void ExpectIndexHolds(const CDispidIndex& index, const std::map<DISPID, UINT>& e
 {
     for (const auto& [key, position] : expected) {
         EXPECT_EQ(position, index.Find(key)) << "key " << key;
-        for (const DISPID near : {key - 1, key + 1, key ^ INT_MIN}) {
+        const auto wrapped = [](uint32_t bits) { return static_cast<DISPID>(bits); };
+        const uint32_t bits = static_cast<uint32_t>(key);
+        for (const DISPID near : {wrapped(bits - 1), wrapped(bits + 1), wrapped(bits ^ 0x80000000u)}) {
             if (expected.count(near) == 0) {
                 EXPECT_EQ(CDispidIndex::kAbsent, index.Find(near)) << "key " << near;
             }
