@@ -1,198 +1,389 @@
-// Late-bound calls side by side: a direct virtual call, Qt's meta-object calls of an equivalent slot
-// (by QMetaMethod and by name), and ITypeInfo::Invoke of a dual interface's member through a static type
-// library (with the DISPID known, and after GetIDsOfNames). Also GetIDsOfNames in a 200-member interface.
-#include <benchmark/benchmark.h>
-
+// Late-bound calls of real boxes: the wrapper library is loaded with dlopen as a host loads it, and every
+// box is the IDispatch that CreateStaticWrapper returns for a live Qt object. Each call is measured
+// beside Qt's own meta-call doing the same work on the same object in the same program:
+// - a member with its DISPID known, against QMetaMethod::invoke with the method known;
+// - by name (GetIDsOfNames, then Invoke), against QMetaObject::invokeMethod by name;
+// - GetIDsOfNames alone for every member name of Iwrp_QWidget (a QWidget box), Iwrp_QString (a QString
+//   box) and Iwrp_QListWidget (the 6th wrapper of a QListWidget box), with its slowest and fastest name.
+// The host writes its argument VARIANTs as a host does (VT_I4 numbers, VT_BOOL for a boolean) and clears
+// every result. The program prints the ratios and times against their aims at the end; pin it to one
+// core (taskset -c N) and use --benchmark_repetitions (the median is used) on a busy machine.
+#include <QApplication>
+#include <QListWidget>
 #include <QMetaMethod>
-#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
 
-#include <algorithm>
-#include <cstdio>
+#include <cstdlib>
+#include <deque>
 #include <string>
 #include <vector>
 
+#include "atl/atlbase.h"
+#include "benchaims.h"
+#include "frame/wrappersinterfaces.h"
+#include "host/hostmoduleloader.h"
 #include "oleauto.h"
-#include "statictypelib.h"
-#include "support/static_tables.h"
 
-namespace {
-
-struct IAdder : IDispatch {
-    static constexpr IID iid = {0x3F1A6C20, 0x55AA, 0x4E11, {0x90, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE}};
-    virtual HRESULT Add(INT a, INT b, INT* sum) = 0;
-};
-
-class Adder final : public UncountedDual<IAdder> {
-public:
-    HRESULT Add(INT a, INT b, INT* sum) override
-    {
-        *sum = a + b;
-        return S_OK;
-    }
-};
-
-}  // namespace
-
-class QtAdder : public QObject {
+// The same work as the boxes' members, as Qt slots on the same objects.
+class QtPeer : public QObject {
     Q_OBJECT
+public:
+    QPoint* point = nullptr;
+    QRect* rect = nullptr;
+    QWidget* widget = nullptr;
+
 public slots:
-    int add(int a, int b) { return a + b; }
+    int pointX() const { return point->x(); }
+    bool rectContains(int x, int y) const { return rect->contains(x, y); }
+    int widgetWidth() const { return widget->width(); }
 };
 
 namespace {
 
-// ---- A 200-member interface, its first member being Add ----------------------------------------------
-// Built once at start-up the way a generator lays the tables out: pooled names, sorted indices.
-struct WideLibrary {
-    std::u16string strings = std::u16string(1, u'\0');
-    std::vector<StaticParam> params;
-    std::vector<StaticFunc> funcs;
-    std::vector<uint16_t> byName, byId;
-    StaticType type{};
-    uint32_t typeByGuid = 0;
-    StaticNameEntry name{0, kStaticNoFunc};
-    StaticTypeLibData data{};
+int g_argc = 1;
+char g_arg0[] = "bench_invoke";
+char* g_argv[] = {g_arg0, nullptr};
 
-    StaticStr add(const std::u16string& text)
-    {
-        StaticStr at = static_cast<StaticStr>(strings.size());
-        strings += text;
-        strings += u'\0';
-        return at;
-    }
+// The application, the loaded library and one box of each kind over live objects.
+struct Session {
+    QApplication* app;
+    CHostModuleLoader loader;
+    ATL::CComPtr<IWrappersManager> manager;
+    QPoint point{7, 9};
+    QRect rect{0, 0, 100, 50};
+    QWidget* widget = nullptr;
+    QListWidget* list = nullptr;
+    QString string = QStringLiteral("a string");
+    QtPeer peer;
+    ATL::CComPtr<IDispatch> pointBox, rectBox, widgetBox, stringBox, listBox;
 
-    WideLibrary()
+    Session()
     {
-        const StaticStr par0 = add(u"Par0"), par1 = add(u"Par1"), retPar = add(u"RetPar");
-        params = {{par0, VT_INT, 0, PARAMFLAG_FIN}, {par1, VT_INT, 0, PARAMFLAG_FIN},
-                  {retPar, VT_INT, 1, PARAMFLAG_FOUT | PARAMFLAG_FRETVAL}};
-        static const char* const words[] = {"set", "get", "is", "has", "update", "find", "child", "window",
-                                            "text", "item", "focus", "style", "font", "palette"};
-        funcs.push_back({add(u"Add"), 0, 0x0D001000, 0, 3, 0, 0, 0});
-        for (int i = 1; i < 200; ++i) {
-            char name[48];
-            std::snprintf(name, sizeof name, "%s%s%d", words[i % 14], words[(i / 14) % 14], i);
-            funcs.push_back({add(std::u16string(name, name + std::char_traits<char>::length(name))), 0,
-                             0x0D001000 + i, 0, 0, 0, 0, 0});
-        }
-        for (uint16_t i = 0; i < funcs.size(); ++i)
-            byName.push_back(i), byId.push_back(i);
-        auto lower = [&](uint16_t f) {
-            std::u16string s(strings.c_str() + funcs[f].name);
-            for (auto& c : s)
-                c = (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
-            return s;
-        };
-        std::sort(byName.begin(), byName.end(), [&](uint16_t a, uint16_t b) { return lower(a) < lower(b); });
-        type = {IAdder::iid, add(u"IAdder"), 0, TKIND_DISPATCH, 0x1140, 0, 200, 0, 0};
-        data = {strings.c_str(), add(u"Bench"), 0, {0x3F1A6C21, 0, 0, {}}, 1, 0, 0, 0, 0, 0, &type, 1,
-                funcs.data(), 200, params.data(), nullptr, &typeByGuid, &name, 1, byName.data(), byId.data()};
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        app = new QApplication(g_argc, g_argv);
+        widget = new QWidget;
+        widget->resize(120, 80);
+        list = new QListWidget;
+        peer.point = &point;
+        peer.rect = &rect;
+        peer.widget = widget;
+        if (!loader.Load(RK_WRAPPERS_LIBRARY))
+            return;
+        ATL::CComPtr<IUnknown> unknown, created;
+        loader.GetModuleIntf(&unknown);
+        ATL::CComQIPtr<IWrappersModule> module(unknown);
+        if (!module || FAILED(module->CreateWrappersManager(&created)))
+            return;
+        manager = ATL::CComQIPtr<IWrappersManager>(created);
+        manager->CreateStaticWrapper(u"QPoint", &point, &pointBox);
+        manager->CreateStaticWrapper(u"QRect", &rect, &rectBox);
+        manager->CreateStaticWrapper(u"QWidget", widget, &widgetBox);
+        manager->CreateStaticWrapper(u"QString", &string, &stringBox);
+        manager->CreateStaticWrapper(u"QListWidget", list, &listBox);
     }
 };
 
-struct Fixture {
-    WideLibrary library;
-    ITypeInfo* info = nullptr;
-    Fixture()
-    {
-        RegisterEmbeddedTypeLib(u"/bench/libadder.so", &library.data);
-        ITypeLib* lib = nullptr;
-        LoadTypeLib(u"/bench/libadder.so", &lib);
-        lib->GetTypeInfo(0, &info);
-        lib->Release();
-    }
+Session& session()
+{
+    static Session* s = new Session;  // lives as long as the program: the boxes outlive every benchmark
+    return *s;
+}
+
+VARIANT Number(LONG value)
+{
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = value;
+    return v;
+}
+
+VARIANT Boolean(bool value)
+{
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_BOOL;
+    v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+    return v;
+}
+
+// One member call as a host makes it: the box, the member's name, its arguments in natural order, and
+// the result it must give (VT_EMPTY: none is checked).
+struct BoxCall {
+    IDispatch* Session::*box;
+    const char16_t* name;
+    std::vector<VARIANT> args;
+    LONG expected;
 };
 
-Fixture& fixture()
+DISPID IdOf(IDispatch* box, const char16_t* name)
 {
-    static Fixture f;
-    return f;
+    std::u16string text(name);
+    LPOLESTR names[] = {text.data()};
+    DISPID id = DISPID_UNKNOWN;
+    box->GetIDsOfNames(IID_NULL, names, 1, 0, &id);
+    return id;
 }
 
-void DirectVirtualCall(benchmark::State& state)
+void RunBoxCall(benchmark::State& state, const BoxCall& call, bool byName)
 {
-    Adder adder;
-    IAdder* target = &adder;
-    INT sum = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(target);
-        target->Add(40, 2, &sum);
-        benchmark::DoNotOptimize(sum);
+    IDispatch* box = session().*call.box;
+    if (!box) {
+        state.SkipWithError("no box: the library did not load");
+        return;
     }
-}
-
-void QMetaMethodInvoke(benchmark::State& state)
-{
-    QtAdder adder;
-    const QMetaObject* meta = adder.metaObject();
-    QMetaMethod method = meta->method(meta->indexOfMethod("add(int,int)"));
-    int sum = 0;
-    for (auto _ : state) {
-        method.invoke(&adder, Qt::DirectConnection, Q_RETURN_ARG(int, sum), Q_ARG(int, 40), Q_ARG(int, 2));
-        benchmark::DoNotOptimize(sum);
-    }
-}
-
-void InvokeMethodByName(benchmark::State& state)
-{
-    QtAdder adder;
-    int sum = 0;
-    for (auto _ : state) {
-        QMetaObject::invokeMethod(&adder, "add", Qt::DirectConnection, Q_RETURN_ARG(int, sum), Q_ARG(int, 40),
-                                  Q_ARG(int, 2));
-        benchmark::DoNotOptimize(sum);
-    }
-}
-
-// Arguments as a host sends them: VT_I4 (converted to the declared INT), or already VT_INT.
-void TypeInfoInvoke(benchmark::State& state, VARTYPE argType, bool byName)
-{
-    ITypeInfo* info = fixture().info;
-    Adder adder;
-    VARIANT args[2];
-    VariantInit(&args[0]);
-    VariantInit(&args[1]);
-    args[0].vt = args[1].vt = argType;
-    args[0].lVal = 2;
-    args[1].lVal = 40;
-    DISPPARAMS params = {args, nullptr, 2, 0};
-    std::u16string name = u"add";
-    LPOLESTR names[] = {name.data()};
+    std::vector<VARIANT> args(call.args.rbegin(), call.args.rend());  // rgvarg holds them last to first
+    DISPPARAMS params = {args.data(), nullptr, static_cast<UINT>(args.size()), 0};
+    std::u16string text(call.name);
+    LPOLESTR names[] = {text.data()};
+    const DISPID known = IdOf(box, call.name);
     VARIANT result;
     VariantInit(&result);
+    HRESULT hr = S_OK;
     for (auto _ : state) {
-        MEMBERID id = 0x0D001000;
+        DISPID id = known;
         if (byName)
-            info->GetIDsOfNames(names, 1, &id);
-        info->Invoke(static_cast<IAdder*>(&adder), id, DISPATCH_METHOD, &params, &result, nullptr, nullptr);
-        benchmark::DoNotOptimize(result.intVal);
+            box->GetIDsOfNames(IID_NULL, names, 1, 0, &id);
+        hr = box->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr);
+        benchmark::DoNotOptimize(result.lVal);
+        VariantClear(&result);
     }
-    if (result.intVal != 42)
+    VARIANT last;
+    VariantInit(&last);
+    box->Invoke(known, IID_NULL, 0, DISPATCH_METHOD, &params, &last, nullptr, nullptr);
+    if (FAILED(hr) || (call.expected != -2 && (last.vt != VT_I4 && last.vt != VT_INT)) ||
+        (call.expected != -2 && last.lVal != call.expected))
+        state.SkipWithError("wrong result");
+    VariantClear(&last);
+}
+
+const BoxCall kPointX = {&Session::pointBox, u"QPoint_x", {}, 7};
+const BoxCall kRectContains = {&Session::rectBox, u"QRect_contains", {Number(10), Number(20)}, 1};
+const BoxCall kSetEnabled = {&Session::widgetBox, u"QWidget_setEnabled", {Boolean(true)}, -2};
+const BoxCall kWidth = {&Session::widgetBox, u"QWidget_width", {}, 120};
+
+// ---- Qt's meta-calls of the same work -------------------------------------------------------------------
+
+QMetaMethod MethodOf(const QObject* object, const char* signature)
+{
+    const QMetaObject* meta = object->metaObject();
+    return meta->method(meta->indexOfMethod(signature));
+}
+
+void QtPointX(benchmark::State& state)
+{
+    QtPeer& peer = session().peer;
+    const QMetaMethod method = MethodOf(&peer, "pointX()");
+    int x = 0;
+    for (auto _ : state) {
+        method.invoke(&peer, Qt::DirectConnection, Q_RETURN_ARG(int, x));
+        benchmark::DoNotOptimize(x);
+    }
+    if (x != 7)
         state.SkipWithError("wrong result");
 }
 
-void GetIDsOfNames200(benchmark::State& state)
+void QtRectContains(benchmark::State& state)
 {
-    ITypeInfo* info = fixture().info;
-    std::u16string name = u"FINDTEXT117";  // any case
-    LPOLESTR names[] = {name.data()};
-    MEMBERID id = 0;
+    QtPeer& peer = session().peer;
+    const QMetaMethod method = MethodOf(&peer, "rectContains(int,int)");
+    bool inside = false;
     for (auto _ : state) {
-        info->GetIDsOfNames(names, 1, &id);
+        method.invoke(&peer, Qt::DirectConnection, Q_RETURN_ARG(bool, inside), Q_ARG(int, 10), Q_ARG(int, 20));
+        benchmark::DoNotOptimize(inside);
+    }
+    if (!inside)
+        state.SkipWithError("wrong result");
+}
+
+void QtSetEnabled(benchmark::State& state)
+{
+    QWidget* widget = session().widget;
+    const QMetaMethod method = MethodOf(widget, "setEnabled(bool)");
+    for (auto _ : state) {
+        method.invoke(widget, Qt::DirectConnection, Q_ARG(bool, true));
+        benchmark::ClobberMemory();
+    }
+}
+
+void QtWidth(benchmark::State& state)
+{
+    QtPeer& peer = session().peer;
+    const QMetaMethod method = MethodOf(&peer, "widgetWidth()");
+    int width = 0;
+    for (auto _ : state) {
+        method.invoke(&peer, Qt::DirectConnection, Q_RETURN_ARG(int, width));
+        benchmark::DoNotOptimize(width);
+    }
+    if (width != 120)
+        state.SkipWithError("wrong result");
+}
+
+void QtByNamePointX(benchmark::State& state)
+{
+    QtPeer& peer = session().peer;
+    int x = 0;
+    for (auto _ : state) {
+        QMetaObject::invokeMethod(&peer, "pointX", Qt::DirectConnection, Q_RETURN_ARG(int, x));
+        benchmark::DoNotOptimize(x);
+    }
+    if (x != 7)
+        state.SkipWithError("wrong result");
+}
+
+void QtByNameRectContains(benchmark::State& state)
+{
+    QtPeer& peer = session().peer;
+    bool inside = false;
+    for (auto _ : state) {
+        QMetaObject::invokeMethod(&peer, "rectContains", Qt::DirectConnection, Q_RETURN_ARG(bool, inside),
+                                  Q_ARG(int, 10), Q_ARG(int, 20));
+        benchmark::DoNotOptimize(inside);
+    }
+    if (!inside)
+        state.SkipWithError("wrong result");
+}
+
+void QtByNameSetEnabled(benchmark::State& state)
+{
+    QWidget* widget = session().widget;
+    for (auto _ : state) {
+        QMetaObject::invokeMethod(widget, "setEnabled", Qt::DirectConnection, Q_ARG(bool, true));
+        benchmark::ClobberMemory();
+    }
+}
+
+void QtByNameWidth(benchmark::State& state)
+{
+    QtPeer& peer = session().peer;
+    int width = 0;
+    for (auto _ : state) {
+        QMetaObject::invokeMethod(&peer, "widgetWidth", Qt::DirectConnection, Q_RETURN_ARG(int, width));
+        benchmark::DoNotOptimize(width);
+    }
+    if (width != 120)
+        state.SkipWithError("wrong result");
+}
+
+BENCHMARK_CAPTURE(RunBoxCall, PointX, kPointX, false);
+BENCHMARK(QtPointX);
+BENCHMARK_CAPTURE(RunBoxCall, RectContains, kRectContains, false);
+BENCHMARK(QtRectContains);
+BENCHMARK_CAPTURE(RunBoxCall, SetEnabled, kSetEnabled, false);
+BENCHMARK(QtSetEnabled);
+BENCHMARK_CAPTURE(RunBoxCall, Width, kWidth, false);
+BENCHMARK(QtWidth);
+BENCHMARK_CAPTURE(RunBoxCall, ByNamePointX, kPointX, true);
+BENCHMARK(QtByNamePointX);
+BENCHMARK_CAPTURE(RunBoxCall, ByNameRectContains, kRectContains, true);
+BENCHMARK(QtByNameRectContains);
+BENCHMARK_CAPTURE(RunBoxCall, ByNameSetEnabled, kSetEnabled, true);
+BENCHMARK(QtByNameSetEnabled);
+BENCHMARK_CAPTURE(RunBoxCall, ByNameWidth, kWidth, true);
+BENCHMARK(QtByNameWidth);
+
+// ---- GetIDsOfNames of every member of one wrapper of a box ---------------------------------------------
+
+struct NameFamily {
+    const char* title;          // the benchmark names' prefix
+    IDispatch* Session::*box;
+    UINT wrapper;               // whose members: the wrapper's index in the box's chain
+};
+
+const NameFamily kNameFamilies[] = {
+    {"Names/QWidget/", &Session::widgetBox, 0},
+    {"Names/QString/", &Session::stringBox, 0},
+    {"Names/QListWidget6/", &Session::listBox, 5},
+};
+
+// The member names of one wrapper of a box, from its type information.
+std::vector<std::u16string> MemberNames(IDispatch* box, UINT wrapper)
+{
+    std::vector<std::u16string> names;
+    ATL::CComPtr<ITypeInfo> info;
+    TYPEATTR* attr = nullptr;
+    if (!box || FAILED(box->GetTypeInfo(wrapper, 0, &info)) || FAILED(info->GetTypeAttr(&attr)))
+        return names;
+    for (UINT k = 0; k < attr->cFuncs; ++k) {
+        FUNCDESC* func = nullptr;
+        BSTR name = nullptr;
+        UINT count = 0;
+        if (SUCCEEDED(info->GetFuncDesc(k, &func)) && SUCCEEDED(info->GetNames(func->memid, &name, 1, &count)))
+            names.emplace_back(name);
+        SysFreeString(name);
+        if (func)
+            info->ReleaseFuncDesc(func);
+    }
+    info->ReleaseTypeAttr(attr);
+    return names;
+}
+
+void NameLookup(benchmark::State& state, IDispatch* box, std::u16string name)
+{
+    LPOLESTR names[] = {name.data()};
+    DISPID id = DISPID_UNKNOWN;
+    HRESULT hr = S_OK;
+    for (auto _ : state) {
+        hr = box->GetIDsOfNames(IID_NULL, names, 1, 0, &id);
         benchmark::DoNotOptimize(id);
     }
-    if (id != 0x0D001000 + 117)
+    if (hr != S_OK)
         state.SkipWithError("name not found");
 }
 
-BENCHMARK(DirectVirtualCall);
-BENCHMARK(QMetaMethodInvoke);
-BENCHMARK(InvokeMethodByName);
-BENCHMARK_CAPTURE(TypeInfoInvoke, KnownDispid_I4, VARTYPE(VT_I4), false);
-BENCHMARK_CAPTURE(TypeInfoInvoke, KnownDispid_INT, VARTYPE(VT_INT), false);
-BENCHMARK_CAPTURE(TypeInfoInvoke, GetIDsOfNamesThenInvoke_I4, VARTYPE(VT_I4), true);
-BENCHMARK(GetIDsOfNames200);
+void RegisterNameLookups()
+{
+    for (const NameFamily& family : kNameFamilies) {
+        IDispatch* box = session().*family.box;
+        for (const std::u16string& name : MemberNames(box, family.wrapper))
+            benchmark::RegisterBenchmark((family.title + std::string(name.begin(), name.end())).c_str(),
+                                         NameLookup, box, name)
+                ->MinTime(0.02);
+    }
+}
+
+// Aims over the slowest and fastest name of each family, known once the benchmarks have run.
+std::vector<BenchAim> Aims(const BenchAimReporter& reporter)
+{
+    static std::deque<std::string> texts;  // the aims point into these
+    auto keep = [](std::string text) { return texts.emplace_back(std::move(text)).c_str(); };
+    std::vector<BenchAim> aims = {
+        {"member call, DISPID known, vs QMetaMethod::invoke: QPoint_x", "RunBoxCall/PointX", "QtPointX", 2, true},
+        {"member call, DISPID known, vs QMetaMethod::invoke: QRect_contains", "RunBoxCall/RectContains",
+         "QtRectContains", 2, true},
+        {"member call, DISPID known, vs QMetaMethod::invoke: QWidget_setEnabled (VT_BOOL)",
+         "RunBoxCall/SetEnabled", "QtSetEnabled", 2, true},
+        {"member call, DISPID known, vs QMetaMethod::invoke: QWidget_width", "RunBoxCall/Width", "QtWidth", 2, true},
+        {"GetIDsOfNames + Invoke vs QMetaObject::invokeMethod by name: QPoint_x", "RunBoxCall/ByNamePointX",
+         "QtByNamePointX", 1, true},
+        {"GetIDsOfNames + Invoke vs QMetaObject::invokeMethod by name: QRect_contains",
+         "RunBoxCall/ByNameRectContains", "QtByNameRectContains", 1, true},
+        {"GetIDsOfNames + Invoke vs QMetaObject::invokeMethod by name: QWidget_setEnabled",
+         "RunBoxCall/ByNameSetEnabled", "QtByNameSetEnabled", 1, true},
+        {"GetIDsOfNames + Invoke vs QMetaObject::invokeMethod by name: QWidget_width", "RunBoxCall/ByNameWidth",
+         "QtByNameWidth", 1, true},
+    };
+    for (const NameFamily& family : kNameFamilies) {
+        const std::vector<std::string> names = reporter.ByTime(family.title);
+        if (names.empty())
+            continue;
+        aims.push_back({keep(std::string("GetIDsOfNames, slowest name: ") + names.back()), keep(names.back()),
+                        nullptr, 60, false});
+        aims.push_back({keep(std::string("GetIDsOfNames, fastest name: ") + names.front()), keep(names.front()),
+                        nullptr, 0, false});
+    }
+    return aims;
+}
 
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    session();
+    RegisterNameLookups();
+    return RunBenchmarksWithAims(argc, argv, Aims);
+}
 
 #include "bench_invoke.moc"

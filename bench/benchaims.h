@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -34,9 +35,12 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-                m_nanoseconds[run.run_name.function_name].push_back(run.cpu_accumulated_time * 1e9 /
-                                                                    static_cast<double>(run.iterations));
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations <= 0)
+                continue;
+            // A benchmark that times itself (UseManualTime) reports its own measure as the real time.
+            const double seconds =
+                run.run_name.time_type == "manual_time" ? run.real_accumulated_time : run.cpu_accumulated_time;
+            m_nanoseconds[run.run_name.function_name].push_back(seconds * 1e9 / static_cast<double>(run.iterations));
         }
     }
 
@@ -52,6 +56,18 @@ public:
         return n % 2 == 1 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
     }
 
+    // The benchmarks that ran cleanly and whose names start with `prefix`, fastest first.
+    std::vector<std::string> ByTime(const std::string& prefix) const
+    {
+        std::vector<std::string> names;
+        for (const auto& [name, times] : m_nanoseconds)
+            if (name.compare(0, prefix.size(), prefix) == 0 && Median(name.c_str()) >= 0)
+                names.push_back(name);
+        std::sort(names.begin(), names.end(),
+                  [this](const std::string& a, const std::string& b) { return Median(a.c_str()) < Median(b.c_str()); });
+        return names;
+    }
+
     void PrintAims(const std::vector<BenchAim>& aims) const
     {
         std::printf("\n%-72s %9s %9s %9s  %-13s\n", "aim", "ours ns", "peer ns", "measured", "limit");
@@ -64,6 +80,8 @@ public:
                 std::snprintf(limit, sizeof limit, "-");
             else if (aim.peer != nullptr)
                 std::snprintf(limit, sizeof limit, "%s %.1fx", kind, aim.limit);
+            else if (aim.limit < 1000)
+                std::snprintf(limit, sizeof limit, "%s %.0f ns", kind, aim.limit);
             else
                 std::snprintf(limit, sizeof limit, "%s %.0f us", kind, aim.limit / 1000);
             if (ours < 0 || peer <= 0) {
@@ -76,6 +94,8 @@ public:
             char measured[32];
             if (aim.peer != nullptr)
                 std::snprintf(measured, sizeof measured, "%.2fx", value);
+            else if (value < 1000)
+                std::snprintf(measured, sizeof measured, "%.1f ns", value);
             else
                 std::snprintf(measured, sizeof measured, "%.0f us", value / 1000);
             char peerTime[32] = "-";
@@ -90,15 +110,23 @@ private:
     std::map<std::string, std::vector<double>> m_nanoseconds;
 };
 
-// Runs every benchmark the command line selects, then prints the aims.
-inline int RunBenchmarksWithAims(int argc, char** argv, const std::vector<BenchAim>& aims)
+// Runs every benchmark the command line selects, then prints the aims that `aims` gives for what ran (for
+// aims over the slowest and fastest of a family, which are known only then).
+inline int RunBenchmarksWithAims(int argc, char** argv,
+                                 const std::function<std::vector<BenchAim>(const BenchAimReporter&)>& aims)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     BenchAimReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintAims(aims);
+    reporter.PrintAims(aims(reporter));
     benchmark::Shutdown();
     return 0;
+}
+
+// Runs every benchmark the command line selects, then prints the aims.
+inline int RunBenchmarksWithAims(int argc, char** argv, const std::vector<BenchAim>& aims)
+{
+    return RunBenchmarksWithAims(argc, argv, [&aims](const BenchAimReporter&) { return aims; });
 }

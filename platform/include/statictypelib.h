@@ -58,6 +58,17 @@
 // Lookups by MEMBERID first try the position the MEMBERID would have if the type's ids were one
 // consecutive run, so such runs resolve without a search; gaps only cost a binary search.
 //
+// Optional tables (a generator that leaves them null gets binary searches and libffi calls instead):
+// funcNameHashes  funcCount entries: StaticNameHash of each function's name.
+// nameSlices      typeCount entries: each type's open-addressed name table, the slice
+//                 [first, first + mask + 1) of nameSlots (a power of two, at least twice the type's
+//                 function count, so every probe sequence meets an empty slot).
+// nameSlots       0 for an empty slot, else a local function index + 1. A function whose hash is h sits
+//                 at the first free slot from h & mask on, probing linearly (StaticHashProbe), inserted
+//                 in local index order.
+// thunks          the call thunks (StaticCallSlot<...>) of the distinct signatures the library uses.
+// funcThunks      funcCount entries: the index into thunks of each function's signature.
+//
 // Sketch of generated code (fields in declaration order, see the structs below):
 //   static constexpr char16_t kStrings[] = u"\0Library\0Iwrp_QWidget\0hasFocus\0RetPar\0Qt\0...";
 //   static constexpr StaticParam kParams[] = {
@@ -85,6 +96,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "typeinfo.h"
 
@@ -129,6 +141,16 @@ struct StaticType {
     uint32_t custDataCount;
 };
 
+// A type's slice of an open-addressed table: slots [first, first + mask + 1).
+struct StaticHashSlice {
+    uint32_t first;
+    uint32_t mask;
+};
+
+// Calls virtual-table slot `slot` of `instance` with the parameter values args[0], args[1], ... (each
+// the address of a value of the declared type) and returns the member's HRESULT.
+typedef HRESULT (*StaticCallThunk)(void* instance, unsigned slot, void* const* args);
+
 struct StaticNameEntry {
     uint32_t type;
     uint32_t func;  // index into funcs, or kStaticNoFunc
@@ -156,7 +178,65 @@ struct StaticTypeLibData {
     uint32_t nameCount;
     const uint16_t* funcsByName;
     const uint16_t* funcsById;
+    const uint32_t* funcNameHashes = nullptr;
+    const StaticHashSlice* nameSlices = nullptr;
+    const uint32_t* nameSlots = nullptr;
+    const StaticCallThunk* thunks = nullptr;
+    const uint16_t* funcThunks = nullptr;
 };
+
+// The hash of a name with ASCII letters folded to lower case, four UTF-16 code units to a 64-bit word:
+// each word (the last one partial, possibly empty) is XORed into the state, which is then multiplied by
+// kStaticHashMultiplier modulo 2^64; the hash is the state's upper half. A generator computes the same.
+inline constexpr uint64_t kStaticHashMultiplier = 0x9E3779B97F4A7C15ull;
+inline uint32_t StaticNameHash(const char16_t* name)
+{
+    uint64_t state = 0;
+    for (;; name += 4) {
+        uint64_t word = 0;
+        for (unsigned k = 0; k < 4; ++k) {
+            const unsigned c = name[k];
+            if (c == 0)
+                return static_cast<uint32_t>(((state ^ word) * kStaticHashMultiplier) >> 32);
+            word |= static_cast<uint64_t>(c | (c - u'A' < 26u ? 0x20u : 0u)) << (16 * k);
+        }
+        state = (state ^ word) * kStaticHashMultiplier;
+    }
+}
+
+// Whether two names are equal with ASCII letters folded, as the name tables compare them.
+inline bool StaticSameName(const char16_t* a, const char16_t* b)
+{
+    for (;; ++a, ++b) {
+        const unsigned x = *a, y = *b;
+        if (x != y && (x | 0x20u) != (y | 0x20u))
+            return false;
+        if (x != y && !((x | 0x20u) - u'a' < 26u))
+            return false;
+        if (x == 0)
+            return true;
+    }
+}
+
+// Slot k of the probe sequence of `hash` in a table of mask + 1 slots.
+inline uint32_t StaticHashProbe(uint32_t hash, uint32_t k, uint32_t mask) { return (hash + k) & mask; }
+
+// The call thunk of a signature: calls the member with `this` and each parameter as declared, exactly as
+// a C++ caller of the interface would (STDMETHODCALLTYPE members take `this` as a first argument).
+template <class... Params, size_t... Index>
+HRESULT StaticCallSlotWith(void* instance, unsigned slot, void* const* args, std::index_sequence<Index...>)
+{
+    using Member = HRESULT (*)(void*, Params...);
+    const Member member = reinterpret_cast<Member>((*static_cast<void* const* const*>(instance))[slot]);
+    (void)args;
+    return member(instance, *static_cast<Params*>(args[Index])...);
+}
+
+template <class... Params>
+HRESULT StaticCallSlot(void* instance, unsigned slot, void* const* args)
+{
+    return StaticCallSlotWith<Params...>(instance, slot, args, std::index_sequence_for<Params...>());
+}
 
 // Makes LoadTypeLib(modulePath) give a library over `data`, which must stay valid until it is
 // unregistered. E_INVALIDARG for a null argument; HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS) when the path

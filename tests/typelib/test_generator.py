@@ -2,6 +2,7 @@
 data set of fixture.py."""
 import io
 import os
+import unittest
 import uuid
 from argparse import Namespace
 from contextlib import redirect_stderr, redirect_stdout
@@ -12,9 +13,11 @@ import emit_batches  # noqa: E402
 import emit_classes  # noqa: E402
 import emit_common  # noqa: E402
 import emit_factory  # noqa: E402
+import emit_factory_index  # noqa: E402
 import emit_recorders  # noqa: E402
 import emit_typelib  # noqa: E402
 import generate  # noqa: E402
+import hash_tables  # noqa: E402
 
 # C's IID: uuid5 of its name, which sorts it among the others by GUID.
 C_IID = uuid.uuid5(uuid.UUID('{7EE70136-2A09-44EC-AED0-870FC0FDBD99}'), 'Iwrp_C')
@@ -53,7 +56,17 @@ class TypeLibTables(Fixture):
                       '    kStrings, 1, 3, {0x00000000, 0x0000, 0x0000, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, '
                       '0x01}}, 1, 0, 0x409, 0, 0, 0,\n'
                       '    kTypes, 3, kFuncs, 4, kParams, kCustData, kTypesByGuid, kNames, 7, kFuncsByName, '
-                      'kFuncsById};\n', text)
+                      'kFuncsById,\n    kFuncNameHashes, kNameSlices, kNameSlots, kThunks, kFuncThunks};\n', text)
+        # A_get, B_name and C_get pass one pointer; A_set an integer and a pointer.
+        self.assertEqual(array(text, 'kThunks[]'), ['&StaticCallSlot<void*>,', '&StaticCallSlot<int32_t, void*>,'])
+        self.assertEqual(array(text, 'kFuncThunks[]'), ['0, 1, 0, 0,'])
+        hashes = [hash_tables.name_hash(n) for n in ('A_get', 'A_set', 'B_name', 'C_get')]
+        self.assertEqual(array(text, 'kFuncNameHashes[]'), [', '.join('0x%08X' % h for h in hashes) + ','])
+        # Each type's table: four slots for up to two members, A's holding local indexes 1 and 2.
+        self.assertEqual(array(text, 'kNameSlices[]'), ['{0, 3}, {4, 1}, {6, 1},'])
+        slots = [int(n) for n in array(text, 'kNameSlots[]')[0].rstrip(',').split(', ')]
+        self.assertEqual(sorted(slots[0:4]), [0, 0, 1, 2])
+        self.assertEqual(slots[4 + (hashes[2] & 1)], 1)
 
     def test_member_orders_fold_case(self):
         core = CORE.replace('A_get ()', 'A_zeta ()').replace('A_set (', 'A_Alpha (').replace(
@@ -109,11 +122,34 @@ class WrapperClasses(Fixture):
         text = emit_factory.render(self.lib)
         self.assertIn('HRESULT Create_wrp_A(void*, CStaticWrappersManager*, IDispatch**);\n'
                       'HRESULT Create_wrp_B(void*, CStaticWrappersManager*, IDispatch**);\n\n', text)
-        self.assertEqual(array(text, 'const WrapperCreator kChains[]'),
+        self.assertEqual(array(text, 'const WrapperCreator kWrapperChains[]'),
                          ['Create_wrp_A,', 'Create_wrp_A, Create_wrp_B,', 'Create_wrp_A,'])
+        self.assertEqual(array(text, 'const uint16_t kWrapperChainTypes[]'), ['0, 0, 1, 0,'])
+        self.assertIn('const char16_t kWrapperFactoryNames[] =\n    u"A" u"\\0"\n    u"B" u"\\0"\n'
+                      '    u"C" u"\\0";', text)
+        # "C" has A's chain and shares its tables; B's chain has three members.
         self.assertEqual(array(text, 'const WrapperFactoryEntry kWrapperFactory[]'),
-                         ['{u"A", kChains + 0, 1},', '{u"B", kChains + 1, 2},', '{u"C", kChains + 3, 1},'])
+                         ['{0, 1, 0, 1, {0, 3}, {0, 3}},', '{2, 1, 1, 2, {4, 7}, {4, 7}},',
+                          '{4, 1, 3, 1, {0, 3}, {0, 3}},'])
         self.assertIn('const uint32_t kWrapperFactorySize = 3;', text)
+        names = [int(n) for n in ''.join(array(text, 'const uint32_t kChainNameSlots[]')).rstrip(',').split(', ')]
+        ids = [int(n) for n in ''.join(array(text, 'const uint32_t kChainIdSlots[]')).rstrip(',').split(', ')]
+        # Wrapper 1 (B) of the second chain holds B_name, its member 0: slot value 1 << 16 | 1.
+        at = hash_tables.name_hash('B_name')
+        probe = [names[4 + ((at + k) & 7)] for k in range(8)]
+        self.assertIn(0x10001, probe[:probe.index(0)])  # found before the probe meets an empty slot
+        self.assertEqual(sorted(ids[4:12]), [0] * 5 + [1, 2, 0x10001])
+
+    def test_factory_index(self):
+        text = emit_factory_index.render(self.lib)
+        slots = [int(n) for n in array(text, 'const uint16_t kWrapperFactoryByKey[]')[0].rstrip(',').split(', ')]
+        keys = [emit_factory_index.name_key(n) for n in 'ABC']
+        self.assertEqual(len(slots), 8)
+        for row, key in enumerate(keys):
+            self.assertIn(row + 1, [slots[(key + k) & 7] for k in range(3)])
+        self.assertIn('const uint32_t kWrapperFactoryKeyMask = 7;', text)
+        self.assertEqual(array(text, 'const uint32_t kWrapperFactoryKeys[]'), ['0x%08X,' % k for k in keys])
+
 
     def test_recorders(self):
         text = emit_recorders.render(self.lib, [self.lib.interface('A'), self.lib.interface('C')])
@@ -124,6 +160,19 @@ class WrapperClasses(Fixture):
                       '    {u"C_get", StaticVtableSlot(&Iwrp_C::C_get)},\n    {nullptr, -1}};\n', text)
         self.assertIn('    {"C", &Iwrp_C::iid, kMembers_C, 1, &CreateRecorder<Recorder_C>},\n', text)
 
+
+
+class HashTables(unittest.TestCase):
+    def test_collisions_take_the_next_free_slot(self):
+        self.assertEqual(hash_tables.table([(1, 5), (1, 6), (3, 7), (7, 8)]), [0, 5, 6, 7, 0, 0, 0, 8])
+        self.assertEqual(hash_tables.table([(6, 1), (7, 2), (6, 3)]), [3, 0, 0, 0, 0, 0, 1, 2])
+        self.assertEqual(hash_tables.table([]), [0])
+
+    def test_name_hash_folds_ascii_letters_only(self):
+        self.assertEqual(hash_tables.name_hash('QWidget_Width'), hash_tables.name_hash('qwidget_width'))
+        self.assertNotEqual(hash_tables.name_hash('A_b'), hash_tables.name_hash('a\x7fb'))
+        # Lengths 3 to 5 cross a word boundary; each gives its own hash.
+        self.assertEqual(len({hash_tables.name_hash(n) for n in ('abc', 'abcd', 'abcde', 'abcd\x01')}), 4)
 
 class Batches(Fixture):
     def test_split(self):

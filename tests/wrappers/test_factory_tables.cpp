@@ -29,7 +29,7 @@ std::vector<std::string> ChainOf(const WrapperFactoryEntry& entry)
     for (uint32_t k = 0; k < entry.chainLength; ++k) {
         ATL::CComPtr<IDispatch> wrapper;
         ITypeInfo* info = nullptr;
-        EXPECT_EQ(entry.chain[k](nullptr, nullptr, &wrapper), S_OK);
+        EXPECT_EQ(FactoryChain(entry)[k](nullptr, nullptr, &wrapper), S_OK);
         EXPECT_EQ(wrapper->GetTypeInfo(0, 0, &info), S_OK);
         names.push_back(info ? NameOf(info) : "<none>");
         if (info)
@@ -48,10 +48,10 @@ TEST(FactoryTables, EveryChainEndsWithItsOwnInterface)
     ASSERT_EQ(kWrapperFactorySize, 570u);
     for (uint32_t row = 0; row < kWrapperFactorySize; ++row) {
         const WrapperFactoryEntry& entry = kWrapperFactory[row];
-        SCOPED_TRACE(Ascii16(entry.name));
+        SCOPED_TRACE(Ascii16(FactoryName(entry)));
         ASSERT_GE(entry.chainLength, 1u);
         const std::vector<std::string> chain = ChainOf(entry);
-        const std::string own = Ascii16(entry.name) == "QWorkspace" ? "QWidget" : Identifier(entry.name);
+        const std::string own = Ascii16(FactoryName(entry)) == "QWorkspace" ? "QWidget" : Identifier(FactoryName(entry));
         EXPECT_EQ(chain.back(), "Iwrp_" + own);
     }
 }
@@ -62,11 +62,11 @@ TEST(FactoryTables, OrderAndChains)
         {0, u"QGenericArgument"}, {142, u"QFlags<enum Qt::DropAction>"}, {130, u"QList<void (__cdecl*)(void)>"},
         {335, u"QColor"}, {569, u"QActionGroup"}};
     for (auto [row, name] : rows)
-        EXPECT_EQ(Ascii16(kWrapperFactory[row].name), Ascii16(name)) << row;
+        EXPECT_EQ(Ascii16(FactoryName(kWrapperFactory[row])), Ascii16(name)) << row;
 
     auto find = [](const char16_t* name) -> const WrapperFactoryEntry& {
         for (uint32_t row = 0; row < kWrapperFactorySize; ++row)
-            if (std::u16string_view(kWrapperFactory[row].name) == name)
+            if (std::u16string_view(FactoryName(kWrapperFactory[row])) == name)
                 return kWrapperFactory[row];
         ADD_FAILURE() << "no entry";
         return kWrapperFactory[0];

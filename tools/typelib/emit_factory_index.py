@@ -1,20 +1,43 @@
-"""Writes the static factory's name index: the factory's rows ordered by their native type names.
+"""Writes the static factory's name table: the factory's rows in an open-addressed hash table.
 
-kWrapperFactoryByName[k] is the position in kWrapperFactory (factory_tables.cpp, same data) of the k-th
-name in UTF-16 code-unit order, so the factory finds a name by binary search instead of comparing it with
-every row. The names are ASCII (the loader rejects anything else), so Python's string order is that order.
+Each name's key is FactoryNameKey (wrappers/boxing/factory_index.h): its length and three windows of four
+code units mixed as the type library's name hashes are, so that finding a name costs one measure of its
+length, one key and one full comparison, whatever the name. kWrapperFactoryByKey holds row + 1 (0: empty)
+at the first free slot from key & mask on; kWrapperFactoryKeys[row] is the row's key.
 """
+import hash_tables
 from emit_common import EmitError, banner
 
 OUTPUT = 'factory_index.cpp'
 
 
+def name_key(name):
+    """FactoryNameKey of an ASCII name."""
+    units = [ord(c) for c in name]
+
+    def window(at):
+        return sum(unit << (16 * k) for k, unit in enumerate(units[at:at + 4]))
+
+    def mix(state, word):
+        return ((state ^ word) * hash_tables.MULTIPLIER) & hash_tables.MASK64
+
+    state = mix(0, len(units))
+    if len(units) < 4:
+        state = mix(state, window(0))
+    else:
+        state = mix(mix(mix(state, window(0)), window(len(units) - 4)), window(len(units) // 2 - 2))
+    return state >> 32
+
+
 def render(lib):
-    order = sorted(range(len(lib.factory)), key=lambda k: lib.factory[k].name)
-    out = banner('emit_factory_index.py', 'The %d factory rows in the code-unit order of their names.'
-                 % len(order))
-    out += ['#include "boxing/factory_index.h"', '', 'const uint16_t kWrapperFactoryByName[] = {']
-    out += ['    %d,  // %s' % (k, lib.factory[k].name) for k in order]
+    keys = [name_key(e.name) for e in lib.factory]
+    slots = hash_tables.table([(key, row + 1) for row, key in enumerate(keys)])
+    out = banner('emit_factory_index.py', 'The %d factory rows hashed by their names.' % len(keys))
+    out += ['#include "boxing/factory_index.h"', '', 'const uint16_t kWrapperFactoryByKey[] = {']
+    out += ['    ' + ', '.join(str(s) for s in slots[k:k + 24]) + ',' for k in range(0, len(slots), 24)]
+    out += ['};', '', 'const uint32_t kWrapperFactoryKeyMask = %d;' % (len(slots) - 1), '',
+            'const uint32_t kWrapperFactoryKeys[] = {']
+    out += ['    0x%08X,  // %s' % (key, e.name) for key, e in zip(keys, lib.factory)]
     out += ['};', '']
     return '\n'.join(out)
 
@@ -24,6 +47,6 @@ def outputs(options):
 
 
 def files(lib, options):
-    if len(lib.factory) > 0xFFFF:
-        raise EmitError('%d factory rows do not fit the 16-bit index' % len(lib.factory))
+    if len(lib.factory) >= 0xFFFF:
+        raise EmitError('%d factory rows do not fit the 16-bit table' % len(lib.factory))
     return {OUTPUT: render(lib)}

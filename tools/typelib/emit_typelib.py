@@ -7,6 +7,7 @@ here: they follow from the word size the tables are compiled for.
 """
 import uuid
 
+import hash_tables
 from emit_common import banner
 from emit_interfaces import iid_initializer
 
@@ -15,6 +16,17 @@ VARTYPES = {'INT': 'VT_INT', 'UINT': 'VT_UINT', 'I2': 'VT_I2', 'UI2': 'VT_UI2', 
             'I8': 'VT_I8', 'UI8': 'VT_UI8', 'UI1': 'VT_UI1', 'R4': 'VT_R4', 'R8': 'VT_R8', 'VOID': 'VT_VOID',
             'DISPATCH': 'VT_DISPATCH'}
 IN, INOUT, RETVAL = 'IN', 'INOUT', 'RETVAL'
+# The types a call thunk passes: the declared types as the calling convention sees them, so members that
+# differ only in the names of their types (LONG, INT) share one thunk.
+THUNK_TYPES = {'INT': 'int32_t', 'I4': 'int32_t', 'UINT': 'uint32_t', 'UI4': 'uint32_t', 'I2': 'int16_t',
+               'UI2': 'uint16_t', 'UI1': 'uint8_t', 'I8': 'int64_t', 'UI8': 'uint64_t', 'R4': 'float',
+               'R8': 'double', 'DISPATCH': 'void*'}
+
+
+def thunk_signature(member):
+    """The parameter types of a member's call thunk, RetPar (always a pointer) last."""
+    types = ['void*' if p.type.endswith('*') else THUNK_TYPES[p.type] for p in member.params]
+    return tuple(types + (['void*'] if member.ret else []))
 
 
 class StringPool:
@@ -73,6 +85,7 @@ def render(lib):
     qt = pool(cust_text)
 
     params, slices, funcs, types = [], {}, [], []
+    thunks, func_thunks = {}, []
     for i in lib.interfaces:
         first_func = len(funcs)
         for m in i.members:
@@ -81,7 +94,15 @@ def render(lib):
                 slices[rows] = len(params)
                 params += rows
             funcs.append((pool(m.name), m.dispid, slices[rows] if rows else 0, len(rows), m.name))
+            func_thunks.append(thunks.setdefault(thunk_signature(m), len(thunks)))
         types.append((i, pool(i.name), first_func, len(i.members)))
+
+    name_hashes = [hash_tables.name_hash(f[4]) for f in funcs]
+    name_slices, name_slots = [], []
+    for _, _, first, count in types:
+        slots = hash_tables.table([(name_hashes[first + k], k + 1) for k in range(count)])
+        name_slices.append((len(name_slots), len(slots) - 1))
+        name_slots += slots
 
     names = []  # (name, type index, function index or None), sorted by folded name
     for n, (i, _, first, count) in enumerate(types):
@@ -129,14 +150,25 @@ def render(lib):
     out += _rows(by_name)
     out += ['};', '', 'constexpr uint16_t kFuncsById[] = {']
     out += _rows(by_id)
+    out += ['};', '', 'constexpr uint32_t kFuncNameHashes[] = {']
+    out += _rows(['0x%08X' % h for h in name_hashes], 8)
+    out += ['};', '', '// first slot, mask', 'constexpr StaticHashSlice kNameSlices[] = {']
+    out += _rows(['{%d, %d}' % slice for slice in name_slices], 8)
+    out += ['};', '', 'constexpr uint32_t kNameSlots[] = {']
+    out += _rows(name_slots, 24)
+    out += ['};', '', 'constexpr StaticCallThunk kThunks[] = {']
+    out += ['    &StaticCallSlot<%s>,' % ', '.join(signature) for signature in thunks]
+    out += ['};', '', 'constexpr uint16_t kFuncThunks[] = {']
+    out += _rows(func_thunks, 24)
     out += ['};', '',
             '}  // namespace',
             '',
             'const StaticTypeLibData kWrappersTypeLib = {',
             '    kStrings, %d, %d, %s, %s, %s, %s, 0, 0, 0,' % (lib_name, lib_doc, iid_initializer(a['libid']),
                                                              major, minor, a['lcid']),
-            '    kTypes, %d, kFuncs, %d, kParams, kCustData, kTypesByGuid, kNames, %d, kFuncsByName, kFuncsById};'
+            '    kTypes, %d, kFuncs, %d, kParams, kCustData, kTypesByGuid, kNames, %d, kFuncsByName, kFuncsById,'
             % (len(types), len(funcs), len(names)),
+            '    kFuncNameHashes, kNameSlices, kNameSlots, kThunks, kFuncThunks};',
             '']
     return '\n'.join(out)
 

@@ -8,7 +8,8 @@ HRESULT CStaticWrappersManager::CreateWrapper(LPCWSTR typeName, void* object, ID
     const WrapperFactoryEntry* entry = FindWrapperFactoryEntry(typeName);
     if (entry == nullptr)
         return E_NOINTERFACE;
-    return CreateWrapperExposer(entry->chain, entry->chainLength, object, this, nullptr, result);
+    return CreateWrapperExposer(FactoryChain(*entry), entry->chainLength, object, this, nullptr, result,
+                                FactoryChainIndex(*entry));
 }
 
 HRESULT CStaticWrappersManager::CreateCopyWrapper(LPCWSTR typeName, void* copy, NativeCopyDeleter deleter,
@@ -21,5 +22,6 @@ HRESULT CStaticWrappersManager::CreateCopyWrapper(LPCWSTR typeName, void* copy, 
         deleter(copy);  // no box will hold it
         return E_NOINTERFACE;
     }
-    return CreateWrapperExposer(entry->chain, entry->chainLength, copy, this, deleter, result);
+    return CreateWrapperExposer(FactoryChain(*entry), entry->chainLength, copy, this, deleter, result,
+                                FactoryChainIndex(*entry));
 }

@@ -82,3 +82,5 @@ HRESULT LoadModuleTypeInfo(REFGUID iid, ITypeInfo** ppTInfo)
     ITypeLib* lib = processTypeLib();
     return lib ? lib->GetTypeInfoOfGuid(iid, ppTInfo) : E_FAIL;
 }
+
+bool ModuleTypeLibAvailable() { return processTypeLib() != nullptr; }

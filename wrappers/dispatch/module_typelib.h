@@ -18,3 +18,6 @@ extern const StaticTypeLibData kWrappersTypeLib;
 // *ppTInfo is left untouched then, and the next call tries again. Otherwise the result of
 // ITypeLib::GetTypeInfoOfGuid: TYPE_E_ELEMENTNOTFOUND with *ppTInfo null for an IID not in the library.
 HRESULT LoadModuleTypeInfo(REFGUID iid, ITypeInfo** ppTInfo);
+// Whether the module's type library can be had now (it is loaded on first use): every interface's type
+// information can then be loaded.
+bool ModuleTypeLibAvailable();

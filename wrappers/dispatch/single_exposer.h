@@ -49,17 +49,19 @@ public:
         return S_OK;
     }
 
+    // The object's own reference to its type information lasts as long as the object, and so outlasts
+    // the call: name lookups and calls borrow it without counting a reference of their own.
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* rgszNames, UINT cNames, LCID,
                                             DISPID* rgDispId) override
     {
-        ATL::CComPtr<ITypeInfo> info = GetCachedTypeInfo();
+        ITypeInfo* info = TypeInfo();
         return info ? info->GetIDsOfNames(rgszNames, cNames, rgDispId) : E_FAIL;
     }
 
     HRESULT STDMETHODCALLTYPE Invoke(DISPID dispIdMember, REFIID, LCID, WORD wFlags, DISPPARAMS* pDispParams,
                                      VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override
     {
-        ATL::CComPtr<ITypeInfo> info = GetCachedTypeInfo();
+        ITypeInfo* info = TypeInfo();
         if (!info)
             return E_FAIL;
         return info->Invoke(static_cast<I*>(this), dispIdMember, wFlags, pDispParams, pVarResult, pExcepInfo,
@@ -68,19 +70,21 @@ public:
 
     // The type information of I with a reference for the caller, or null while none can be had (nothing
     // is remembered of a failure: the next request tries again).
-    ATL::CComPtr<ITypeInfo> GetCachedTypeInfo()
+    ATL::CComPtr<ITypeInfo> GetCachedTypeInfo() { return TypeInfo(); }
+
+    // The type information of I, borrowed from this object, or null while none can be had.
+    ITypeInfo* TypeInfo()
     {
         ITypeInfo* info = m_spTypeInfo.load(std::memory_order_acquire);
-        if (!info) {
-            ITypeInfo* loaded = nullptr;
-            LoadModuleTypeInfo(__uuidof(I), &loaded);
-            if (!loaded)
-                return nullptr;
-            if (m_spTypeInfo.compare_exchange_strong(info, loaded, std::memory_order_acq_rel))
-                info = loaded;
-            else
-                loaded->Release();  // another request installed its own first; `info` now holds that one
-        }
+        if (info)
+            return info;
+        ITypeInfo* loaded = nullptr;
+        LoadModuleTypeInfo(__uuidof(I), &loaded);
+        if (!loaded)
+            return nullptr;
+        if (m_spTypeInfo.compare_exchange_strong(info, loaded, std::memory_order_acq_rel))
+            return loaded;
+        loaded->Release();  // another request installed its own first; `info` now holds that one
         return info;
     }
 

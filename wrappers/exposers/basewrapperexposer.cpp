@@ -2,8 +2,10 @@
 // C++ exception reaches a COM caller.
 #include "exposers/basewrapperexposer.h"
 
+#include <algorithm>
 #include <new>
 
+#include "dispatch/module_typelib.h"
 #include "exposers/liveobjects.h"
 #include "typeinfo.h"
 
@@ -29,8 +31,9 @@ CBaseWrapperExposer::~CBaseWrapperExposer()
 }
 
 HRESULT CBaseWrapperExposer::Init(void* instance, CStaticWrappersManager* manager, const WrapperCreator* chain,
-                                  uint32_t length)
+                                  uint32_t length, const WrapperChainIndex& index)
 {
+    m_index = index;
     m_pInstance = instance;
     m_pManager = manager;
     CoCreateFreeThreadedMarshaler(GetUnknown(), &m_pUnkMarshaler);
@@ -68,6 +71,8 @@ HRESULT CBaseWrapperExposer::GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppT
 
 HRESULT CBaseWrapperExposer::GetIDsOfNames(REFIID, LPOLESTR* rgszNames, UINT cNames, LCID, DISPID* rgDispId)
 {
+    if (m_index && rgszNames && cNames != 0 && rgszNames[0] && rgDispId)
+        return IndexedIDsOfNames(rgszNames, cNames, rgDispId);
     try {
         for (uint32_t i = 0; i < m_wrappers.size(); ++i) {
             ATL::CComPtr<ITypeInfo> info;
@@ -91,6 +96,13 @@ HRESULT CBaseWrapperExposer::Invoke(DISPID dispIdMember, REFIID riid, LCID lcid,
                                     DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
                                     UINT* puArgErr)
 {
+    if (m_index) {
+        uint32_t owner = 0;
+        if (!m_index.FindId(dispIdMember, &owner))
+            return UnownedDispid();
+        return m_wrappers[owner]->Invoke(dispIdMember, riid, lcid, wFlags, pDispParams, pVarResult, pExcepInfo,
+                                         puArgErr);
+    }
     try {
         if (IDispatch* cached = CachedWrapper(dispIdMember))
             return cached->Invoke(dispIdMember, riid, lcid, wFlags, pDispParams, pVarResult, pExcepInfo,
@@ -115,6 +127,44 @@ HRESULT CBaseWrapperExposer::Invoke(DISPID dispIdMember, REFIID riid, LCID lcid,
         return E_UNEXPECTED;
     }
     return DISP_E_MEMBERNOTFOUND;
+}
+
+// Answers as the walk along the chain would: the owner's answer for the member, since every other
+// wrapper would answer DISP_E_UNKNOWNNAME; E_FAIL while the type library cannot be had. A parameter name
+// the owner does not know fails the owner, and a later wrapper's miss then leaves every id unknown.
+HRESULT CBaseWrapperExposer::IndexedIDsOfNames(LPOLESTR* rgszNames, UINT cNames, DISPID* rgDispId)
+{
+    uint32_t owner = 0;
+    DISPID id = DISPID_UNKNOWN;
+    if (!m_index.FindName(rgszNames[0], &owner, &id)) {
+        ATL::CComPtr<ITypeInfo> info;
+        const HRESULT hr = GetTypeInfo(0, 0, &info);
+        if (FAILED(hr))
+            return hr;
+        std::fill(rgDispId, rgDispId + cNames, DISPID_UNKNOWN);
+        return DISP_E_UNKNOWNNAME;
+    }
+    if (cNames == 1) {
+        if (!ModuleTypeLibAvailable())
+            return E_FAIL;
+        rgDispId[0] = id;
+        return S_OK;
+    }
+    const HRESULT hr = m_wrappers[owner]->GetIDsOfNames(IID_NULL, rgszNames, cNames, 0, rgDispId);
+    if (hr == S_OK || hr == E_FAIL)
+        return hr;
+    if (owner + 1 < m_wrappers.size())
+        std::fill(rgDispId, rgDispId + cNames, DISPID_UNKNOWN);
+    return DISP_E_UNKNOWNNAME;
+}
+
+// No wrapper owns the DISPID: DISP_E_MEMBERNOTFOUND, or the failure to load the first wrapper's type
+// information, as the walk would report it.
+HRESULT CBaseWrapperExposer::UnownedDispid()
+{
+    ATL::CComPtr<ITypeInfo> info;
+    const HRESULT hr = m_wrappers.empty() ? S_OK : GetTypeInfo(0, 0, &info);
+    return FAILED(hr) ? hr : DISP_E_MEMBERNOTFOUND;
 }
 
 HRESULT CBaseWrapperExposer::GetInstance(void** instance)
@@ -144,7 +194,8 @@ void CBaseWrapperExposer::Remember(DISPID dispid, uint32_t index)
 }
 
 HRESULT CreateWrapperExposer(const WrapperCreator* chain, uint32_t length, void* object,
-                             CStaticWrappersManager* manager, NativeCopyDeleter ownedCopy, IDispatch** result)
+                             CStaticWrappersManager* manager, NativeCopyDeleter ownedCopy, IDispatch** result,
+                             const WrapperChainIndex& index)
 {
     ATL::CComObject<CBaseWrapperExposer>* created = nullptr;
     const HRESULT hr =
@@ -157,7 +208,7 @@ HRESULT CreateWrapperExposer(const WrapperCreator* chain, uint32_t length, void*
     ATL::CComPtr<ATL::CComObject<CBaseWrapperExposer>> exposer(created);
     if (ownedCopy != nullptr)
         exposer->OwnInstance(ownedCopy);  // from here the exposer frees the copy, also when Init fails
-    if (FAILED(exposer->Init(object, manager, chain, length)))
+    if (FAILED(exposer->Init(object, manager, chain, length, index)))
         return E_OUTOFMEMORY;
     return exposer->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(result));
 }

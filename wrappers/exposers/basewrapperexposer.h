@@ -1,16 +1,19 @@
 // CBaseWrapperExposer: the IDispatch that the host receives for one native object. It stands for a chain
 // of wrapper objects (wrp_<Class>, one per wrapped class of the object's type, base classes first) and
-// presents their members as one late-bound object: a name or DISPID is resolved by asking the wrappers in
-// chain order, and the wrapper that answered a DISPID is remembered. IrkInstanceProxy gives the native
-// pointer back, so an exposer passed as an argument turns back into its object.
+// presents their members as one late-bound object. A chain the factory made comes with its generated
+// index (exposers/chainindex.h), which names the wrapper that owns a member name or DISPID at once; a
+// chain without one resolves a name or DISPID by asking the wrappers in chain order, and the wrapper that
+// answered a DISPID is remembered. IrkInstanceProxy gives the native pointer back, so an exposer passed
+// as an argument turns back into its object.
 //
 // Ownership: the chain holds the only reference to each wrapper object. The native object is borrowed,
 // unless the exposer boxes a heap copy: then it owns the copy and frees it with its deleter after the
 // wrappers are gone. The manager is borrowed without a reference. The aggregated free-threaded marshaler
 // is owned.
 // Threading: free-threaded (the marshaler hands the same pointer to every apartment). The chain is built
-// by Init before the exposer is handed out and never changes afterwards; the DISPID cache has its own
-// lock, which is never held across a call into a wrapper. While it lives the exposer is listed in the
+// by Init before the exposer is handed out and never changes afterwards; so does the index, which takes
+// no lock. The DISPID cache of a chain without an index has its own lock, which is never held across a
+// call into a wrapper. While it lives the exposer is listed in the
 // library's live-object registry.
 #pragma once
 
@@ -21,6 +24,7 @@
 
 #include "atl/atlbase.h"
 #include "atl/atlcom.h"
+#include "exposers/chainindex.h"
 #include "exposers/creators.h"
 #include "instanceproxy.h"
 
@@ -42,7 +46,8 @@ public:
     // exposer works but answers no IMarshal) and creates one wrapper object per creator, in order.
     // E_OUTOFMEMORY when a wrapper cannot be created or kept: the exposer is then unusable and the
     // factory discards it. Called once, before the exposer is handed out.
-    HRESULT Init(void* instance, CStaticWrappersManager* manager, const WrapperCreator* chain, uint32_t length);
+    HRESULT Init(void* instance, CStaticWrappersManager* manager, const WrapperCreator* chain, uint32_t length,
+                 const WrapperChainIndex& index);
     // From now on m_pInstance is a heap copy that this exposer frees with `deleter`.
     void OwnInstance(NativeCopyDeleter deleter) { m_pfnDeleteInstance = deleter; }
 
@@ -67,9 +72,13 @@ private:
     IDispatch* CachedWrapper(DISPID dispid);
     // Remembers the wrapper that answers a DISPID; without memory for it the next call walks the chain.
     void Remember(DISPID dispid, uint32_t index);
+    // Through the chain's index: a name of the chain's members, and a DISPID that no wrapper owns.
+    HRESULT IndexedIDsOfNames(LPOLESTR* rgszNames, UINT cNames, DISPID* rgDispId);
+    HRESULT UnownedDispid();
 
     ATL::CComPtr<IUnknown> m_pUnkMarshaler;
     std::vector<ATL::CComPtr<IDispatch>> m_wrappers;
+    WrapperChainIndex m_index;
     std::mutex m_cacheLock;
     std::map<DISPID, uint32_t> m_dispidCache;  // guarded by m_cacheLock
     void* m_pInstance = nullptr;
@@ -77,9 +86,10 @@ private:
     CStaticWrappersManager* m_pManager = nullptr;
 };
 
-// Makes an exposer for a native object with the given wrapper chain and hands out its IDispatch with the
-// caller's only reference. With a deleter the object is a heap copy that passes to this call: the exposer
+// Makes an exposer for a native object with the given wrapper chain (and its index, when it has one) and
+// hands out its IDispatch with the caller's only reference. With a deleter the object is a heap copy that passes to this call: the exposer
 // owns it, and it is freed here at once when no exposer results. E_POINTER for a null result;
 // E_OUTOFMEMORY, with nothing handed out, when the exposer or any wrapper of its chain cannot be made.
 HRESULT CreateWrapperExposer(const WrapperCreator* chain, uint32_t length, void* object,
-                             CStaticWrappersManager* manager, NativeCopyDeleter ownedCopy, IDispatch** result);
+                             CStaticWrappersManager* manager, NativeCopyDeleter ownedCopy, IDispatch** result,
+                             const WrapperChainIndex& index = WrapperChainIndex());

@@ -71,8 +71,9 @@ ffi_type* passedType(const StaticParam& param, bool retval)
 
 }  // namespace
 
-MemberCall* newMemberCall(const StaticTypeLibData& data, const StaticFunc& func)
+MemberCall* newMemberCall(const StaticTypeLibData& data, uint32_t funcIndex)
 {
+    const StaticFunc& func = data.funcs[funcIndex];
     if (!structTypesReady())
         return nullptr;
     auto* call = new (std::nothrow) MemberCall();
@@ -102,6 +103,7 @@ MemberCall* newMemberCall(const StaticTypeLibData& data, const StaticFunc& func)
         delete call;
         return nullptr;
     }
+    call->thunk = data.thunks ? data.thunks[data.funcThunks[funcIndex]] : nullptr;
     return call;
 }
 
@@ -112,6 +114,8 @@ HRESULT callMember(const MemberCall& call, void* instance, unsigned slot, void**
     void* member = (*static_cast<void***>(instance))[slot];
     ffi_arg result = 0;
     try {
+        if (call.thunk)
+            return call.thunk(instance, slot, args + 1);
         ffi_call(const_cast<ffi_cif*>(&call.cif), FFI_FN(member), &result, args);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;

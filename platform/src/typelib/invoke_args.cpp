@@ -9,6 +9,9 @@
 // A raw pointer result comes back as VT_BYREF of its pointee type; an untyped one as VT_BYREF|VT_UI1.
 #include "typelib/invoke_args.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <new>
 
 #include "oleauto.h"
@@ -32,6 +35,67 @@ HRESULT coerce(VARIANT* to, VARIANT* from, VARTYPE vt)
         return S_OK;
     }
     return VariantChangeType(to, from, 0, vt);
+}
+
+// An integer or boolean argument for an integer parameter whose range holds its value: the conversion
+// can only copy the value, so it is done here instead of through VariantChangeType. A boolean is taken
+// only as VARIANT_TRUE or VARIANT_FALSE, and only for signed parameters. False when the general
+// conversion must decide (other types, values out of range).
+bool integerValue(const VARIANT& arg, int64_t* value)
+{
+    switch (arg.vt) {
+    case VT_I1: *value = arg.cVal; return true;
+    case VT_UI1: *value = arg.bVal; return true;
+    case VT_I2: *value = arg.iVal; return true;
+    case VT_UI2: *value = arg.uiVal; return true;
+    case VT_I4: case VT_INT: *value = arg.lVal; return true;
+    case VT_UI4: case VT_UINT: *value = arg.ulVal; return true;
+    case VT_I8: *value = arg.llVal; return true;
+    case VT_UI8: *value = static_cast<int64_t>(arg.ullVal); return arg.ullVal <= INT64_MAX;
+    default: return false;
+    }
+}
+
+struct IntegerRange {
+    VARTYPE vt;
+    int64_t min;
+    int64_t max;
+};
+
+constexpr IntegerRange kIntegerParams[] = {
+    {VT_I2, INT16_MIN, INT16_MAX}, {VT_UI2, 0, UINT16_MAX},   {VT_I4, INT32_MIN, INT32_MAX},
+    {VT_INT, INT32_MIN, INT32_MAX}, {VT_UI4, 0, UINT32_MAX}, {VT_UINT, 0, UINT32_MAX},
+    {VT_I8, INT64_MIN, INT64_MAX},  {VT_UI8, 0, INT64_MAX},   {VT_UI1, 0, UINT8_MAX},
+};
+
+bool bindExactInteger(const VARIANT& arg, VARTYPE vt, ArgSlot& slot, void** value)
+{
+    const IntegerRange* range = std::find_if(std::begin(kIntegerParams), std::end(kIntegerParams),
+                                             [vt](const IntegerRange& r) { return r.vt == vt; });
+    if (range == std::end(kIntegerParams))
+        return false;
+    int64_t number = 0;
+    if (arg.vt == VT_BOOL) {
+        if ((arg.boolVal != VARIANT_TRUE && arg.boolVal != VARIANT_FALSE) || range->min == 0)
+            return false;
+        number = arg.boolVal;
+    } else if (!integerValue(arg, &number)) {
+        return false;
+    }
+    if (number < range->min || number > range->max)
+        return false;
+    slot.temp.vt = vt;
+    slot.temp.llVal = 0;
+    switch (vt) {
+    case VT_I2: slot.temp.iVal = static_cast<SHORT>(number); break;
+    case VT_UI2: slot.temp.uiVal = static_cast<USHORT>(number); break;
+    case VT_UI1: slot.temp.bVal = static_cast<BYTE>(number); break;
+    case VT_I4: case VT_INT: slot.temp.lVal = static_cast<LONG>(number); break;
+    case VT_UI4: case VT_UINT: slot.temp.ulVal = static_cast<ULONG>(number); break;
+    default: slot.temp.llVal = number; break;  // VT_I8, and VT_UI8 within the signed range
+    }
+    *value = valueOf(&slot.temp, vt);
+    return true;
 }
 
 HRESULT bindConverted(VARIANT* arg, VARTYPE vt, ArgSlot& slot, void** value)
@@ -88,7 +152,7 @@ HRESULT bindArg(const StaticParam& param, VARIANT* arg, ArgSlot& slot, void** va
         arg = arg->pvarVal;
     }
     if (param.pointerDepth == 0) {
-        if (bindInPlace(param, arg, value))
+        if (bindInPlace(param, arg, value) || bindExactInteger(*arg, vt, slot, value))
             return S_OK;
         return bindConverted(arg, vt, slot, value);
     }

@@ -160,7 +160,7 @@ const MemberCall* StaticTypeLib::prepareMemberCall(uint32_t func)
     std::atomic<MemberCall*>& slot = calls_[func];
     MemberCall* call = nullptr;
     // Racing threads may each prepare one; the first to publish wins and the others drop theirs.
-    MemberCall* mine = newMemberCall(*data_, data_->funcs[func]);
+    MemberCall* mine = newMemberCall(*data_, func);
     if (!mine)
         return nullptr;
     if (slot.compare_exchange_strong(call, mine, std::memory_order_acq_rel))

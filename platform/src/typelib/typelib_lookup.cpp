@@ -62,6 +62,19 @@ int32_t searchFuncById(const StaticTypeLibData& data, const StaticType& type, ME
 
 int32_t findFuncByName(const StaticTypeLibData& data, const StaticType& type, const char16_t* name)
 {
+    if (data.nameSlices && type.funcCount != 0) {
+        const uint32_t hash = StaticNameHash(name);
+        const StaticHashSlice& slice = data.nameSlices[&type - data.types];
+        const uint32_t* slots = data.nameSlots + slice.first;
+        for (uint32_t k = 0;; ++k) {
+            const uint32_t slot = slots[StaticHashProbe(hash, k, slice.mask)];
+            if (slot == 0)
+                return -1;
+            const uint32_t func = type.firstFunc + slot - 1;
+            if (data.funcNameHashes[func] == hash && StaticSameName(text(data, data.funcs[func].name), name))
+                return static_cast<int32_t>(slot - 1);
+        }
+    }
     const uint16_t* begin = data.funcsByName + type.firstFunc;
     const uint16_t* end = begin + type.funcCount;
     const StaticFunc* funcs = data.funcs + type.firstFunc;

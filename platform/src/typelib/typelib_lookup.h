@@ -29,6 +29,7 @@ inline int32_t findFuncById(const StaticTypeLibData& data, const StaticType& typ
         return byId[guess];
     return searchFuncById(data, type, memid);
 }
+// Through the type's name table when the library has one, else by binary search.
 int32_t findFuncByName(const StaticTypeLibData& data, const StaticType& type, const char16_t* name);
 // The entries of data.names whose folded name equals the folded `name`.
 std::pair<const StaticNameEntry*, const StaticNameEntry*> findNames(const StaticTypeLibData& data,

@@ -1,5 +1,8 @@
 // The static factory through a wrappers manager: every name of the data file gives an exposer with its
 // chain in order, and only those exact names do; what an exposer answers; what a failed chain leaves.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -114,16 +117,54 @@ TEST_F(FactoryTest, OnlyExactNamesAreKnown)
         EXPECT_EQ(FindWrapperFactoryEntry(name), nullptr);
     }
     EXPECT_TRUE(Create(u"QFlags<enum Qt::DropAction>", nullptr));
-    // The first and last names in code-unit order bound the binary search.
-    EXPECT_TRUE(Create(u"QAbstractButton", nullptr));
-    EXPECT_TRUE(Create(u"type_info", nullptr));
+}
+
+// The name key reads the length and the first, middle and last four code units: names that agree on
+// all of them are told apart by the full comparison.
+TEST_F(FactoryTest, NamesWithTheSameKeyAreToldApart)
+{
+    const char16_t* const twins[][2] = {
+        {u"QHash<QObject *,QWidget *>", u"QHash<QObject *,QObject *>"},
+        {u"QHashNode<QObject *,QWidget *>", u"QHashNode<QObject *,QObject *>"},
+        {u"QHashNode<int,QHashDummyValue>", u"QHash<QString,QHashDummyValue>"},
+    };
+    for (const auto& pair : twins) {
+        const WrapperFactoryEntry* first = FindWrapperFactoryEntry(pair[0]);
+        const WrapperFactoryEntry* second = FindWrapperFactoryEntry(pair[1]);
+        ASSERT_TRUE(first && second) << Utf8(pair[0]);
+        EXPECT_EQ(std::u16string_view(FactoryName(*first)), pair[0]);
+        EXPECT_EQ(std::u16string_view(FactoryName(*second)), pair[1]);
+    }
+}
+
+// A host's name may end right before unreadable memory, and may start anywhere in a 16-byte block: the
+// lookup reads nothing beyond the block that holds the terminator.
+TEST_F(FactoryTest, NameEndingAtAnUnreadablePage)
+{
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    char* pages = static_cast<char*>(mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(pages, MAP_FAILED);
+    ASSERT_EQ(mprotect(pages + page, page, PROT_NONE), 0);
+    const std::u16string names[] = {u"QPoint", u"QWidget", u"QHash<QObject *,int>::const_iterator", u"QPoin"};
+    for (const std::u16string& name : names) {
+        for (size_t shift = 0; shift < 16; shift += 2) {
+            char16_t* text = reinterpret_cast<char16_t*>(pages + page - shift - (name.size() + 1) * sizeof(char16_t));
+            std::copy(name.begin(), name.end(), text);
+            text[name.size()] = u'\0';
+            const WrapperFactoryEntry* found = FindWrapperFactoryEntry(text);
+            EXPECT_EQ(found != nullptr, name != u"QPoin") << Utf8(name.c_str()) << " " << shift;
+            if (found)
+                EXPECT_EQ(std::u16string_view(FactoryName(*found)), name);
+        }
+    }
+    munmap(pages, 2 * page);
 }
 
 TEST_F(FactoryTest, LookupFindsEachRowByItsOwnName)
 {
     for (uint32_t row = 0; row < kWrapperFactorySize; ++row)
-        EXPECT_EQ(FindWrapperFactoryEntry(kWrapperFactory[row].name), &kWrapperFactory[row])
-            << Utf8(kWrapperFactory[row].name);
+        EXPECT_EQ(FindWrapperFactoryEntry(FactoryName(kWrapperFactory[row])), &kWrapperFactory[row])
+            << Utf8(FactoryName(kWrapperFactory[row]));
 }
 
 TEST_F(FactoryTest, ExposerIdentity)
