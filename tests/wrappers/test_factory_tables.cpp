@@ -3,7 +3,9 @@
 #include <string_view>
 #include <vector>
 
+#include "boxing/factory_index.h"
 #include "boxing/factory_tables.h"
+#include "dispatch/module_typelib.h"
 #include "wrappers/wrapper_test_support.h"
 
 namespace {
@@ -80,6 +82,43 @@ TEST(FactoryTables, OrderAndChains)
     EXPECT_EQ(ChainOf(find(u"QWorkspace")), Chain{"Iwrp_QWidget"});
     EXPECT_EQ(ChainOf(find(u"QHash<QObject *,int>::const_iterator")),
               Chain{"Iwrp_QHash_QObject___int__const_iterator"});
+}
+
+// The generator's hashes agree with the library's, and each chain's index finds every member of the chain
+// (by its name in any case, and by its DISPID) in the wrapper that owns it, and nothing else.
+TEST(FactoryTables, ChainIndexesFindEveryMemberInItsOwner)
+{
+    const StaticTypeLibData& lib = kWrappersTypeLib;
+    for (uint32_t row = 0; row < kWrapperFactorySize; ++row) {
+        const WrapperFactoryEntry& entry = kWrapperFactory[row];
+        SCOPED_TRACE(Ascii16(FactoryName(entry)));
+        EXPECT_EQ(kWrapperFactoryKeys[row], FactoryNameKey(FactoryName(entry), entry.nameLength));
+        const WrapperChainIndex index = FactoryChainIndex(entry);
+        const std::vector<std::string> chain = ChainOf(entry);
+        for (uint32_t w = 0; w < entry.chainLength; ++w) {
+            const StaticType& type = lib.types[index.types[w]];
+            EXPECT_EQ(Ascii16(lib.strings + type.name), chain[w]);
+            for (uint32_t f = type.firstFunc; f < type.firstFunc + type.funcCount; ++f) {
+                std::u16string name = lib.strings + lib.funcs[f].name;
+                EXPECT_EQ(lib.funcNameHashes[f], StaticNameHash(name.c_str()));
+                for (char16_t& c : name)
+                    c = c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 0x20) : c;
+                uint32_t owner = ~0u;
+                DISPID id = DISPID_UNKNOWN;
+                ASSERT_TRUE(index.FindName(name.c_str(), &owner, &id)) << Ascii16(name.c_str());
+                EXPECT_EQ(owner, w);
+                EXPECT_EQ(id, lib.funcs[f].memid);
+                owner = ~0u;
+                ASSERT_TRUE(index.FindId(lib.funcs[f].memid, &owner));
+                EXPECT_EQ(owner, w);
+            }
+        }
+        uint32_t owner = 0;
+        DISPID id = 0;
+        EXPECT_FALSE(index.FindName(u"NoSuchMember", &owner, &id));
+        EXPECT_FALSE(index.FindName(u"", &owner, &id));
+        EXPECT_FALSE(index.FindId(0x7FFFFFFF, &owner));
+    }
 }
 
 }  // namespace

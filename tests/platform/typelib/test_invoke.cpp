@@ -298,6 +298,38 @@ TEST_F(Invoke, IntegerArgumentsAndResult)
     EXPECT_EQ(result.intVal, -2);
 }
 
+// Integer and boolean arguments for an INT parameter: a value the parameter's range holds arrives as it
+// is (VARIANT_TRUE as -1); one out of range is refused, naming the argument's place in rgvarg.
+TEST_F(Invoke, IntegerArgumentsOfOtherIntegerTypes)
+{
+    struct Case {
+        VARTYPE vt;
+        int64_t value;  // written over the whole value field: each type reads its own low bytes
+        HRESULT expected;
+        int passed;
+    };
+    const Case cases[] = {
+        {VT_BOOL, VARIANT_TRUE, S_OK, -1},        {VT_BOOL, VARIANT_FALSE, S_OK, 0},
+        {VT_I1, -128, S_OK, -128},                {VT_UI1, 255, S_OK, 255},
+        {VT_I2, -32768, S_OK, -32768},            {VT_UI2, 65535, S_OK, 65535},
+        {VT_UI4, 0x7FFFFFFF, S_OK, 0x7FFFFFFF},   {VT_UINT, 7, S_OK, 7},
+        {VT_I8, INT32_MIN, S_OK, INT32_MIN},      {VT_UI8, 12, S_OK, 12},
+        {VT_UI4, 0x80000000, DISP_E_TYPEMISMATCH, 0},
+        {VT_I8, INT64_C(0x100000000), DISP_E_TYPEMISMATCH, 0},
+        {VT_UI8, -1, DISP_E_TYPEMISMATCH, 0},
+    };
+    for (const Case& c : cases) {
+        VARIANT arg = I4(0);
+        arg.vt = c.vt;
+        arg.llVal = c.value;
+        EXPECT_EQ(call(kAdd, {arg, I4(1)}), c.expected) << "type " << c.vt << ", value " << c.value;
+        if (c.expected == S_OK)
+            EXPECT_EQ(result.intVal, c.passed + 1) << "type " << c.vt;
+        else
+            EXPECT_EQ(argErr, 1u) << "type " << c.vt;
+    }
+}
+
 TEST_F(Invoke, RegisterAndStackArgumentsOfEveryWidth)
 {
     std::vector<VARIANT> in;
