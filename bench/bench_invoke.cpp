@@ -25,6 +25,7 @@
 #include "frame/wrappersinterfaces.h"
 #include "host/hostmoduleloader.h"
 #include "oleauto.h"
+#include "typeinfo.h"
 
 // The same work as the boxes' members, as Qt slots on the same objects.
 class QtPeer : public QObject {
@@ -112,7 +113,7 @@ VARIANT Boolean(bool value)
 // One member call as a host makes it: the box, the member's name, its arguments in natural order, and
 // the result it must give (VT_EMPTY: none is checked).
 struct BoxCall {
-    IDispatch* Session::*box;
+    ATL::CComPtr<IDispatch> Session::*box;
     const char16_t* name;
     std::vector<VARIANT> args;
     LONG expected;
@@ -288,7 +289,7 @@ BENCHMARK(QtByNameWidth);
 
 struct NameFamily {
     const char* title;          // the benchmark names' prefix
-    IDispatch* Session::*box;
+    ATL::CComPtr<IDispatch> Session::*box;
     UINT wrapper;               // whose members: the wrapper's index in the box's chain
 };
 
