@@ -55,8 +55,9 @@
 //   - paramCount counts the [out, retval] parameter too; at most one, and it is the last, with a
 //     pointerDepth of at least 1;
 //   - `names` holds exactly one entry per type name and one per function name.
-// Lookups by MEMBERID first try the position the MEMBERID would have if the type's ids were one
-// consecutive run, so such runs resolve without a search; gaps only cost a binary search.
+// Lookups by MEMBERID read the type's run table when the library has one; otherwise they first try the
+// position the MEMBERID would have if the type's ids were one consecutive run, so such runs resolve
+// without a search, and gaps cost a binary search.
 //
 // Optional tables (a generator that leaves them null gets binary searches and libffi calls instead):
 // funcNameHashes  funcCount entries: StaticNameHash of each function's name.
@@ -66,6 +67,10 @@
 // nameSlots       0 for an empty slot, else a local function index + 1. A function whose hash is h sits
 //                 at the first free slot from h & mask on, probing linearly (StaticHashProbe), inserted
 //                 in local index order.
+// idRuns          typeCount entries: each type's DISPIDs as one run from its lowest on, the slice
+//                 [first, first + count) of idRunSlots; count 0 where the type has none (its ids are
+//                 too far apart, or it has no functions), and its lookups then search funcsById.
+// idRunSlots      0 where no function has the DISPID lowest + k, else its local function index + 1.
 // thunks          the call thunks (StaticCallSlot<...>) of the distinct signatures the library uses.
 // funcThunks      funcCount entries: the index into thunks of each function's signature.
 //
@@ -147,6 +152,13 @@ struct StaticHashSlice {
     uint32_t mask;
 };
 
+// A type's DISPIDs from `lowest` on: slots [first, first + count) of idRunSlots.
+struct StaticIdRun {
+    uint32_t first;
+    uint32_t count;
+    MEMBERID lowest;
+};
+
 // Calls virtual-table slot `slot` of `instance` with the parameter values args[0], args[1], ... (each
 // the address of a value of the declared type) and returns the member's HRESULT.
 typedef HRESULT (*StaticCallThunk)(void* instance, unsigned slot, void* const* args);
@@ -183,6 +195,8 @@ struct StaticTypeLibData {
     const uint32_t* nameSlots = nullptr;
     const StaticCallThunk* thunks = nullptr;
     const uint16_t* funcThunks = nullptr;
+    const StaticIdRun* idRuns = nullptr;
+    const uint16_t* idRunSlots = nullptr;
 };
 
 // The hash of a name with ASCII letters folded to lower case, four UTF-16 code units to a 64-bit word:

@@ -56,7 +56,12 @@ class TypeLibTables(Fixture):
                       '    kStrings, 1, 3, {0x00000000, 0x0000, 0x0000, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, '
                       '0x01}}, 1, 0, 0x409, 0, 0, 0,\n'
                       '    kTypes, 3, kFuncs, 4, kParams, kCustData, kTypesByGuid, kNames, 7, kFuncsByName, '
-                      'kFuncsById,\n    kFuncNameHashes, kNameSlices, kNameSlots, kThunks, kFuncThunks};\n', text)
+                      'kFuncsById,\n    kFuncNameHashes, kNameSlices, kNameSlots, kThunks, kFuncThunks, kIdRuns, kIdRunSlots};\n',
+                      text)
+        # A's DISPIDs 0x0D001000 and 0x0D001002 leave a gap in its run; B and C have one member each.
+        self.assertEqual(array(text, 'kIdRuns[]'),
+                         ['{0, 3, 0x0D001000}, {3, 1, 0x0D001003}, {4, 1, 0x0D001000},'])
+        self.assertEqual(array(text, 'kIdRunSlots[]'), ['1, 0, 2, 1, 1,'])
         # A_get, B_name and C_get pass one pointer; A_set an integer and a pointer.
         self.assertEqual(array(text, 'kThunks[]'), ['&StaticCallSlot<void*>,', '&StaticCallSlot<int32_t, void*>,'])
         self.assertEqual(array(text, 'kFuncThunks[]'), ['0, 1, 0, 0,'])
@@ -67,6 +72,13 @@ class TypeLibTables(Fixture):
         slots = [int(n) for n in array(text, 'kNameSlots[]')[0].rstrip(',').split(', ')]
         self.assertEqual(sorted(slots[0:4]), [0, 0, 1, 2])
         self.assertEqual(slots[4 + (hashes[2] & 1)], 1)
+
+    def test_id_runs_only_where_they_stay_small(self):
+        cases = (([], (0, [])),
+                 ([0x00000001, 0xFFFFFFFF, 0x00000000], (-1, [2, 3, 1])),  # ordered as signed numbers
+                 ([0, 100], (0, [])))  # 101 slots for two members: searched instead
+        for ids, expected in cases:
+            self.assertEqual(emit_typelib.id_run([Namespace(dispid=d) for d in ids]), expected, ids)
 
     def test_member_orders_fold_case(self):
         core = CORE.replace('A_get ()', 'A_zeta ()').replace('A_set (', 'A_Alpha (').replace(

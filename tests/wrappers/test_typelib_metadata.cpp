@@ -2,6 +2,7 @@
 // attributes and documentation, the form of every interface and member, the custom data they carry, and
 // the lookups by IID and by name.
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "wrappers/wrapper_test_support.h"
@@ -99,6 +100,25 @@ TEST(TypeLibMetadata, EveryInterfaceAndMemberHasTheLibrarysForm)
         EXPECT_EQ(NameOf(baseInfo), "IDispatch");
 
         const std::string prefix = typeName.substr(5) + "_";  // members are <Class>_<method>
+        std::map<MEMBERID, UINT> indexById;
+        for (UINT f = 0; f < attr->cFuncs; ++f) {
+            FUNCDESC* desc = nullptr;
+            ASSERT_EQ(info->GetFuncDesc(f, &desc), S_OK);
+            indexById[desc->memid] = f;
+            info->ReleaseFuncDesc(desc);
+        }
+        // Every DISPID finds its member; a DISPID beside one, in a gap or past either end, finds only its own.
+        for (const auto& [id, f] : indexById) {
+            for (const MEMBERID probe : {id - 1, id, id + 1}) {
+                const auto owner = indexById.find(probe);
+                UINT index = ~0u;
+                const HRESULT hr = info->GetFuncIndexOfMemId(probe, INVOKE_FUNC, &index);
+                EXPECT_EQ(hr, owner != indexById.end() ? S_OK : TYPE_E_ELEMENTNOTFOUND) << typeName << " " << probe;
+                if (owner != indexById.end()) {
+                    EXPECT_EQ(index, owner->second) << typeName << " " << probe;
+                }
+            }
+        }
         for (UINT f = 0; f < attr->cFuncs; ++f) {
             FUNCDESC* desc = nullptr;
             ASSERT_EQ(info->GetFuncDesc(f, &desc), S_OK);

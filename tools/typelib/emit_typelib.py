@@ -61,6 +61,23 @@ def signed(dispid):
     return dispid - (1 << 32) if dispid & 0x80000000 else dispid
 
 
+def id_run(members):
+    """A type's DISPID run table: (lowest id, slots), slot k holding the local index + 1 of the member
+    whose DISPID is lowest + k, 0 where none has it; (0, []) for a type whose ids lie too far apart for a
+    table to stay small (more than twice as many slots as members, and some to spare)."""
+    if not members:
+        return 0, []
+    ids = [signed(m.dispid) for m in members]
+    lowest = min(ids)
+    span = max(ids) - lowest + 1
+    if span > 2 * len(ids) + 16:
+        return 0, []
+    slots = [0] * span
+    for k, dispid in enumerate(ids):
+        slots[dispid - lowest] = k + 1
+    return lowest, slots
+
+
 def memid(dispid):
     return '0x%08X' % dispid if dispid < 0x80000000 else 'static_cast<MEMBERID>(0x%08Xu)' % dispid
 
@@ -103,6 +120,12 @@ def render(lib):
         slots = hash_tables.table([(name_hashes[first + k], k + 1) for k in range(count)])
         name_slices.append((len(name_slots), len(slots) - 1))
         name_slots += slots
+
+    id_runs, id_run_slots = [], []
+    for i, _, _, _ in types:
+        lowest, run = id_run(i.members)
+        id_runs.append((len(id_run_slots), len(run), memid(lowest & 0xFFFFFFFF)))
+        id_run_slots += run
 
     names = []  # (name, type index, function index or None), sorted by folded name
     for n, (i, _, first, count) in enumerate(types):
@@ -156,6 +179,10 @@ def render(lib):
     out += _rows(['{%d, %d}' % slice for slice in name_slices], 8)
     out += ['};', '', 'constexpr uint32_t kNameSlots[] = {']
     out += _rows(name_slots, 24)
+    out += ['};', '', '// first slot, count, lowest DISPID', 'constexpr StaticIdRun kIdRuns[] = {']
+    out += _rows(['{%d, %d, %s}' % run for run in id_runs], 4)
+    out += ['};', '', 'constexpr uint16_t kIdRunSlots[] = {']
+    out += _rows(id_run_slots or [0], 24)
     out += ['};', '', 'constexpr StaticCallThunk kThunks[] = {']
     out += ['    &StaticCallSlot<%s>,' % ', '.join(signature) for signature in thunks]
     out += ['};', '', 'constexpr uint16_t kFuncThunks[] = {']
@@ -168,7 +195,7 @@ def render(lib):
                                                              major, minor, a['lcid']),
             '    kTypes, %d, kFuncs, %d, kParams, kCustData, kTypesByGuid, kNames, %d, kFuncsByName, kFuncsById,'
             % (len(types), len(funcs), len(names)),
-            '    kFuncNameHashes, kNameSlices, kNameSlots, kThunks, kFuncThunks};',
+            '    kFuncNameHashes, kNameSlices, kNameSlots, kThunks, kFuncThunks, kIdRuns, kIdRunSlots};',
             '']
     return '\n'.join(out)
 

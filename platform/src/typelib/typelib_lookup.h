@@ -15,11 +15,19 @@ int compareFolded(const char16_t* a, const char16_t* b);
 
 // Index into data.types, or -1.
 int32_t findTypeByGuid(const StaticTypeLibData& data, const GUID& guid);
-// Local function index (0 .. type.funcCount - 1), or -1. A type's DISPIDs are mostly one consecutive
-// run, so the position an id would have in such a run is tried first; gaps fall back to a binary search.
+// Local function index (0 .. type.funcCount - 1), or -1; `type` is an entry of data.types. Through the
+// type's run table when it has one. Otherwise, as a type's DISPIDs are mostly one consecutive run, the
+// position an id would have in such a run is tried first; gaps fall back to a binary search.
 int32_t searchFuncById(const StaticTypeLibData& data, const StaticType& type, MEMBERID memid);
 inline int32_t findFuncById(const StaticTypeLibData& data, const StaticType& type, MEMBERID memid)
 {
+    if (data.idRuns) {
+        const StaticIdRun& run = data.idRuns[&type - data.types];
+        if (run.count != 0) {
+            const uint32_t at = static_cast<uint32_t>(memid) - static_cast<uint32_t>(run.lowest);
+            return at < run.count ? static_cast<int32_t>(data.idRunSlots[run.first + at]) - 1 : -1;
+        }
+    }
     if (type.funcCount == 0)
         return -1;
     const uint16_t* byId = data.funcsById + type.firstFunc;
