@@ -21,11 +21,22 @@ QPoint GetNativeFrameOffset(QWidget* native, HWND window)
     return offset;
 }
 
-HWND MapToNativeWindow(QWidget* widget, QPoint& point)
+HWND NativeWindowOf(QWidget* widget)
 {
     if (widget == nullptr)
         return nullptr;
-    const WId window = widget->effectiveWinId();
+    // effectiveWinId answers 0 for a widget that was never created, whatever its ancestors have.
+    WId id = widget->effectiveWinId();
+    if (id == 0) {
+        const QWidget* nativeParent = widget->nativeParentWidget();
+        id = nativeParent != nullptr ? nativeParent->internalWinId() : 0;
+    }
+    return reinterpret_cast<HWND>(id);
+}
+
+HWND MapToNativeWindow(QWidget* widget, QPoint& point)
+{
+    const WId window = reinterpret_cast<WId>(NativeWindowOf(widget));
     if (window == 0)
         return nullptr;
     QWidget* native = QWidget::find(window);

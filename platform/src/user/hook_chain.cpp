@@ -11,6 +11,7 @@
 
 #include "kernel.h"
 #include "kernel/thread_registry.h"
+#include "user/window_registry.h"
 
 namespace rk {
 namespace {
@@ -81,6 +82,7 @@ HHOOK SetWindowsHookExW(int idHook, HOOKPROC lpfn, HINSTANCE, DWORD dwThreadId)
     }
     static std::atomic<uintptr_t> nextId{1};
     auto hook = std::make_shared<rk::Hook>(nextId++, lpfn);
+    rk::AwaitApplicationStart();  // the application thread may not have registered itself yet
     const bool installed = dwThreadId != 0 && rk::WithQueueThread(dwThreadId, [&](rk::ThreadRecord& record) {
         auto& hooks = record.chains[chain];
         hooks.insert(hooks.begin(), hook);

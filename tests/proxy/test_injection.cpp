@@ -1,0 +1,46 @@
+// The proxy loaded from a host thread into a Qt program that is already running and was never linked
+// with the platform layer: its first answers must see the program as it is. The program
+// (injection/plain_qt_program.cpp) compares them with Qt's own view; it starts afresh for every run,
+// since what is tested is the first call after loading, which races the program's GUI thread.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "hostproxysession.h"
+
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+ProgramRun RunPlainProgram()
+{
+    ProgramRun run;
+    const std::string command =
+        std::string("'" RK_PLAIN_QT_PROGRAM "' '") + CHostProxySession::BuiltLibrary() + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char buffer[512];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.output.append(buffer, got);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(Injection, FirstAnswersSeeTheRunningProgramAsItIs)
+{
+    for (int attempt = 1; attempt <= 12; ++attempt) {
+        const ProgramRun run = RunPlainProgram();
+        ASSERT_EQ(run.exitCode, 0) << "run " << attempt << ":\n" << run.output;
+    }
+}
+
+}  // namespace
