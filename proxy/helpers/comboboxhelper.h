@@ -1,4 +1,10 @@
-// The helper of combo boxes.
+// The helper of combo boxes: texts, the popup list (open, close, an item's rectangle, scrolling an item
+// into it) and the item count.
+//
+// Threading: texts and the current index are read on the caller's thread. The popup, the list's
+// creation and layout and the count go to the box's GUI thread; a call that could not run there returns
+// RunOnWidgetThread's failure. The list has a window only once the popup has been shown, so before that
+// an item's rectangle and scrolling fail.
 #pragma once
 
 #include "helpers/basecontrolhelper.h"
@@ -14,14 +20,14 @@ public:
     COM_INTERFACE_ENTRY(IrkQtBaseItemsWidgetHelper)
     END_COM_MAP()
 
-    HRESULT GetCurrentIndex(QComboBox*, int*) RK_NOT_BUILT
-    HRESULT GetItemText(QComboBox*, int, BSTR*) RK_NOT_BUILT
-    HRESULT GetItemRect(QComboBox*, int, int*, int*, int*, int*) RK_NOT_BUILT
-    HRESULT SelectItem(QComboBox*, int) RK_NOT_BUILT
-    HRESULT ShowPopup(QComboBox*, VARIANT_BOOL) RK_NOT_BUILT
-    HRESULT IsPopupVisible(QComboBox*, VARIANT_BOOL*) RK_NOT_BUILT
-    HRESULT GetViewPort(QWidget*, int, QWidget**) RK_NOT_BUILT
-    HRESULT GetItemCount(QWidget*, int*) RK_NOT_BUILT
-    HRESULT GetSelectionMode(QWidget*, int*) RK_NOT_BUILT
-    HRESULT SelectAll(QWidget*, VARIANT_BOOL) RK_NOT_BUILT
+    HRESULT GetCurrentIndex(QComboBox*, int*) override;
+    HRESULT GetItemText(QComboBox*, int, BSTR*) override;
+    HRESULT GetItemRect(QComboBox*, int, int*, int*, int*, int*) override;
+    HRESULT SelectItem(QComboBox*, int) override;
+    HRESULT ShowPopup(QComboBox*, VARIANT_BOOL) override;
+    HRESULT IsPopupVisible(QComboBox*, VARIANT_BOOL*) override;
+    HRESULT GetViewPort(QWidget*, int, QWidget**) override;
+    HRESULT GetItemCount(QWidget*, int*) override;
+    HRESULT GetSelectionMode(QWidget*, int*) override;
+    HRESULT SelectAll(QWidget*, VARIANT_BOOL) override;
 };

@@ -1,5 +1,9 @@
 // The helpers of menus and menu bars. The menu bar helper answers the menu interface too (through the
 // menu helper's map, chained behind its own entries), with the menu bar as the menu.
+//
+// Actions are named by their position in the widget's action list; a position outside the list gives
+// E_FAIL. Threading: the menu helper reads everything on the caller's thread; the menu bar helper lays
+// the bar out, and reads an entry's place in the extension menu, on the bar's GUI thread.
 #pragma once
 
 #include "helpers/basecontrolhelper.h"
@@ -10,21 +14,21 @@ public:
     COM_INTERFACE_ENTRY(IrkQtMenuHelper)
     END_COM_MAP()
 
-    HRESULT GetActionText(QWidget*, int, BSTR*) RK_NOT_BUILT
-    HRESULT GetActionCount(QWidget*, int*) RK_NOT_BUILT
-    HRESULT GetSubMenu(QWidget*, int, QMenu**) RK_NOT_BUILT
-    HRESULT GetActionPath(QWidget*, int, BSTR*) RK_NOT_BUILT
-    HRESULT GetActionIndexAt(QWidget*, int, int, int*) RK_NOT_BUILT
-    HRESULT GetOwner(QWidget*, QWidget**, VARIANT_BOOL*) RK_NOT_BUILT
-    HRESULT IsSubMenuVisible(QWidget*, int, VARIANT_BOOL*) RK_NOT_BUILT
-    HRESULT IsEnabled(QWidget*, int, VARIANT_BOOL*) RK_NOT_BUILT
-    HRESULT IsChecked(QWidget*, int, VARIANT_BOOL*) RK_NOT_BUILT
-    HRESULT IsCheckable(QWidget*, int, VARIANT_BOOL*) RK_NOT_BUILT
-    HRESULT IsSeparator(QWidget*, int, VARIANT_BOOL*) RK_NOT_BUILT
-    HRESULT HasIcon(QWidget*, int, VARIANT_BOOL*) RK_NOT_BUILT
-    HRESULT GetActionRect(QWidget*, VARIANT_BOOL, int, int*, int*, int*, int*) RK_NOT_BUILT
-    HRESULT GetAction(QWidget*, int, QAction**) RK_NOT_BUILT
-    HRESULT GetWindowHandle(QWidget*, int, int*) RK_NOT_BUILT
+    HRESULT GetActionText(QWidget*, int, BSTR*) override;
+    HRESULT GetActionCount(QWidget*, int*) override;
+    HRESULT GetSubMenu(QWidget*, int, QMenu**) override;
+    HRESULT GetActionPath(QWidget*, int, BSTR*) override;
+    HRESULT GetActionIndexAt(QWidget*, int, int, int*) override;
+    HRESULT GetOwner(QWidget*, QWidget**, VARIANT_BOOL*) override;
+    HRESULT IsSubMenuVisible(QWidget*, int, VARIANT_BOOL*) override;
+    HRESULT IsEnabled(QWidget*, int, VARIANT_BOOL*) override;
+    HRESULT IsChecked(QWidget*, int, VARIANT_BOOL*) override;
+    HRESULT IsCheckable(QWidget*, int, VARIANT_BOOL*) override;
+    HRESULT IsSeparator(QWidget*, int, VARIANT_BOOL*) override;
+    HRESULT HasIcon(QWidget*, int, VARIANT_BOOL*) override;
+    HRESULT GetActionRect(QWidget*, VARIANT_BOOL, int, int*, int*, int*, int*) override;
+    HRESULT GetAction(QWidget*, int, QAction**) override;
+    HRESULT GetWindowHandle(QWidget*, int, int*) override;
 };
 
 class ATL_NO_VTABLE CrkQtMenuBarHelper : public CrkQtMenuHelper,
@@ -37,7 +41,11 @@ public:
     COM_INTERFACE_ENTRY_CHAIN(CrkQtMenuHelper)
     END_COM_MAP()
 
-    HRESULT FindMenuByTitle(QWidget*, BSTR, QMenu**) RK_NOT_BUILT
-    HRESULT IsActionOnBar(QWidget*, int, VARIANT_BOOL*) RK_NOT_BUILT
-    HRESULT GetViewPort(QWidget*, int, QWidget**) RK_NOT_BUILT
+    HRESULT FindMenuByTitle(QWidget*, BSTR, QMenu**) override;
+    HRESULT IsActionOnBar(QWidget*, int, VARIANT_BOOL*) override;
+    HRESULT GetViewPort(QWidget*, int, QWidget**) override;
+
+    // The menu helper's, replaced: an entry lies on the bar or in the menu of the bar's extension button.
+    HRESULT GetActionRect(QWidget*, VARIANT_BOOL, int, int*, int*, int*, int*) override;
+    HRESULT GetWindowHandle(QWidget*, int, int*) override;
 };

@@ -1,4 +1,7 @@
 // The helpers of tab widgets and tool buttons.
+//
+// Threading: reads on the caller's thread; a tab's rectangle and the selection of a tab go to the GUI
+// thread, and a call that could not run there returns RunOnWidgetThread's failure.
 #pragma once
 
 #include "helpers/basecontrolhelper.h"
@@ -9,12 +12,12 @@ public:
     COM_INTERFACE_ENTRY(IrkQtToolButtonHelper)
     END_COM_MAP()
 
-    HRESULT GetText(QToolButton*, BSTR*) RK_NOT_BUILT
-    HRESULT IsEnabled(QToolButton*, VARIANT_BOOL*) RK_NOT_BUILT
-    HRESULT IsChecked(QToolButton*, VARIANT_BOOL*) RK_NOT_BUILT
-    HRESULT IsCheckable(QToolButton*, VARIANT_BOOL*) RK_NOT_BUILT
-    HRESULT IsVisible(QToolButton*, VARIANT_BOOL*) RK_NOT_BUILT
-    HRESULT HasMenu(QToolButton*, VARIANT_BOOL*) RK_NOT_BUILT
+    HRESULT GetText(QToolButton*, BSTR*) override;
+    HRESULT IsEnabled(QToolButton*, VARIANT_BOOL*) override;
+    HRESULT IsChecked(QToolButton*, VARIANT_BOOL*) override;
+    HRESULT IsCheckable(QToolButton*, VARIANT_BOOL*) override;
+    HRESULT IsVisible(QToolButton*, VARIANT_BOOL*) override;
+    HRESULT HasMenu(QToolButton*, VARIANT_BOOL*) override;
 };
 
 class ATL_NO_VTABLE CrkQtTabWidgetHelper : public CrkQtBaseControlHelper,
@@ -26,11 +29,11 @@ public:
     COM_INTERFACE_ENTRY(IrkQtViewPortProviderHelper)
     END_COM_MAP()
 
-    HRESULT GetCount(QTabWidget*, int*) RK_NOT_BUILT
-    HRESULT GetCurrentIndex(QTabWidget*, int*) RK_NOT_BUILT
-    HRESULT GetTabText(QTabWidget*, int, BSTR*) RK_NOT_BUILT
-    HRESULT GetTabRect(QTabWidget*, int, int*, int*, int*, int*) RK_NOT_BUILT
-    HRESULT SelectTab(QTabWidget*, int, VARIANT_BOOL*) RK_NOT_BUILT
-    HRESULT IsTabEnabled(QTabWidget*, int, VARIANT_BOOL*) RK_NOT_BUILT
-    HRESULT GetViewPort(QWidget*, int, QWidget**) RK_NOT_BUILT
+    HRESULT GetCount(QTabWidget*, int*) override;
+    HRESULT GetCurrentIndex(QTabWidget*, int*) override;
+    HRESULT GetTabText(QTabWidget*, int, BSTR*) override;
+    HRESULT GetTabRect(QTabWidget*, int, int*, int*, int*, int*) override;
+    HRESULT SelectTab(QTabWidget*, int, VARIANT_BOOL*) override;
+    HRESULT IsTabEnabled(QTabWidget*, int, VARIANT_BOOL*) override;
+    HRESULT GetViewPort(QWidget*, int, QWidget**) override;
 };

@@ -1,0 +1,178 @@
+#include "helpers/comboboxhelper.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+
+#include "helpers/controlfacts.h"
+#include "helpers/helperargs.h"
+#include "helpers/nativewindow.h"
+#include "helpers/widgetthread.h"
+#include "objectmodel/qtstrings.h"
+
+namespace {
+
+// The model index of a row of the combo box, in the column and under the root that the box shows.
+QModelIndex ComboItemIndex(QComboBox* box, int row)
+{
+    QAbstractItemModel* model = box->model();
+    return model != nullptr ? model->index(row, box->modelColumn(), box->rootModelIndex()) : QModelIndex();
+}
+
+// The popup list of the combo box. QComboBox::view creates the list and its popup container the first
+// time it is asked, so it is asked on the box's own GUI thread: the widgets must be born there.
+// A failure when that call did not run (and then *view is null).
+HRESULT FetchComboView(QComboBox* box, QAbstractItemView** view)
+{
+    struct Fetch {
+        QComboBox* box;
+        QAbstractItemView* view = nullptr;
+    } fetch{box};
+    *view = nullptr;
+    const HRESULT hr = RunOnWidgetThread(box, [](void* data) {
+        auto* record = static_cast<Fetch*>(data);
+        record->view = record->box->view();
+    }, &fetch);
+    if (SUCCEEDED(hr))
+        *view = fetch.view;
+    return hr;
+}
+
+// The view for an item that exists: E_FAIL for a row without an item or a box without a view.
+HRESULT ViewForItem(QComboBox* box, int row, QAbstractItemView** view, QModelIndex* index)
+{
+    *index = ComboItemIndex(box, row);
+    if (!index->isValid())
+        return E_FAIL;
+    const HRESULT hr = FetchComboView(box, view);
+    if (FAILED(hr))
+        return hr;
+    return *view != nullptr ? S_OK : E_FAIL;
+}
+
+struct ViewCall {
+    QAbstractItemView* view;
+    QModelIndex index{};
+    QRect rect{0, 0, -1, -1};
+};
+
+}  // namespace
+
+HRESULT CrkQtComboBoxHelper::GetCurrentIndex(QComboBox* box, int* index)
+{
+    if (const HRESULT hr = CheckCall(box, index); FAILED(hr))
+        return hr;
+    *index = box->currentIndex();
+    return S_OK;
+}
+
+HRESULT CrkQtComboBoxHelper::GetItemText(QComboBox* box, int index, BSTR* text)
+{
+    if (const HRESULT hr = CheckCall(box, text); FAILED(hr))
+        return hr;
+    // An index without an item gives the empty text, as QComboBox answers.
+    *text = QStringToBSTR(index == -1 ? box->currentText() : box->itemText(index));
+    return S_OK;
+}
+
+HRESULT CrkQtComboBoxHelper::GetItemRect(QComboBox* box, int index, int* x, int* y, int* width, int* height)
+{
+    if (const HRESULT hr = CheckCall(box, x, y, width, height); FAILED(hr))
+        return hr;
+    ViewCall call{nullptr};
+    if (const HRESULT hr = ViewForItem(box, index, &call.view, &call.index); FAILED(hr))
+        return hr;
+    // The view lays its items out on its own thread; the rectangle is in its viewport's coordinates.
+    const HRESULT hr = RunOnWidgetThread(call.view, [](void* data) {
+        auto* record = static_cast<ViewCall*>(data);
+        record->rect = record->view->visualRect(record->index);
+    }, &call);
+    if (FAILED(hr))
+        return hr;
+    QPoint corner = call.rect.topLeft();
+    MapToNativeWindow(call.view->viewport(), corner);
+    WriteRect(QRect(corner, call.rect.size()), x, y, width, height);
+    return S_OK;
+}
+
+HRESULT CrkQtComboBoxHelper::SelectItem(QComboBox* box, int index)
+{
+    if (const HRESULT hr = CheckCall(box); FAILED(hr))
+        return hr;
+    ViewCall call{nullptr};
+    if (const HRESULT hr = ViewForItem(box, index, &call.view, &call.index); FAILED(hr))
+        return hr;
+    // Only brings the item into sight in the popup list; the box's current item stays.
+    return RunOnWidgetThread(call.view, [](void* data) {
+        auto* record = static_cast<ViewCall*>(data);
+        record->view->scrollTo(record->index, QAbstractItemView::EnsureVisible);
+    }, &call);
+}
+
+HRESULT CrkQtComboBoxHelper::ShowPopup(QComboBox* box, VARIANT_BOOL show)
+{
+    if (const HRESULT hr = CheckCall(box); FAILED(hr))
+        return hr;
+    // Only VARIANT_TRUE opens; any other value closes. Both are virtual, so an application's override runs.
+    if (show == VARIANT_TRUE)
+        return RunOnWidgetThread(box, [](void* data) { static_cast<QComboBox*>(data)->showPopup(); }, box);
+    return RunOnWidgetThread(box, [](void* data) { static_cast<QComboBox*>(data)->hidePopup(); }, box);
+}
+
+HRESULT CrkQtComboBoxHelper::IsPopupVisible(QComboBox* box, VARIANT_BOOL* visible)
+{
+    if (const HRESULT hr = CheckCall(box, visible); FAILED(hr))
+        return hr;
+    *visible = ToVariantBool(IsComboPopupVisible(box));
+    return S_OK;
+}
+
+HRESULT CrkQtComboBoxHelper::GetViewPort(QWidget* control, int kind, QWidget** viewport)
+{
+    if (const HRESULT hr = CheckCall(control, viewport); FAILED(hr))
+        return hr;
+    *viewport = nullptr;
+    auto* box = qobject_cast<QComboBox*>(control);
+    if (box == nullptr)
+        return E_INVALIDARG;
+    if (kind != 0)
+        return E_FAIL;
+    QAbstractItemView* view = nullptr;
+    if (const HRESULT hr = FetchComboView(box, &view); FAILED(hr))
+        return hr;
+    if (view == nullptr)
+        return E_FAIL;
+    *viewport = view->viewport();
+    return S_OK;
+}
+
+HRESULT CrkQtComboBoxHelper::GetItemCount(QWidget* control, int* count)
+{
+    if (const HRESULT hr = CheckCall(control, count); FAILED(hr))
+        return hr;
+    auto* box = qobject_cast<QComboBox*>(control);
+    if (box == nullptr)
+        return E_INVALIDARG;
+    struct Count {
+        QComboBox* box;
+        int count = 0;
+    } call{box};
+    const HRESULT hr = RunOnWidgetThread(box, [](void* data) {
+        auto* record = static_cast<Count*>(data);
+        record->count = record->box->count();
+    }, &call);
+    *count = call.count;
+    return hr;
+}
+
+HRESULT CrkQtComboBoxHelper::GetSelectionMode(QWidget* control, int* mode)
+{
+    if (const HRESULT hr = CheckCall(control, mode); FAILED(hr))
+        return hr;
+    *mode = ToHostSelectionMode(QAbstractItemView::NoSelection);  // a combo box selects no items
+    return S_OK;
+}
+
+HRESULT CrkQtComboBoxHelper::SelectAll(QWidget* control, VARIANT_BOOL)
+{
+    return CheckCall(control);  // nothing to select in a combo box
+}
