@@ -45,8 +45,8 @@ bool RunOnThreadId(DWORD threadId, WindowContextCallback callback, void* data);
 class ClvWindowContext {
 public:
     // The process-wide context, created on first use (a module calls this at its place in its load
-    // order) and shut down when the module's statics are destroyed. The object itself is never
-    // destroyed: calls from other threads may still be leaving it when the module goes.
+    // order) and shut down when the module's statics are destroyed. It is freed then too, unless a call
+    // is still inside it (the module then stays loaded, see Shutdown).
     static ClvWindowContext& Instance();
 
     // See the top of this file. A null callback is allowed: the call then only waits for the target
@@ -55,9 +55,12 @@ public:
 
     // From now on every call runs its callback directly on the calling thread. Requests still queued are
     // withdrawn and their callers return false; callers whose request is running are waited for (in
-    // steps of 10 ms, at most 6000 ms); then every hook still installed is removed. Later calls return
-    // at once.
-    void Shutdown();
+    // steps of 10 ms, at most 6000 ms); then every hook still installed is removed. Returns whether no
+    // call is inside the context any more: false when callers were still waiting for their running
+    // requests when the time was up. Their hooks then stay (their code must stay loaded anyway, and the
+    // empty queue makes them do nothing), and so must the module that holds this code. Later calls do
+    // nothing more and answer the same.
+    bool Shutdown();
 
     ClvWindowContext(const ClvWindowContext&) = delete;
     ClvWindowContext& operator=(const ClvWindowContext&) = delete;
@@ -85,6 +88,6 @@ private:
     std::mutex m_queueLock;
     std::deque<CThreadRequest*> m_queue;
     std::atomic<bool> m_shuttingDown{false};
-    // Calls that went the hook way and have not returned yet.
+    // Calls that have not returned yet.
     std::atomic<int> m_callsInFlight{0};
 };

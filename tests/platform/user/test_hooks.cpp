@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
@@ -284,6 +285,62 @@ TEST(HookChain, UnhookStopsFurtherRuns)
     SetLastError(0);
     EXPECT_FALSE(UnhookWindowsHookEx(hook));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HOOK_HANDLE));
+}
+
+// A hook that another thread removes while it runs: the removal returns only once the procedure has
+// returned, so its module may go right after. A hook that removes itself does not wait for itself.
+std::atomic<int> g_slowState{0};  // 1 inside the procedure, 2 let go, 3 returned
+std::atomic<HHOOK> g_selfRemoving{nullptr};
+
+LRESULT SlowHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    g_slowState = 1;
+    while (g_slowState != 2)
+        std::this_thread::yield();
+    const LRESULT result = CallNextHookEx(nullptr, code, wParam, lParam);
+    g_slowState = 3;
+    return result;
+}
+
+LRESULT SelfRemovingHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    Record({"self", GetCurrentThreadId(), code, wParam, 0, 0, 0, nullptr});
+    EXPECT_TRUE(UnhookWindowsHookEx(g_selfRemoving));
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST(HookChain, RemovalWaitsForRunningCallsOfOtherThreads)
+{
+    g_slowState = 0;
+    HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, SlowHook, nullptr, g_guiTid);
+    ASSERT_NE(hook, nullptr);
+    ASSERT_TRUE(PostThreadMessageW(g_guiTid, WM_NULL, 0, 0));
+    std::atomic<int> stateWhenRemoved{-1};
+    std::thread remover([&] {
+        while (g_slowState != 1)
+            std::this_thread::yield();
+        EXPECT_TRUE(UnhookWindowsHookEx(hook));
+        stateWhenRemoved = g_slowState.load();
+    });
+    std::thread letGo([&] {
+        while (g_slowState != 1)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the remover is inside its call by now
+        g_slowState = 2;
+    });
+    ASSERT_TRUE(ProcessEventsUntil([&] { return stateWhenRemoved != -1; }));
+    remover.join();
+    letGo.join();
+    EXPECT_EQ(stateWhenRemoved, 3) << "the removal returned while the procedure was still running";
+
+    ResetCalls();
+    g_selfRemoving = SetWindowsHookExW(WH_GETMESSAGE, SelfRemovingHook, nullptr, g_guiTid);
+    ASSERT_NE(g_selfRemoving.load(), nullptr);
+    ASSERT_TRUE(PostThreadMessageW(g_guiTid, WM_NULL, 0, 0));
+    ASSERT_TRUE(ProcessEventsUntil([] { return CallCount() == 1; }));
+    ASSERT_TRUE(PostThreadMessageW(g_guiTid, WM_NULL, 0, 0));
+    RetrieveMessages();
+    EXPECT_EQ(CallCount(), 1u);
 }
 
 // Two hooks on one chain: `older` was installed first, so `newer` runs first and decides whether the
