@@ -1,12 +1,13 @@
 // librkQtProxy.so, the library the host loads: its one export, GetModuleIntf, in front of the proxy's
 // code, which lives in librkQtProxyCore.so (entry.cpp). At load the shim loads that library (from its own
-// folder, else where the build put it) and attaches it; at unload it has it detach and then unloads it,
+// folder, else from its run path, where the build put it) and attaches it; at unload it has it detach and then unloads it,
 // unless the host still holds objects of it or calls are still running in it. The code then stays loaded
 // for the rest of the process, so that the host's late calls and releases reach live code. A shared object
 // cannot keep itself loaded once its own unload has begun, hence the two libraries.
 #include <dlfcn.h>
 
 #include <string>
+#include <vector>
 
 #include "thismodule.h"
 #include "wintypes.h"
@@ -50,16 +51,32 @@ public:
     }
 
 private:
+    // Beside this library, else in the folders of its own library search path (its run path). These are
+    // looked up here, since which object calls dlopen, and so whose run path applies, is not certain
+    // when a tool such as a sanitizer stands between.
     static void* Load()
     {
         Dl_info self = {};
-        if (dladdr(reinterpret_cast<void*>(&ThisModule), &self) != 0 && self.dli_fname != nullptr) {
-            const std::string path = self.dli_fname;
-            const std::string beside = path.substr(0, path.rfind('/') + 1) + kCoreName;
-            if (void* core = dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL))
-                return core;
+        if (dladdr(reinterpret_cast<void*>(&ThisModule), &self) == 0 || self.dli_fname == nullptr)
+            return nullptr;
+        const std::string path = self.dli_fname;
+        std::vector<std::string> folders{path.substr(0, path.rfind('/'))};
+        if (void* shim = dlopen(self.dli_fname, RTLD_NOW | RTLD_NOLOAD)) {
+            Dl_serinfo size = {};
+            if (dlinfo(shim, RTLD_DI_SERINFOSIZE, &size) == 0) {
+                std::vector<char> buffer(size.dls_size);
+                auto* info = reinterpret_cast<Dl_serinfo*>(buffer.data());
+                *info = size;
+                if (dlinfo(shim, RTLD_DI_SERINFO, info) == 0)
+                    for (unsigned i = 0; i < info->dls_cnt; ++i)
+                        folders.push_back(info->dls_serpath[i].dls_name);
+            }
+            dlclose(shim);
         }
-        return dlopen(kCoreName, RTLD_NOW | RTLD_LOCAL);  // this library's run path
+        for (const std::string& folder : folders)
+            if (void* core = dlopen((folder + "/" + kCoreName).c_str(), RTLD_NOW | RTLD_LOCAL))
+                return core;
+        return nullptr;
     }
 
     void* m_handle = nullptr;

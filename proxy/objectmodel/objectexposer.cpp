@@ -36,6 +36,8 @@ HRESULT CrkQtObjectExposer::GetTypeInfo(ITypeInfo** result)
         return E_POINTER;
     *result = nullptr;
     std::lock_guard<std::mutex> lock(m_typeInfoMutex);
+    if (m_released)
+        return CrkQtCustomTypeInfo::Create(shared_from_this(), result);
     if (!m_typeInfo) {
         const HRESULT hr = CrkQtCustomTypeInfo::Create(shared_from_this(), &m_typeInfo);
         if (FAILED(hr))
@@ -49,6 +51,7 @@ void CrkQtObjectExposer::ReleaseTypeInfo()
     ATL::CComPtr<ITypeInfo> released;
     {
         std::lock_guard<std::mutex> lock(m_typeInfoMutex);
+        m_released = true;
         released.Attach(m_typeInfo.Detach());
     }
 }

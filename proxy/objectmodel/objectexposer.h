@@ -5,7 +5,9 @@
 // Ownership: made and held by the class registry (classregistry.h) through shared pointers; the type
 // description holds one too, so that a description the host still holds after the registry was cleared
 // keeps working. The exposer holds its description until ReleaseTypeInfo, which the registry calls when
-// it lets the exposer go (the two would otherwise keep each other alive).
+// it lets the exposer go (the two would otherwise keep each other alive); from then on it keeps none, so
+// a description asked for afterwards (a superclass's, through a description the host kept) goes with its
+// last reference.
 //
 // Threading: read-only after construction but for the cached description, which a mutex guards, so each
 // class gets exactly one description however many threads ask at once.
@@ -40,9 +42,9 @@ public:
     const std::vector<std::unique_ptr<CrkQtMemberExposer>>& Members() const { return m_members; }
 
     // The class's type description with a new reference; made on the first call (a failure is returned
-    // and the next call tries again).
+    // and the next call tries again), and on every call after ReleaseTypeInfo.
     HRESULT GetTypeInfo(ITypeInfo** result);
-    // Drops the cached description.
+    // Drops the cached description, and keeps none from now on.
     void ReleaseTypeInfo();
 
     // A call of member index (a position in Members()); DISP_E_MEMBERNOTFOUND outside the range.
@@ -56,6 +58,7 @@ private:
     std::vector<std::unique_ptr<CrkQtMemberExposer>> m_members;
     std::mutex m_typeInfoMutex;
     ATL::CComPtr<ITypeInfo> m_typeInfo;
+    bool m_released = false;  // guarded by m_typeInfoMutex
 };
 
 }  // namespace rkQtObjectModel

@@ -35,9 +35,16 @@ ProgramRun RunPlainProgram()
     return run;
 }
 
+// Under a sanitizer every run is slow, and what it looks for is in every run, not in the race.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int kRuns = 3;
+#else
+constexpr int kRuns = 12;
+#endif
+
 TEST(Injection, FirstAnswersSeeTheRunningProgramAsItIs)
 {
-    for (int attempt = 1; attempt <= 12; ++attempt) {
+    for (int attempt = 1; attempt <= kRuns; ++attempt) {
         const ProgramRun run = RunPlainProgram();
         ASSERT_EQ(run.exitCode, 0) << "run " << attempt << ":\n" << run.output;
     }

@@ -27,11 +27,12 @@ std::mutex& EnvironmentLock()
     return *lock;
 }
 
-// Every array published here, so that none is ever freed while a reader may hold it.
-std::vector<char**>& PublishedArrays()
+// Every array and entry published here, so that none is ever freed while a reader may hold it (and none
+// counts as lost once it is no longer in the environment).
+std::vector<void*>& Published()
 {
-    static auto* arrays = new std::vector<char**>;
-    return *arrays;
+    static auto* published = new std::vector<void*>;
+    return *published;
 }
 
 // Under the lock, for a name that is not set yet.
@@ -41,7 +42,7 @@ bool AddVariable(const std::string& key, const std::string& value)
     while (environ && environ[count])
         ++count;
     try {
-        PublishedArrays().reserve(PublishedArrays().size() + 1);  // the push below cannot fail then
+        Published().reserve(Published().size() + 2);  // the pushes below cannot fail then
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -55,7 +56,8 @@ bool AddVariable(const std::string& key, const std::string& value)
     std::copy(environ, environ + count, fresh);
     fresh[count] = entry;
     fresh[count + 1] = nullptr;
-    PublishedArrays().push_back(fresh);
+    Published().push_back(fresh);
+    Published().push_back(entry);
     __atomic_store_n(&environ, fresh, __ATOMIC_RELEASE);  // a reader sees the old array or the whole new one
     return true;
 }

@@ -6,6 +6,7 @@
 // when there is none, 1 when there is one, 2 when the proxy could not be loaded.
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -130,7 +131,7 @@ int Host(const char* proxyPath, const Widgets& w, const std::vector<QWidget*> (&
         differ("the line edit's window is not the main window's");
     if (helper->SetFocus(w.edit, VARIANT_TRUE) != S_OK)
         differ("SetFocus failed");
-    bool focused = false;
+    std::atomic<bool> focused{false};
     QMetaObject::invokeMethod(w.edit, [&] { focused = w.edit->hasFocus(); }, Qt::BlockingQueuedConnection);
     if (!focused)
         differ("the line edit has no focus");
