@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "oleauto.h"
-#include "../tests/support/static_tables.h"
 #include "statictypelib.h"
+#include "support/static_tables.h"
 
 namespace {
 

@@ -3,11 +3,12 @@
 // QMetaObject::invokeMethod (aim: a ratio under 2), and building the description of a class with 200
 // members (aim: under 1 ms).
 #include <QObject>
+#include <QVariant>
 
 #include <benchmark/benchmark.h>
 
 // The proxy tests' fake manager services and the test host's instance object.
-#include "../tests/proxy/typedescription_fixture.h"
+#include "proxy/typedescription_fixture.h"
 
 class Counter : public QObject {
     Q_OBJECT

@@ -7,9 +7,9 @@
 
 #include "atl/atlcomcli.h"
 #include "atl/atlvariant.h"
+#include "host/hostguithread.h"
+#include "host/hostinstanceobject.h"
 #include "oleauto.h"
-#include "hostguithread.h"
-#include "hostinstanceobject.h"
 #include "typeinfo.h"
 
 namespace {

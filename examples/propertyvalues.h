@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "hostproxysession.h"
+#include "host/hostproxysession.h"
 
 // S_OK, or the first failing call's HRESULT.
 HRESULT PrintPropertyValues(const CHostProxySession& session, std::FILE* out);

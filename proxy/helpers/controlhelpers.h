@@ -1,4 +1,7 @@
 // The helpers of plain widgets, check boxes, calendars and radio buttons.
+//
+// Threading: reads run on the calling thread; SetCheckState and SetSelectedDate make their change on
+// the widget's GUI thread and report the dispatch's failure when it did not run.
 #pragma once
 
 #include "helpers/basecontrolhelper.h"
@@ -9,10 +12,10 @@ public:
     COM_INTERFACE_ENTRY(IrkQtControlHelper)
     END_COM_MAP()
 
-    HRESULT GetChildMenu(QObject*, QMenu**) RK_NOT_BUILT
-    HRESULT GetParentWidget(QWidget*, QWidget**) RK_NOT_BUILT
-    HRESULT IsEnabled(QWidget*, VARIANT_BOOL*) RK_NOT_BUILT
-    HRESULT IsPointVisible(QWidget*, QWidget*, int, int, VARIANT_BOOL*) RK_NOT_BUILT
+    HRESULT GetChildMenu(QObject*, QMenu**) override;
+    HRESULT GetParentWidget(QWidget*, QWidget**) override;
+    HRESULT IsEnabled(QWidget*, VARIANT_BOOL*) override;
+    HRESULT IsPointVisible(QWidget*, QWidget*, int, int, VARIANT_BOOL*) override;
 };
 
 class ATL_NO_VTABLE CrkQtCheckBoxHelper : public CrkQtBaseControlHelper,
@@ -24,10 +27,10 @@ public:
     COM_INTERFACE_ENTRY(IrkQtRectProviderHelper)
     END_COM_MAP()
 
-    HRESULT SetCheckState(QWidget*, int) RK_NOT_BUILT
-    HRESULT GetCheckState(QCheckBox*, int*) RK_NOT_BUILT
-    HRESULT IsTristate(QCheckBox*, VARIANT_BOOL*) RK_NOT_BUILT
-    HRESULT GetClickRect(QWidget*, int, LONG*, int*, int*, int*, int*) RK_NOT_BUILT
+    HRESULT SetCheckState(QWidget*, int) override;
+    HRESULT GetCheckState(QCheckBox*, int*) override;
+    HRESULT IsTristate(QCheckBox*, VARIANT_BOOL*) override;
+    HRESULT GetClickRect(QWidget*, int, LONG*, int*, int*, int*, int*) override;
 };
 
 class ATL_NO_VTABLE CrkQtCalendarWidgetHelper : public CrkQtBaseControlHelper,
@@ -39,11 +42,11 @@ public:
     COM_INTERFACE_ENTRY(IrkQtViewPortProviderHelper)
     END_COM_MAP()
 
-    HRESULT SetSelectedDate(QWidget*, DATE) RK_NOT_BUILT
-    HRESULT GetSelectedDate(QCalendarWidget*, DATE*) RK_NOT_BUILT
-    HRESULT GetMinimumDate(QCalendarWidget*, DATE*) RK_NOT_BUILT
-    HRESULT GetMaximumDate(QCalendarWidget*, DATE*) RK_NOT_BUILT
-    HRESULT GetViewPort(QWidget*, int, QWidget**) RK_NOT_BUILT
+    HRESULT SetSelectedDate(QWidget*, DATE) override;
+    HRESULT GetSelectedDate(QCalendarWidget*, DATE*) override;
+    HRESULT GetMinimumDate(QCalendarWidget*, DATE*) override;
+    HRESULT GetMaximumDate(QCalendarWidget*, DATE*) override;
+    HRESULT GetViewPort(QWidget*, int, QWidget**) override;
 };
 
 class ATL_NO_VTABLE CrkQtRadioButtonHelper : public CrkQtBaseControlHelper,
@@ -55,6 +58,6 @@ public:
     COM_INTERFACE_ENTRY(IrkQtRectProviderHelper)
     END_COM_MAP()
 
-    HRESULT IsChecked(QAbstractButton*, VARIANT_BOOL*) RK_NOT_BUILT
-    HRESULT GetClickRect(QWidget*, int, LONG*, int*, int*, int*, int*) RK_NOT_BUILT
+    HRESULT IsChecked(QAbstractButton*, VARIANT_BOOL*) override;
+    HRESULT GetClickRect(QWidget*, int, LONG*, int*, int*, int*, int*) override;
 };

@@ -1,8 +1,10 @@
 // Argument checks and result shapes that the control helper methods share.
 //
-// Threading: pure functions, any thread.
+// Threading: pure functions, any thread; the class test reads the object's meta-object on the calling
+// thread.
 #pragma once
 
+#include <QObject>
 #include <QRect>
 
 #include "wintypes.h"
@@ -16,6 +18,18 @@ HRESULT CheckCall(const void* control, const Outs*... outs)
         return E_INVALIDARG;
     const bool missingOut = (... || (outs == nullptr));
     return missingOut ? E_POINTER : S_OK;
+}
+
+// CheckCall, and then the control as the class the method works on: an object of another class gives
+// E_INVALIDARG too, since its members would be called as that class's.
+template <class T, class... Outs>
+HRESULT CheckControl(QObject* object, T*& control, const Outs*... outs)
+{
+    const HRESULT hr = CheckCall(object, outs...);
+    if (FAILED(hr))
+        return hr;
+    control = qobject_cast<T*>(object);
+    return control != nullptr ? S_OK : E_INVALIDARG;
 }
 
 inline VARIANT_BOOL ToVariantBool(bool value)

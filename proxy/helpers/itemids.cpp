@@ -3,8 +3,10 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QListView>
+#include <QListWidget>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 #include "helpers/mnemonic.h"
@@ -50,6 +52,43 @@ CControlItems TabWidgetItems(QTabWidget* tabs)
     return {[tabs] { return tabs->count(); }, [tabs](int i) { return StripMnemonic(tabs->tabText(i)); }};
 }
 
+namespace {
+
+QString TextOf(const QTableWidgetItem* item) { return item != nullptr ? item->text() : QString(); }
+
+}  // namespace
+
+CControlItems VTableHeaderItems(QTableWidget* table)
+{
+    return {[table] { return table->verticalHeader() != nullptr ? table->rowCount() : 0; },
+            [table](int i) {
+                return table->verticalHeader() != nullptr ? TextOf(table->verticalHeaderItem(i)) : QString();
+            }};
+}
+
+CControlItems HTableHeaderItems(QTableWidget* table)
+{
+    return {[table] { return table->horizontalHeader() != nullptr ? table->columnCount() : 0; },
+            [table](int i) {
+                return table->horizontalHeader() != nullptr ? TextOf(table->horizontalHeaderItem(i)) : QString();
+            }};
+}
+
+CControlItems ListWidgetItems(QListWidget* list)
+{
+    return {[list] { return list->count(); },
+            [list](int i) {
+                const QListWidgetItem* item = list->item(i);
+                return item != nullptr ? item->text() : QString();
+            }};
+}
+
+CControlItems ModelChildItems(const QAbstractItemModel* model, const QModelIndex& parent)
+{
+    return {[model, parent] { return model->rowCount(parent); },
+            [model, parent](int i) { return model->index(i, 0, parent).data(Qt::DisplayRole).toString(); }};
+}
+
 void ItemCaptionOrIndex(const CControlItems& items, int index, VARIANT* result)
 {
     const QString caption = items.text(index);
@@ -75,6 +114,17 @@ void TreeItemPath(QTreeWidget* tree, QTreeWidgetItem* item, std::vector<ATL::CCo
         TreeItemPath(tree, item->parent(), path);
     ATL::CComVariant id;
     ItemCaptionOrIndex(TreeWidgetItems(parent), parent->indexOfChild(item), &id);
+    path.push_back(id);
+}
+
+void TreeModelItemPath(QAbstractItemView* view, const QModelIndex& index, std::vector<ATL::CComVariant>& path)
+{
+    if (!index.isValid() || index == view->rootIndex())
+        return;
+    const QModelIndex parent = index.parent();
+    TreeModelItemPath(view, parent, path);
+    ATL::CComVariant id;
+    ItemCaptionOrIndex(ModelChildItems(index.model(), parent), index.row(), &id);
     path.push_back(id);
 }
 
@@ -140,4 +190,17 @@ void ListIndexId(QListView* list, const QModelIndex& index, VARIANT* result)
         SetIndex(result, index.row());
     else
         SetCaption(result, text);
+}
+
+void ListWidgetItemId(QListWidget* list, QListWidgetItem* item, VARIANT* result)
+{
+    ItemCaptionOrIndex(ListWidgetItems(list), list->row(item), result);
+}
+
+void TableCellIdsFromItems(QTableWidget* table, int row, int column, VARIANT* rowId, VARIANT* columnId)
+{
+    if (column == -1 || row != -1)
+        ItemCaptionOrIndex(VTableHeaderItems(table), row, rowId);
+    if (column != -1)
+        ItemCaptionOrIndex(HTableHeaderItems(table), column, columnId);
 }

@@ -1,4 +1,7 @@
 // The helper of line edits.
+//
+// Threading: reads run on the calling thread; SetText sets the text on the edit's GUI thread and reports
+// the dispatch's failure when it did not run.
 #pragma once
 
 #include "helpers/basecontrolhelper.h"
@@ -9,12 +12,12 @@ public:
     COM_INTERFACE_ENTRY(IrkQtLineEditHelper)
     END_COM_MAP()
 
-    HRESULT GetText(QLineEdit*, BSTR*) RK_NOT_BUILT
-    HRESULT SetText(QWidget*, BSTR) RK_NOT_BUILT
-    HRESULT GetMaxLength(QLineEdit*, int*) RK_NOT_BUILT
-    HRESULT GetPasswordChar(QLineEdit*, BSTR*) RK_NOT_BUILT
-    HRESULT GetSelectedText(QLineEdit*, BSTR*) RK_NOT_BUILT
-    HRESULT GetSelectionStart(QLineEdit*, int*) RK_NOT_BUILT
-    HRESULT GetSelectionEnd(QLineEdit*, int*) RK_NOT_BUILT
-    HRESULT IsReadOnly(QLineEdit*, VARIANT_BOOL*) RK_NOT_BUILT
+    HRESULT GetText(QLineEdit*, BSTR*) override;
+    HRESULT SetText(QWidget*, BSTR) override;
+    HRESULT GetMaxLength(QLineEdit*, int*) override;
+    HRESULT GetPasswordChar(QLineEdit*, BSTR*) override;
+    HRESULT GetSelectedText(QLineEdit*, BSTR*) override;
+    HRESULT GetSelectionStart(QLineEdit*, int*) override;
+    HRESULT GetSelectionEnd(QLineEdit*, int*) override;
+    HRESULT IsReadOnly(QLineEdit*, VARIANT_BOOL*) override;
 };

@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include "helpers/nativewindow.h"
@@ -58,3 +59,24 @@ HRESULT RunOnWidgetThread(QWidget* widget, WindowContextCallback callback, void*
     // Not taken: either refused at once (no such window or thread) or withdrawn after the start limit.
     return GetTickCount64() - start >= kStartLimitMs ? HRESULT_FROM_WIN32(ERROR_TIMEOUT) : E_FAIL;
 }
+
+bool RunOnWidgetThreadChecked(QWidget* widget, WindowContextCallback callback, void* data)
+{
+    RunOnWidgetThread(widget, callback, data);
+    return true;
+}
+
+HRESULT SendEventOnGuiThread(QObject* receiver, QEvent* event, bool* handled)
+{
+    if (receiver == nullptr || event == nullptr)
+        return E_INVALIDARG;
+    QWidget* widget = receiver->isWidgetType() ? static_cast<QWidget*>(receiver) : nullptr;
+    bool accepted = false;
+    // sendEvent clears the spontaneous flag: to the receiver the event comes from the program.
+    const HRESULT hr = RunOnWidgetThread(widget, [&] { accepted = QCoreApplication::sendEvent(receiver, event); });
+    if (handled != nullptr)
+        *handled = accepted;
+    return hr;
+}
+
+void ProcessPendingEvents() { QCoreApplication::processEvents(); }

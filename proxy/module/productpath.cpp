@@ -1,7 +1,7 @@
 // Linux paths are case-sensitive, so the folder is published exactly as the module path spells it; only
 // the test for an "extensions" folder ignores case. PATH entries are separated by ':' and compared whole,
 // so a longer entry that merely contains the folder's text does not count as the folder.
-#include "productpath.h"
+#include "module/productpath.h"
 
 #include <cstring>
 

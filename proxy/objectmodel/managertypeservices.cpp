@@ -1,9 +1,9 @@
 // Forwarding the type descriptions' requests to the objects manager.
-#include "managertypeservices.h"
+#include "objectmodel/managertypeservices.h"
 
 #include <QWidget>
 
-#include "objectmanager.h"
+#include "objectmodel/objectmanager.h"
 
 namespace rkQtObjectModel {
 

@@ -6,7 +6,7 @@
 // Threading: any thread, as the manager's methods.
 #pragma once
 
-#include "typedescriptionservices.h"
+#include "objectmodel/typedescriptionservices.h"
 
 class CrkQtBaseObjectManager;
 

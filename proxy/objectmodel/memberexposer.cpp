@@ -1,13 +1,13 @@
 // Argument conversion, object resolution and result boxing shared by methods and properties.
-#include "memberexposer.h"
+#include "objectmodel/memberexposer.h"
 
 #include <QMetaObject>
 #include <QObject>
 
-#include "../../common/hostinterfaces.h"
 #include "atl/atlcomcli.h"
+#include "hostinterfaces.h"
 #include "instanceproxy.h"
-#include "typedescriptionservices.h"
+#include "objectmodel/typedescriptionservices.h"
 
 namespace rkQtObjectModel {
 

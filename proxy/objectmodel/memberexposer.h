@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "qttyperegistry.h"
+#include "objectmodel/qttyperegistry.h"
 #include "typeinfo.h"
 
 class QObject;
@@ -38,8 +38,10 @@ public:
     virtual bool IsSupported() const = 0;
     // One FUNCDESC template per accessor, in registration order; memid is MEMBERID_NIL.
     const std::vector<FUNCDESC>& FuncDescs() const { return m_funcs; }
-    // A call of the member with the host's instance object. A null result is a property write.
-    virtual HRESULT Invoke(IDispatch* instance, DISPPARAMS* params, VARIANT* result) = 0;
+    // A call of the member with the host's instance object: kind is the accessor's invoke kind as the
+    // description registered it (one of FuncDescs()); result is null for a property write only.
+    // DISP_E_MEMBERNOTFOUND for a kind the member has no accessor of.
+    virtual HRESULT Invoke(INVOKEKIND kind, IDispatch* instance, DISPPARAMS* params, VARIANT* result) = 0;
 
 protected:
     CrkQtMemberExposer(const QMetaObject* owner, IQtTypeDescriptionServices* services)

@@ -1,5 +1,5 @@
 // Describing and calling one meta-method.
-#include "methodexposer.h"
+#include "objectmodel/methodexposer.h"
 
 #include <QObject>
 
@@ -41,8 +41,10 @@ bool CrkQtMethodExposer::IsSupported() const
     return true;
 }
 
-HRESULT CrkQtMethodExposer::Invoke(IDispatch* instance, DISPPARAMS* params, VARIANT* result)
+HRESULT CrkQtMethodExposer::Invoke(INVOKEKIND kind, IDispatch* instance, DISPPARAMS* params, VARIANT* result)
 {
+    if (kind != INVOKE_FUNC)
+        return DISP_E_MEMBERNOTFOUND;
     QObject* object = nullptr;
     HRESULT hr = ResolveObject(instance, &object);
     if (FAILED(hr))

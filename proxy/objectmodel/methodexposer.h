@@ -7,7 +7,7 @@
 
 #include <QMetaMethod>
 
-#include "memberexposer.h"
+#include "objectmodel/memberexposer.h"
 
 namespace rkQtObjectModel {
 
@@ -20,10 +20,10 @@ public:
 
     // False with more than ten parameters or a type (the result's included) the registry does not describe.
     bool IsSupported() const override;
-    // DISP_E_TYPEMISMATCH for null parameters or a null result, DISP_E_BADPARAMCOUNT for a wrong count,
-    // the argument conversion's failure, DISP_E_EXCEPTION when Qt refuses the call, the boxing's failure
-    // for an object result; else S_OK with the result (VT_EMPTY for a method without one).
-    HRESULT Invoke(IDispatch* instance, DISPPARAMS* params, VARIANT* result) override;
+    // INVOKE_FUNC only. DISP_E_TYPEMISMATCH for null parameters or a null result, DISP_E_BADPARAMCOUNT
+    // for a wrong count, the argument conversion's failure, DISP_E_EXCEPTION when Qt refuses the call, the
+    // boxing's failure for an object result; else S_OK with the result (VT_EMPTY for a method without one).
+    HRESULT Invoke(INVOKEKIND kind, IDispatch* instance, DISPPARAMS* params, VARIANT* result) override;
 
 private:
     QMetaMethod m_method;

@@ -1,17 +1,15 @@
-// One Qt class: its own members and its cached type description.
-#include "objectexposer.h"
+// One Qt class's own members.
+#include "objectmodel/objectexposer.h"
 
 #include <QMetaObject>
 
-#include "methodexposer.h"
-#include "propertyexposer.h"
-#include "qtcustomtypeinfo.h"
+#include "objectmodel/methodexposer.h"
+#include "objectmodel/propertyexposer.h"
 
 namespace rkQtObjectModel {
 
-CrkQtObjectExposer::CrkQtObjectExposer(const QMetaObject* meta, std::shared_ptr<CrkQtObjectExposer> superclass,
-                                       IQtTypeDescriptionServices* services)
-    : m_meta(meta), m_superclass(std::move(superclass)), m_services(services)
+CrkQtObjectExposer::CrkQtObjectExposer(const QMetaObject* meta, IQtTypeDescriptionServices* services)
+    : m_meta(meta), m_services(services)
 {
     const QString name = QString::fromLatin1(meta->className());
     m_className.assign(reinterpret_cast<const char16_t*>(name.utf16()), static_cast<size_t>(name.size()));
@@ -30,37 +28,12 @@ CrkQtObjectExposer::CrkQtObjectExposer(const QMetaObject* meta, std::shared_ptr<
     }
 }
 
-HRESULT CrkQtObjectExposer::GetTypeInfo(ITypeInfo** result)
-{
-    if (result == nullptr)
-        return E_POINTER;
-    *result = nullptr;
-    std::lock_guard<std::mutex> lock(m_typeInfoMutex);
-    if (m_released)
-        return CrkQtCustomTypeInfo::Create(shared_from_this(), result);
-    if (!m_typeInfo) {
-        const HRESULT hr = CrkQtCustomTypeInfo::Create(shared_from_this(), &m_typeInfo);
-        if (FAILED(hr))
-            return hr;
-    }
-    return m_typeInfo.CopyTo(result);
-}
-
-void CrkQtObjectExposer::ReleaseTypeInfo()
-{
-    ATL::CComPtr<ITypeInfo> released;
-    {
-        std::lock_guard<std::mutex> lock(m_typeInfoMutex);
-        m_released = true;
-        released.Attach(m_typeInfo.Detach());
-    }
-}
-
-HRESULT CrkQtObjectExposer::InvokeMember(size_t index, IDispatch* instance, DISPPARAMS* params, VARIANT* result)
+HRESULT CrkQtObjectExposer::InvokeMember(size_t index, INVOKEKIND kind, IDispatch* instance, DISPPARAMS* params,
+                                         VARIANT* result)
 {
     if (index >= m_members.size())
         return DISP_E_MEMBERNOTFOUND;
-    return m_members[index]->Invoke(instance, params, result);
+    return m_members[index]->Invoke(kind, instance, params, result);
 }
 
 }  // namespace rkQtObjectModel

@@ -1,5 +1,5 @@
 // Describing, reading and writing one Qt property.
-#include "propertyexposer.h"
+#include "objectmodel/propertyexposer.h"
 
 #include <QDockWidget>
 #include <QObject>
@@ -34,9 +34,13 @@ bool CrkQtPropertyExposer::IsSupported() const
     return m_type.IsSupported() && !m_funcs.empty();
 }
 
-HRESULT CrkQtPropertyExposer::Invoke(IDispatch* instance, DISPPARAMS* params, VARIANT* result)
+HRESULT CrkQtPropertyExposer::Invoke(INVOKEKIND kind, IDispatch* instance, DISPPARAMS* params, VARIANT* result)
 {
-    return result != nullptr ? Read(instance, result) : Write(instance, params);
+    switch (kind) {
+    case INVOKE_PROPERTYGET: return Read(instance, result);
+    case INVOKE_PROPERTYPUT: return Write(instance, params);
+    default: return DISP_E_MEMBERNOTFOUND;
+    }
 }
 
 HRESULT CrkQtPropertyExposer::Read(IDispatch* instance, VARIANT* result)

@@ -8,7 +8,7 @@
 
 #include <QMetaProperty>
 
-#include "memberexposer.h"
+#include "objectmodel/memberexposer.h"
 
 namespace rkQtObjectModel {
 
@@ -21,11 +21,11 @@ public:
     // to QObject or QWidget), for a property that is neither readable nor writable, and for the dock
     // widget's "windowTitle".
     bool IsSupported() const override;
-    // With a result: a read (E_FAIL when Qt gives no value or it cannot be converted, the boxing's failure
-    // for an object value). Without: a write of rgvarg[0] (DISP_E_TYPEMISMATCH for null parameters,
-    // DISP_E_BADPARAMCOUNT unless exactly one argument, the argument conversion's failure, E_FAIL when
-    // Qt refuses the value).
-    HRESULT Invoke(IDispatch* instance, DISPPARAMS* params, VARIANT* result) override;
+    // INVOKE_PROPERTYGET: a read into result (E_FAIL when Qt gives no value or it cannot be converted, the
+    // boxing's failure for an object value). INVOKE_PROPERTYPUT: a write of rgvarg[0] (DISP_E_TYPEMISMATCH
+    // for null parameters, DISP_E_BADPARAMCOUNT unless exactly one argument, the argument conversion's
+    // failure, E_FAIL when Qt refuses the value).
+    HRESULT Invoke(INVOKEKIND kind, IDispatch* instance, DISPPARAMS* params, VARIANT* result) override;
 
 private:
     HRESULT Read(IDispatch* instance, VARIANT* result);

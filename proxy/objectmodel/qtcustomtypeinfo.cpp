@@ -1,14 +1,14 @@
 // Building a Qt class's description from its exposer, the extra members, and the custom data.
-#include "qtcustomtypeinfo.h"
+#include "objectmodel/qtcustomtypeinfo.h"
 
 #include <QMetaObject>
 #include <QObject>
 #include <QWidget>
 
-#include "../../common/stubmanager.h"
-#include "../../common/threadsafetypeinfo.h"
-#include "objectexposer.h"
-#include "typedescriptionservices.h"
+#include "objectmodel/objectexposer.h"
+#include "objectmodel/typedescriptionservices.h"
+#include "stubmanager.h"
+#include "threadsafetypeinfo.h"
 
 namespace rkQtObjectModel {
 
@@ -18,7 +18,8 @@ const CrkQtCustomTypeInfo::ExtraMember CrkQtCustomTypeInfo::kExtras[kExtraCount]
     {u"QtText", u"The value of the object's text property or the value of the widgetTitle property.", VT_BSTR},
 };
 
-HRESULT CrkQtCustomTypeInfo::Create(std::shared_ptr<CrkQtObjectExposer> exposer, ITypeInfo** result)
+HRESULT CrkQtCustomTypeInfo::Create(std::shared_ptr<CrkQtObjectExposer> exposer, ITypeInfo* superclass,
+                                    ITypeInfo** result)
 {
     *result = nullptr;
     ATL::CComObject<CrkQtCustomTypeInfo>* object = nullptr;
@@ -33,6 +34,7 @@ HRESULT CrkQtCustomTypeInfo::Create(std::shared_ptr<CrkQtObjectExposer> exposer,
         return hr;
     object->m_owner = services->Owner();
     object->m_exposer = std::move(exposer);
+    object->m_superclass = superclass;
 
     // The serialising wrapper is kept by the base, but never handed out: QueryInterface for ITypeInfo
     // always gives the description itself.
@@ -76,12 +78,8 @@ HRESULT CrkQtCustomTypeInfo::BuildMembers()
     }
 
     // The superclass first, so that an own name that the chain already knows gets a numbered form.
-    if (const std::shared_ptr<CrkQtObjectExposer>& superclass = m_exposer->Superclass()) {
-        ATL::CComPtr<ITypeInfo> base;
-        hr = superclass->GetTypeInfo(&base);
-        if (FAILED(hr))
-            return hr;
-        hr = AddImplementedType(base);
+    if (m_superclass) {
+        hr = AddImplementedType(m_superclass);
         if (FAILED(hr))
             return hr;
     }
@@ -105,21 +103,23 @@ HRESULT CrkQtCustomTypeInfo::BuildMembers()
     return hr;
 }
 
-HRESULT CrkQtCustomTypeInfo::InvokeOwnMember(PVOID instance, UINT funcIndex, DISPPARAMS* params, VARIANT* result)
+HRESULT CrkQtCustomTypeInfo::InvokeOwnMember(PVOID instance, UINT funcIndex, INVOKEKIND kind, DISPPARAMS* params,
+                                             VARIANT* result)
 {
     if (funcIndex >= m_memberOfFunc.size())
         return DISP_E_MEMBERNOTFOUND;
-    return m_exposer->InvokeMember(m_memberOfFunc[funcIndex], static_cast<IDispatch*>(instance), params, result);
+    return m_exposer->InvokeMember(m_memberOfFunc[funcIndex], kind, static_cast<IDispatch*>(instance), params,
+                                   result);
 }
 
 HRESULT CrkQtCustomTypeInfo::InvokeMethod(PVOID instance, UINT funcIndex, DISPPARAMS* params, VARIANT* result)
 {
-    return InvokeOwnMember(instance, funcIndex, params, result);
+    return InvokeOwnMember(instance, funcIndex, INVOKE_FUNC, params, result);
 }
 
 HRESULT CrkQtCustomTypeInfo::InvokePropertyPut(PVOID instance, UINT funcIndex, DISPPARAMS* params)
 {
-    return InvokeOwnMember(instance, funcIndex, params, nullptr);
+    return InvokeOwnMember(instance, funcIndex, INVOKE_PROPERTYPUT, params, nullptr);
 }
 
 HRESULT CrkQtCustomTypeInfo::InvokePropertyGet(PVOID instance, UINT funcIndex, DISPPARAMS* params, VARIANT* result)
@@ -128,7 +128,7 @@ HRESULT CrkQtCustomTypeInfo::InvokePropertyGet(PVOID instance, UINT funcIndex, D
         if (funcIndex == m_extraFunc[extra])
             return InvokeExtra(static_cast<Extra>(extra), instance, result);
     }
-    return InvokeOwnMember(instance, funcIndex, params, result);
+    return InvokeOwnMember(instance, funcIndex, INVOKE_PROPERTYGET, params, result);
 }
 
 HRESULT CrkQtCustomTypeInfo::InvokeExtra(Extra extra, PVOID instance, VARIANT* result)

@@ -7,15 +7,15 @@
 // IDispatchContextProvider the context for boxing results). Custom data: "Qt" under the type GUID on the
 // description and every member, 200 under the member GUID on "QtText".
 //
-// Ownership: created by the object exposer, which caches one reference; holds its exposer (shared), one
-// reference on the services' owner and, once built, on the superclass's description.
+// Ownership: created by the class registry, which caches one reference; holds its exposer (shared), its
+// superclass's description and one reference on the services' owner.
 // Threading: as CCustomTypeInfo (customtypeinfo.h): any thread; built once under its lock.
 #pragma once
 
 #include <memory>
 #include <vector>
 
-#include "../../common/customtypeinfo.h"
+#include "customtypeinfo.h"
 
 namespace rkQtObjectModel {
 
@@ -34,8 +34,10 @@ public:
     END_COM_MAP()
 
     // A new description of exposer's class, registered in the services' live-object registry; *result
-    // receives its ITypeInfo with one reference.
-    static HRESULT Create(std::shared_ptr<CrkQtObjectExposer> exposer, ITypeInfo** result);
+    // receives its ITypeInfo with one reference. superclass: the description of the class's superclass,
+    // which this one implements (null for a class without one).
+    static HRESULT Create(std::shared_ptr<CrkQtObjectExposer> exposer, ITypeInfo* superclass,
+                          ITypeInfo** result);
 
     // ITypeInfo, shared by both interfaces: the base's, but for GetDocumentation, which knows the extras.
     HRESULT GetTypeAttr(TYPEATTR** a) override { return CCustomTypeInfo::GetTypeAttr(a); }
@@ -113,11 +115,12 @@ private:
 
     HRESULT AddExtra(Extra extra);
     HRESULT InvokeExtra(Extra extra, PVOID instance, VARIANT* result);
-    HRESULT InvokeOwnMember(PVOID instance, UINT funcIndex, DISPPARAMS* params, VARIANT* result);
+    HRESULT InvokeOwnMember(PVOID instance, UINT funcIndex, INVOKEKIND kind, DISPPARAMS* params, VARIANT* result);
     HRESULT FillCustData(CUSTDATA* custData, UINT index, bool perFunction);
 
     std::shared_ptr<CrkQtObjectExposer> m_exposer;
     ATL::CComPtr<IUnknown> m_owner;
+    ATL::CComPtr<ITypeInfo> m_superclass;  // released before m_owner, since it holds the owner as well
     std::vector<size_t> m_memberOfFunc;  // function-table index -> member index (extras: unused)
     DISPID m_extraDispid[kExtraCount] = {-10, -10, -10};
     UINT m_extraFunc[kExtraCount] = {kNoFunc, kNoFunc, kNoFunc};

@@ -1,5 +1,5 @@
 // The type tables and the value conversions between Qt and COM.
-#include "qttyperegistry.h"
+#include "objectmodel/qttyperegistry.h"
 
 #include <QBitArray>
 #include <QBitmap>
@@ -33,9 +33,9 @@
 
 #include <cstring>
 
-#include "../../common/hostinterfaces.h"
 #include "atl/atlbase.h"
 #include "atl/atlcomcli.h"
+#include "hostinterfaces.h"
 
 namespace rkQtObjectModel {
 namespace {

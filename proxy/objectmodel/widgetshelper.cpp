@@ -217,8 +217,9 @@ LONG CrkQtBaseObjectManager::GetChildWidgets(QWidget* widget, VARIANT* children)
         VARIANT* children;
         LONG result;
     } collect{widget, children, 0};
-    // On the GUI thread, where the children list cannot change under the walk.
-    RunOnWidgetThread(
+    // On the GUI thread, where the children list cannot change under the walk; the result stays 0 when
+    // the walk did not run.
+    RunOnWidgetThreadChecked(
         widget,
         [](void* data) {
             auto* c = static_cast<Collect*>(data);

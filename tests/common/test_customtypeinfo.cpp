@@ -2,9 +2,9 @@
 // by invoke kind, and the fall-back to implemented (base) type infos.
 #include <gtest/gtest.h>
 
-#include "countedunknown.h"
-#include "customtypeinfo_fixture.h"
+#include "common/customtypeinfo_fixture.h"
 #include "stubmanager.h"
+#include "support/countedunknown.h"
 #include "validname.h"
 
 namespace {

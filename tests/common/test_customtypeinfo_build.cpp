@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "customtypeinfo_fixture.h"
+#include "common/customtypeinfo_fixture.h"
 #include "debugout.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // test only, so no other type info has drawn from the counters before it.
 #include <gtest/gtest.h>
 
-#include "customtypeinfo_fixture.h"
+#include "common/customtypeinfo_fixture.h"
 
 TEST(CustomTypeInfoCounters, StartAboveTheirBaseAndGrowByOneAcrossTypeInfos)
 {

@@ -2,7 +2,7 @@
 // information (a view that offers ITypeInfo alone), directly and through base types and IDispatch.
 #include <gtest/gtest.h>
 
-#include "customtypeinfo_fixture.h"
+#include "common/customtypeinfo_fixture.h"
 #include "memberusage.h"
 #include "threadsafetypeinfo.h"
 

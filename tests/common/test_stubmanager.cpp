@@ -13,7 +13,7 @@
 
 #include "atl/atlbase.h"
 #include "atl/atlcom.h"
-#include "countedunknown.h"
+#include "support/countedunknown.h"
 #include "debugtrace.h"
 #include "stubmanager.h"
 

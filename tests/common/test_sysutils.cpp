@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "hostchildprocess.h"
+#include "host/hostchildprocess.h"
 #include "sysutils.h"
 
 namespace {

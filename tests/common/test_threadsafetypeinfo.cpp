@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "customtypeinfo_fixture.h"
+#include "common/customtypeinfo_fixture.h"
 #include "threadsafetypeinfo.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "qt_test_app.h"
-#include "window_threads.h"
+#include "support/qt_test_app.h"
+#include "common/window_threads.h"
 #include "windowcontext.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-#include "qt_test_app.h"
-#include "window_threads.h"
+#include "support/qt_test_app.h"
+#include "common/window_threads.h"
 #include "windowcontext.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "hostchildprocess.h"
+#include "host/hostchildprocess.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

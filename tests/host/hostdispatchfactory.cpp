@@ -1,6 +1,6 @@
-#include "hostdispatchfactory.h"
+#include "host/hostdispatchfactory.h"
 
-#include "hostinstanceobject.h"
+#include "host/hostinstanceobject.h"
 #include "textconv.h"
 
 HRESULT CHostDispatchFactory::CreateDispatch(void* native, INT_PTR context, LPCWSTR typeName,

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "../../common/hostinterfaces.h"
-#include "hostobject.h"
+#include "host/hostobject.h"
+#include "hostinterfaces.h"
 
 struct CreateDispatchRecord {
     void* native;

@@ -1,4 +1,4 @@
-#include "hosteventsink.h"
+#include "host/hosteventsink.h"
 
 #include "kernel.h"
 

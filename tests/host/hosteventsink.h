@@ -7,9 +7,9 @@
 #include <mutex>
 #include <vector>
 
-#include "../../common/hostinterfaces.h"
 #include "atl/atlvariant.h"
-#include "hostobject.h"
+#include "host/hostobject.h"
+#include "hostinterfaces.h"
 
 struct EventRecord {
     QObject* object;

@@ -1,4 +1,4 @@
-#include "hostguithread.h"
+#include "host/hostguithread.h"
 
 #include <QCoreApplication>
 #include <QThread>

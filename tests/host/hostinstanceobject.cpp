@@ -1,4 +1,4 @@
-#include "hostinstanceobject.h"
+#include "host/hostinstanceobject.h"
 
 CHostInstanceObject::CHostInstanceObject(void* object, int context, bool answersContext)
     : m_object(object), m_context(context), m_answersContext(answersContext)

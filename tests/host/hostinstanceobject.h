@@ -9,8 +9,8 @@
 
 #include <atomic>
 
-#include "../../common/hostinterfaces.h"
-#include "hostobject.h"
+#include "host/hostobject.h"
+#include "hostinterfaces.h"
 
 class CHostInstanceObject : public CHostObject<IDispatch, IQtObjectAccessor, IDispatchContextProvider> {
 public:

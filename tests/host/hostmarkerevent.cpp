@@ -1,4 +1,4 @@
-#include "hostmarkerevent.h"
+#include "host/hostmarkerevent.h"
 
 #include <string>
 

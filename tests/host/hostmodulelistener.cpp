@@ -1,4 +1,4 @@
-#include "hostmodulelistener.h"
+#include "host/hostmodulelistener.h"
 
 #include "oleauto.h"
 #include "textconv.h"

@@ -1,4 +1,4 @@
-#include "hostmoduleloader.h"
+#include "host/hostmoduleloader.h"
 
 #include <dlfcn.h>
 

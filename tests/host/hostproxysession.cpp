@@ -1,11 +1,11 @@
-#include "hostproxysession.h"
+#include "host/hostproxysession.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "../../proxy/module/rkqtproxymodule.h"
+#include "module/rkqtproxymodule.h"
 
 std::string CHostProxySession::BuiltLibrary()
 {

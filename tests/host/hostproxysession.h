@@ -10,10 +10,10 @@
 
 #include <string>
 
-#include "../../proxy/objectmodel/rkqtobjectmodel.h"
 #include "atl/atlcomcli.h"
-#include "hostdispatchfactory.h"
-#include "hostmoduleloader.h"
+#include "host/hostdispatchfactory.h"
+#include "host/hostmoduleloader.h"
+#include "objectmodel/rkqtobjectmodel.h"
 
 class CHostProxySession {
 public:

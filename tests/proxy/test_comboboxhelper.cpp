@@ -4,9 +4,8 @@
 #include <QComboBox>
 #include <QVBoxLayout>
 
-#include "helper_access.h"
+#include "support/helper_test.h"
 #include "helpers/nativewindow.h"
-#include "proxy_test_app.h"
 
 namespace {
 
@@ -54,7 +53,7 @@ protected:
     IrkQtComboBoxHelper* helper()
     {
         if (!m_helper)
-            m_helper = QueryHelper<IrkQtComboBoxHelper>(ProxySession().Manager());
+            m_helper = HostHelper<IrkQtComboBoxHelper>();
         return m_helper;
     }
 

@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFrame>
 #include <QMenuBar>
 #include <QToolButton>
 #include <QThread>
@@ -15,15 +16,22 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
-#include "gui_blocker.h"
+#include "support/gui_blocker.h"
 #include "helpers/controlfacts.h"
 #include "helpers/dateconv.h"
 #include "helpers/itemids.h"
 #include "helpers/itempath.h"
 #include "helpers/mnemonic.h"
+#include "helpers/nativewindow.h"
 #include "helpers/widgetthread.h"
-#include "proxy_test_app.h"
+#include "support/proxy_test_app.h"
 #include "safearray.h"
+
+// QEvent lets this class, and no other, mark an event as coming from the window system.
+class QSpontaneKeyEvent {
+public:
+    static void setSpontaneous(QEvent* event) { event->spont = 1; }
+};
 
 namespace {
 
@@ -106,6 +114,144 @@ TEST_F(WidgetThread, WithdrawsTheActionWhenTheGuiThreadStaysBusy)
     }
     RunOnGuiThread([] { QCoreApplication::processEvents(); });
     EXPECT_EQ(record.calls, 0);
+}
+
+// Records what a user event looked like when it arrived (to itself or to an object it filters), and
+// accepts it.
+class CEventWatch : public QObject {
+public:
+    bool event(QEvent* event) override { return Record(event) || QObject::event(event); }
+    bool eventFilter(QObject*, QEvent* event) override { return Record(event); }
+    std::atomic<QThread*> thread{nullptr};
+    std::atomic<bool> spontaneous{true};
+
+private:
+    bool Record(QEvent* event)
+    {
+        if (event->type() != QEvent::User)
+            return false;
+        thread = QThread::currentThread();
+        spontaneous = event->spontaneous();
+        return true;
+    }
+};
+
+TEST_F(WidgetThread, CallablesEventsAndTheUncheckedForm)
+{
+    QThread* ranOn = nullptr;
+    int value = 0;
+    EXPECT_EQ(RunOnWidgetThread(m_window, [&] {
+        ranOn = QThread::currentThread();
+        value = 42;
+    }), S_OK);
+    EXPECT_EQ(ranOn, QCoreApplication::instance()->thread());
+    EXPECT_EQ(value, 42);
+
+    // The unchecked form says true whether or not the call ran.
+    CallRecord record;
+    QWidget* windowless = CallOnGuiThread([] { return new QWidget; });
+    EXPECT_TRUE(RunOnWidgetThreadChecked(windowless, CountCall, &record));
+    EXPECT_EQ(record.calls, 0);
+    EXPECT_TRUE(RunOnWidgetThreadChecked(m_window, CountCall, &record));
+    EXPECT_EQ(record.calls, 1);
+
+    // To a widget on its thread; to a plain object on the main widget's.
+    CEventWatch* watch = CallOnGuiThread([this] {
+        auto* made = new CEventWatch;
+        m_window->installEventFilter(made);
+        return made;
+    });
+    for (QObject* receiver : {static_cast<QObject*>(m_window), static_cast<QObject*>(watch)}) {
+        watch->thread = nullptr;
+        watch->spontaneous = true;
+        QEvent event(QEvent::User);
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        bool handled = false;
+        EXPECT_EQ(SendEventOnGuiThread(receiver, &event, &handled), S_OK);
+        EXPECT_TRUE(handled);
+        EXPECT_EQ(watch->thread.load(), QCoreApplication::instance()->thread());
+        EXPECT_FALSE(watch->spontaneous);  // sent by the program
+    }
+    QEvent event(QEvent::User);
+    bool handled = true;
+    EXPECT_EQ(SendEventOnGuiThread(windowless, &event, &handled), E_FAIL);
+    EXPECT_FALSE(handled);
+    EXPECT_EQ(SendEventOnGuiThread(nullptr, &event, &handled), E_INVALIDARG);
+    RunOnGuiThread([&] {
+        delete watch;
+        delete windowless;
+    });
+}
+
+TEST(PendingEvents, TheCallingThreadHandlesWhatWasPostedToIt)
+{
+    const bool handledInTheCall = CallOnGuiThread([] {
+        CEventWatch watch;
+        QCoreApplication::postEvent(&watch, new QEvent(QEvent::User));
+        ProcessPendingEvents();
+        return watch.thread.load() == QThread::currentThread();
+    });
+    EXPECT_TRUE(handledInTheCall);
+}
+
+// ---- Native windows and visible points -----------------------------------------------------------------
+
+TEST(NativeWindow, NativeWidgetsBordersAndWhatShowsAtAPoint)
+{
+    struct Made {
+        QWidget* window;
+        QFrame* frame;
+        QWidget* inner;   // fills the frame's contents
+        QWidget* cover;   // a child of inner over its top-left corner
+        QWidget* unshown;
+    };
+    const Made made = CallOnGuiThread([] {
+        Made m{};
+        m.window = new QWidget;
+        m.frame = new QFrame(m.window);
+        m.frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+        m.frame->setLineWidth(3);
+        m.frame->setGeometry(10, 10, 100, 80);
+        m.inner = new QWidget(m.frame);
+        m.inner->setGeometry(m.frame->contentsRect());
+        m.cover = new QWidget(m.inner);
+        m.cover->setGeometry(0, 0, 10, 10);
+        m.unshown = new QWidget;
+        m.window->resize(200, 150);
+        m.window->show();
+        return m;
+    });
+    EXPECT_EQ(NativeWidgetOf(made.inner), made.window);
+    EXPECT_EQ(NativeWidgetOf(made.window), made.window);
+    EXPECT_EQ(NativeWidgetOf(made.unshown), nullptr);
+    EXPECT_EQ(NativeWidgetOf(nullptr), nullptr);
+
+    int border = -1;
+    const HWND handle = reinterpret_cast<HWND>(made.window->winId());
+    EXPECT_TRUE(GetWindowLeftBorder(handle, &border));
+    EXPECT_EQ(border,
+              CallOnGuiThread([&] { return made.window->geometry().left() - made.window->frameGeometry().left(); }));
+    EXPECT_FALSE(GetWindowLeftBorder(nullptr, &border));
+
+    // The bottom-right pixel of inner is inner's own; one further is the frame's border.
+    const QPoint corner(made.inner->width() - 1, made.inner->height() - 1);
+    const struct {
+        QPoint point;
+        bool inner;
+    } points[] = {{corner, true}, {corner + QPoint(1, 1), false}, {{5, 5}, false}, {{20, 20}, true}};
+    for (const auto& row : points)
+        EXPECT_EQ(CallOnGuiThread([&] { return IsWidgetAt(made.inner, row.point); }), row.inner)
+            << row.point.x() << ", " << row.point.y();
+
+    // Visible parts: cover hides nothing here (visible regions leave out only what clips the widget).
+    EXPECT_TRUE(IsRectCentreVisible(made.inner, 0, 0, 40, 40));
+    EXPECT_FALSE(IsRectCentreVisible(made.inner, 80, 60, 40, 40));  // centre (100, 80) lies outside
+    EXPECT_TRUE(IsPointInVisibleRegion(made.inner, corner));
+    EXPECT_FALSE(IsPointInVisibleRegion(made.unshown, QPoint(1, 1)));
+    RunOnGuiThread([made] {
+        delete made.window;
+        delete made.unshown;
+    });
 }
 
 // ---- Accelerator marks ---------------------------------------------------------------------------------
@@ -191,6 +337,37 @@ TEST(ItemIdentifiers, ListRowsByDisplayText)
         return out;
     });
     const std::vector<std::string> expected = {"I4 0", "BSTR two", "I4 2", "I4 3"};
+    EXPECT_EQ(ids, expected);
+}
+
+TEST(ItemIdentifiers, ListWidgetItemsAndTableHeaderItems)
+{
+    const std::vector<std::string> ids = CallOnGuiThread([] {
+        QListWidget list;
+        list.addItems({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("one"), QString()});
+        QTableWidget table(3, 3);
+        table.setHorizontalHeaderLabels({QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("X")});
+        table.setVerticalHeaderItem(1, new QTableWidgetItem(QStringLiteral("row")));
+        std::vector<std::string> out;
+        for (int row = 0; row < list.count(); ++row) {
+            CComVariant id;
+            ListWidgetItemId(&list, list.item(row), &id);
+            out.push_back(Describe(id));
+        }
+        const struct {
+            int row, column;
+        } cells[] = {{1, 1}, {0, 0}, {1, -1}, {-1, 1}, {-1, -1}};
+        for (const auto& cell : cells) {
+            CComVariant row(7), column(7);  // 7 marks an id that was not set
+            TableCellIdsFromItems(&table, cell.row, cell.column, &row, &column);
+            out.push_back(Describe(row) + " / " + Describe(column));
+        }
+        return out;
+    });
+    // Rows without a header item have no caption: their index (the model's "1", "2" are not items).
+    const std::vector<std::string> expected = {"I4 0",           "BSTR two",         "I4 2",        "I4 3",
+                                               "BSTR row / BSTR Y", "I4 0 / I4 0",    "BSTR row / I4 7",
+                                               "I4 7 / BSTR Y",  "I4 -1 / I4 7"};
     EXPECT_EQ(ids, expected);
 }
 

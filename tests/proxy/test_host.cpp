@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "atl/atlbase.h"
-#include "hostdispatchfactory.h"
-#include "hostinstanceobject.h"
-#include "hostmarkerevent.h"
+#include "host/hostdispatchfactory.h"
+#include "host/hostinstanceobject.h"
+#include "host/hostmarkerevent.h"
 #include "kernel.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "hostproxysession.h"
+#include "host/hostproxysession.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <QModelIndex>
 #include <QPushButton>
 
-#include "qt_test_app.h"
-#include "typedescription_fixture.h"
+#include "support/qt_test_app.h"
+#include "proxy/typedescription_fixture.h"
 
 // Slots of every shape the exposers handle; each records what it received.
 class Slots : public QWidget {

@@ -9,9 +9,8 @@
 #include <QProxyStyle>
 #include <QToolButton>
 
-#include "helper_access.h"
+#include "support/helper_test.h"
 #include "helpers/menubarlayout.h"
-#include "proxy_test_app.h"
 
 namespace {
 
@@ -90,7 +89,7 @@ protected:
     IrkQtMenuBarHelper* helper()
     {
         if (!m_helper)
-            m_helper = QueryHelper<IrkQtMenuBarHelper>(ProxySession().Manager());
+            m_helper = HostHelper<IrkQtMenuBarHelper>();
         return m_helper;
     }
     IrkQtMenuHelper* menuHelper()
@@ -226,7 +225,7 @@ TEST_F(MenuBarHelper, MenuInterfaceOfTheBar)
     EXPECT_EQ(at, 1);
 
     // The menu helper of the objects manager is the plain menu helper: it has no bar layout.
-    ATL::CComPtr<IrkQtMenuHelper> plain = QueryHelper<IrkQtMenuHelper>(ProxySession().Manager());
+    ATL::CComPtr<IrkQtMenuHelper> plain = HostHelper<IrkQtMenuHelper>();
     HelperRect rect;
     EXPECT_EQ(plain->GetActionRect(bar, VARIANT_FALSE, 1, &rect.x, &rect.y, &rect.width, &rect.height), E_INVALIDARG);
 }

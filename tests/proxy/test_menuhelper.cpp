@@ -9,8 +9,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "helper_access.h"
-#include "proxy_test_app.h"
+#include "support/helper_test.h"
 
 namespace {
 
@@ -100,7 +99,7 @@ protected:
     IrkQtMenuHelper* helper()
     {
         if (!m_helper)
-            m_helper = QueryHelper<IrkQtMenuHelper>(ProxySession().Manager());
+            m_helper = HostHelper<IrkQtMenuHelper>();
         return m_helper;
     }
     std::string ActionText(QWidget* menu, int index)

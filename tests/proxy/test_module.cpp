@@ -15,9 +15,9 @@
 #include <gtest/gtest.h>
 
 #include "atl/atlbase.h"
-#include "hostchildprocess.h"
-#include "hostmoduleloader.h"
-#include "hostmodulelistener.h"
+#include "host/hostchildprocess.h"
+#include "host/hostmoduleloader.h"
+#include "host/hostmodulelistener.h"
 #include "module/rkqtproxymodule.h"
 #include "moduleintf.h"
 #include "objectmodel/rkqtobjectmodel.h"

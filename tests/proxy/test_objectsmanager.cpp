@@ -6,12 +6,12 @@
 #include <QPushButton>
 
 #include "atl/atlbase.h"
-#include "gui_blocker.h"
+#include "support/gui_blocker.h"
 #include "helpers/rkqthelperinterfaces.h"
 #include "module/rkqtproxymodule.h"
 #include "objectmodel/objectmanager.h"
 #include "oleauto.h"
-#include "proxy_test_app.h"
+#include "support/proxy_test_app.h"
 
 namespace {
 
@@ -132,14 +132,6 @@ TEST(ObjectsManager, MenuBarHelperAnswersTheMenuInterfaceItself)
     ASSERT_TRUE(barMenu);
     EXPECT_NE(Identity(barMenu), Identity(menu));
     EXPECT_EQ(Identity(barMenu), Identity(bar));
-}
-
-TEST(ObjectsManager, HelperMethodsAreNotBuiltYet)
-{
-    const CComPtr<IrkQtLineEditHelper> edit = Query<IrkQtLineEditHelper>(ProxySession().Manager());
-    ASSERT_TRUE(edit);
-    BSTR text = nullptr;
-    EXPECT_EQ(edit->GetText(nullptr, &text), E_NOTIMPL);
 }
 
 // ---- Initialisation and shutdown (the linked code's own manager) ----------------------------------

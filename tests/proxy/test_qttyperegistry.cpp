@@ -3,9 +3,9 @@
 #include <QFont>
 #include <QPushButton>
 
-#include "qt_test_app.h"
+#include "support/qt_test_app.h"
 #include "objectmodel/qttyperegistry.h"
-#include "variant_text.h"
+#include "support/variant_text.h"
 
 using namespace rkQtObjectModel;
 

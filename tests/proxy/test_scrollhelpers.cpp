@@ -4,8 +4,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "helper_access.h"
-#include "proxy_test_app.h"
+#include "support/helper_test.h"
 
 namespace {
 
@@ -39,13 +38,13 @@ protected:
     IrkQtScrollAreaHelper* areas()
     {
         if (!m_areas)
-            m_areas = QueryHelper<IrkQtScrollAreaHelper>(ProxySession().Manager());
+            m_areas = HostHelper<IrkQtScrollAreaHelper>();
         return m_areas;
     }
     IrkQtTextEditHelper* texts()
     {
         if (!m_texts)
-            m_texts = QueryHelper<IrkQtTextEditHelper>(ProxySession().Manager());
+            m_texts = HostHelper<IrkQtTextEditHelper>();
         return m_texts;
     }
     std::string Text()

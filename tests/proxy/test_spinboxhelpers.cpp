@@ -8,8 +8,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
-#include "helper_access.h"
-#include "proxy_test_app.h"
+#include "support/helper_test.h"
 
 namespace {
 
@@ -84,7 +83,7 @@ protected:
     template <class I>
     ATL::CComPtr<I> Helper()
     {
-        return QueryHelper<I>(ProxySession().Manager());
+        return HostHelper<I>();
     }
     static QDateTime EditValue()
     {

@@ -7,10 +7,9 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "gui_blocker.h"
-#include "helper_access.h"
+#include "support/gui_blocker.h"
+#include "support/helper_test.h"
 #include "helpers/nativewindow.h"
-#include "proxy_test_app.h"
 
 namespace {
 
@@ -87,13 +86,13 @@ protected:
     IrkQtTabWidgetHelper* tabs()
     {
         if (!m_tabs)
-            m_tabs = QueryHelper<IrkQtTabWidgetHelper>(ProxySession().Manager());
+            m_tabs = HostHelper<IrkQtTabWidgetHelper>();
         return m_tabs;
     }
     IrkQtToolButtonHelper* buttons()
     {
         if (!m_buttons)
-            m_buttons = QueryHelper<IrkQtToolButtonHelper>(ProxySession().Manager());
+            m_buttons = HostHelper<IrkQtToolButtonHelper>();
         return m_buttons;
     }
     static int Current(QTabWidget* tabWidget)

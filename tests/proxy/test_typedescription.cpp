@@ -27,9 +27,9 @@
 #include <set>
 #include <thread>
 
-#include "qt_test_app.h"
+#include "support/qt_test_app.h"
 #include "objectmodel/qtcustomtypeinfo.h"
-#include "typedescription_fixture.h"
+#include "proxy/typedescription_fixture.h"
 
 using rkQtObjectModel::kQtMemberCustDataGuid;
 using rkQtObjectModel::kQtTypeCustDataGuid;
@@ -245,12 +245,17 @@ TEST_F(TypeDescriptionTest, ClassesThatShareANameKeepTheirOwnDescriptions)
 TEST_F(TypeDescriptionTest, DescriptionOutlivesTheRegistryThatMadeIt)
 {
     QLineEdit edit("kept");
+    edit.setEnabled(false);
     ATL::CComPtr<ITypeInfo> info = TypeInfoOf(&edit);
     registry.Clear();
-    ATL::CComVariant text;
+    // First built now: its own members and, through the superclass descriptions, the inherited ones.
+    ATL::CComVariant text, enabled;
     ASSERT_EQ(S_OK, Call(info, InstanceOf(&edit), u"text", DISPATCH_PROPERTYGET, nullptr, 0, &text));
     std::unique_ptr<QString> copy(static_cast<QString*>(services.factory->Records().at(0).native));
     EXPECT_EQ("kept", *copy);
+    ASSERT_EQ(S_OK, Call(info, InstanceOf(&edit), u"enabled", DISPATCH_PROPERTYGET, nullptr, 0, &enabled));
+    EXPECT_EQ(VT_BOOL, enabled.vt);
+    EXPECT_EQ(VARIANT_FALSE, enabled.boolVal);
 }
 
 TEST_F(TypeDescriptionTest, EightThreadsGetOneDescriptionPerClass)

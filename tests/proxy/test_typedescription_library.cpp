@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "hostinstanceobject.h"
-#include "proxy_test_app.h"
+#include "host/hostinstanceobject.h"
+#include "support/proxy_test_app.h"
 #include "typeinfo.h"
 
 namespace {

@@ -12,9 +12,9 @@
 
 #include <utility>
 
-#include "gui_blocker.h"
+#include "support/gui_blocker.h"
 #include "helpers/nativewindow.h"
-#include "proxy_test_app.h"
+#include "support/proxy_test_app.h"
 #include "safearray.h"
 #include "winuser.h"
 

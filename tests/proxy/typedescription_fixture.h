@@ -13,13 +13,13 @@
 
 #include "atl/atlbase.h"
 #include "atl/atlcom.h"
-#include "countedunknown.h"
-#include "hostdispatchfactory.h"
-#include "hostinstanceobject.h"
+#include "support/countedunknown.h"
+#include "host/hostdispatchfactory.h"
+#include "host/hostinstanceobject.h"
+#include "instanceproxy.h"
 #include "objectmodel/classregistry.h"
-#include "objectmodel/instanceproxy.h"
 #include "objectmodel/typedescriptionservices.h"
-#include "variant_text.h"
+#include "support/variant_text.h"
 
 class CTestAtlModule : public ATL::CAtlModuleT<CTestAtlModule> {};
 inline CTestAtlModule _AtlModule;

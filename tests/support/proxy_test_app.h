@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "atl/atlcom.h"
-#include "hostguithread.h"
-#include "hostproxysession.h"
+#include "host/hostguithread.h"
+#include "host/hostproxysession.h"
 
 class CProxyTestModule : public ATL::CAtlModuleT<CProxyTestModule> {};
 CProxyTestModule _AtlModule;

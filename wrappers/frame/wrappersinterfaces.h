@@ -4,6 +4,7 @@
 #pragma once
 
 #include "com.h"
+#include "instanceproxy.h"
 #include "wintypes.h"
 
 // Answered by the module interface beside IlvModuleIntf.
@@ -34,14 +35,4 @@ struct IrkQtDispatchNotificator : IUnknown {
 
 protected:
     ~IrkQtDispatchNotificator() = default;
-};
-
-// Answered by every exposer: the native object it stands for.
-struct IrkInstanceProxy : IUnknown {
-    static constexpr IID iid = rk::GuidFromText("5BC62750-0CD5-4E88-91DD-9E9A587CAD9F");
-    // The native pointer given when the exposer was made (null included). E_POINTER for a null out.
-    virtual HRESULT GetInstance(void** instance) = 0;
-
-protected:
-    ~IrkInstanceProxy() = default;
 };

@@ -5,12 +5,12 @@
 // Everything lives in namespace ATL and, as code written for ATL expects, is also visible unqualified.
 #pragma once
 
-#include "atldef.h"
-#include "atlsync.h"
-#include "atlthreadmodel.h"
-#include "atlmodule.h"
-#include "atlcomcli.h"
-#include "atlbstr.h"
-#include "atlvariant.h"
+#include "atl/atldef.h"
+#include "atl/atlsync.h"
+#include "atl/atlthreadmodel.h"
+#include "atl/atlmodule.h"
+#include "atl/atlcomcli.h"
+#include "atl/atlbstr.h"
+#include "atl/atlvariant.h"
 
 using namespace ATL;

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "atldef.h"
+#include "atl/atldef.h"
 #include "oleauto.h"
 
 namespace ATL {

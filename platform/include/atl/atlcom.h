@@ -1,6 +1,6 @@
 // ATL objects: CComObjectRootEx, interface maps, CComObject, aggregation and the creators.
 #pragma once
 
-#include "atlbase.h"
-#include "atlcomroot.h"
-#include "atlcomobj.h"
+#include "atl/atlbase.h"
+#include "atl/atlcomroot.h"
+#include "atl/atlcomobj.h"

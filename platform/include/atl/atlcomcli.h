@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "atldef.h"
+#include "atl/atldef.h"
 
 namespace ATL {
 

@@ -13,8 +13,8 @@
 
 #include <new>
 
-#include "atlcomroot.h"
-#include "atlmodule.h"
+#include "atl/atlcomroot.h"
+#include "atl/atlmodule.h"
 
 namespace ATL {
 

@@ -12,8 +12,8 @@
 // gives each object a critical section for Lock/Unlock.
 #pragma once
 
-#include "atldef.h"
-#include "atlthreadmodel.h"
+#include "atl/atldef.h"
+#include "atl/atlthreadmodel.h"
 
 namespace ATL {
 

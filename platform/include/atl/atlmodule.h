@@ -15,7 +15,7 @@
 // Threading: Lock, Unlock and GetLockCount may be called from any thread.
 #pragma once
 
-#include "atlthreadmodel.h"
+#include "atl/atlthreadmodel.h"
 
 namespace ATL {
 

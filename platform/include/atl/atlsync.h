@@ -6,7 +6,7 @@
 // the fake section locks nothing.
 #pragma once
 
-#include "atldef.h"
+#include "atl/atldef.h"
 #include "kernel.h"
 
 namespace ATL {

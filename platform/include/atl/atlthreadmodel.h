@@ -5,7 +5,7 @@
 // CComSingleThreadModel     plain counts, no critical section (objects used by one thread only)
 #pragma once
 
-#include "atlsync.h"
+#include "atl/atlsync.h"
 
 namespace ATL {
 

@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "atldef.h"
+#include "atl/atldef.h"
 #include "oleauto.h"
 
 namespace ATL {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "atl/atlcom.h"
-#include "countedunknown.h"
+#include "support/countedunknown.h"
 
 class CTestModule : public CAtlModuleT<CTestModule> {};
 CTestModule _AtlModule;

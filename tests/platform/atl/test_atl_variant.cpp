@@ -6,7 +6,7 @@
 #include <string>
 
 #include "atl/atlbase.h"
-#include "countedunknown.h"
+#include "support/countedunknown.h"
 
 class CTestModule : public CAtlModuleT<CTestModule> {};
 CTestModule _AtlModule;

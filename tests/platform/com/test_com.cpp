@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "com.h"
-#include "countedunknown.h"
 #include "oleauto.h"
+#include "support/countedunknown.h"
 
 namespace {
 

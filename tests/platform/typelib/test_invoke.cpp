@@ -11,11 +11,11 @@
 #include <thread>
 #include <vector>
 
-#include "counting_dispatch.h"
 #include "oleauto.h"
-#include "static_tables.h"
 #include "statictypelib.h"
-#include "variant_text.h"
+#include "support/counting_dispatch.h"
+#include "support/static_tables.h"
+#include "support/variant_text.h"
 
 namespace {
 

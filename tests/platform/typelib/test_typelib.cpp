@@ -8,8 +8,8 @@
 
 #include "com.h"
 #include "oleauto.h"
-#include "static_tables.h"
 #include "statictypelib.h"
+#include "support/static_tables.h"
 
 namespace {
 

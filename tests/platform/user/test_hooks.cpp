@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "kernel.h"
-#include "qt_test_app.h"
+#include "support/qt_test_app.h"
 #include "winuser.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "kernel.h"
-#include "qt_test_app.h"
+#include "support/qt_test_app.h"
 #include "winuser.h"
 
 // RECT is a global type: its operators must be global for the test macros to find them.

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "oleauto.h"
-#include "variant_text.h"
+#include "support/variant_text.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "countedunknown.h"
 #include "oleauto.h"
 #include "safearray.h"
+#include "support/countedunknown.h"
 
 namespace {
 

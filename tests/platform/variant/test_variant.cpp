@@ -2,10 +2,10 @@
 // reference counts return to where they started.
 #include <gtest/gtest.h>
 
-#include "counting_dispatch.h"
 #include "oleauto.h"
 #include "safearray.h"
-#include "variant_text.h"
+#include "support/counting_dispatch.h"
+#include "support/variant_text.h"
 
 namespace {
 

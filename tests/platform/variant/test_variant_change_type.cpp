@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "counting_dispatch.h"
 #include "oleauto.h"
 #include "safearray.h"
-#include "variant_text.h"
+#include "support/counting_dispatch.h"
+#include "support/variant_text.h"
 
 namespace {
 

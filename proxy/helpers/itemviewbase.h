@@ -1,0 +1,49 @@
+// CAbstractItemViewHelper: the model side of the list, table and tree helpers. They address an item
+// through its widget item first and come here when there is none: the item is then a model index of the
+// view's model, taken under the view's root index.
+//
+// Threading: text reads and the selection test run on the calling thread, like the host's other reads;
+// the caption write, the rectangle and the scrolling run on the view's GUI thread, where the model and
+// the view expect their changes (their signals reach the view directly there).
+#pragma once
+
+#include <QModelIndex>
+#include <QRect>
+#include <QString>
+#include <QVariant>
+
+#include "wintypes.h"
+
+class QAbstractItemView;
+
+class CAbstractItemViewHelper {
+public:
+    virtual ~CAbstractItemViewHelper() = default;
+
+    // A row and a column of at least 0 in a model (QModelIndex::isValid).
+    virtual bool IsValidIndex(const QModelIndex& index) const;
+    // The view model's index of row and column under parent, or under the view's root index when
+    // parent is not valid; an invalid index when the view has no model or there is no such cell.
+    virtual QModelIndex GetModelIndex(QAbstractItemView* view, int row, int column,
+                                      const QModelIndex& parent) const;
+
+    static QString VariantToText(const QVariant& value);
+    // The index's display text.
+    static QString GetIndexText(QAbstractItemView* view, const QModelIndex& index);
+
+    // The display text of the cell; a null string when there is no such cell.
+    QString GetItemCaption(QAbstractItemView* view, int row, int column, const QModelIndex& parent = {}) const;
+    // Writes the text as the cell's display data (the model's own answer is not looked at). E_FAIL when
+    // there is no such cell, the dispatch's failure when the write did not run.
+    HRESULT SetItemCaption(QAbstractItemView* view, int row, int column, const QString& text,
+                           const QModelIndex& parent = {}) const;
+    // The cell's rectangle in the view port as the view lays it out; the null rectangle (0, 0, -1, -1)
+    // when there is no such cell. The dispatch's failure when the view could not be asked.
+    HRESULT GetVisualRect(QAbstractItemView* view, int row, int column, QRect* rect,
+                          const QModelIndex& parent = {}) const;
+    // Scrolls the cell into view without selecting it; a row or column of -1 stands for 0. Nothing to do
+    // for a cell that does not exist; the dispatch's failure when the scroll did not run.
+    HRESULT ScrollToIndex(QAbstractItemView* view, int row, int column, const QModelIndex& parent = {}) const;
+    // Whether the cell is among the selection model's selected indexes.
+    bool IsIndexSelected(QAbstractItemView* view, int row, int column, const QModelIndex& parent = {}) const;
+};

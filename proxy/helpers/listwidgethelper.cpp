@@ -1,0 +1,106 @@
+// The list widget helper: rows are QListWidget rows; a row without an item is left to the list view
+// helper, which looks it up in the model at the list's model column, under its root index.
+#include <QListWidget>
+
+#include "helpers/helperargs.h"
+#include "helpers/itemviewhelpers.h"
+#include "helpers/nativewindow.h"
+#include "helpers/widgetthread.h"
+#include "objectmodel/qtstrings.h"
+
+// The rows in the order the items were selected, not in row order.
+HRESULT CrkQtListWidgetHelper::GetSelectedRows(QListWidget* object, VARIANT* rows)
+{
+    QListWidget* list = nullptr;
+    const HRESULT hr = CheckControl(object, list, rows);
+    if (FAILED(hr))
+        return hr;
+    QVector<int> selected;
+    for (QListWidgetItem* item : list->selectedItems())
+        selected.append(list->row(item));
+    return PutRows(selected, rows);
+}
+
+HRESULT CrkQtListWidgetHelper::IsItemSelected(QListWidget* object, int row, VARIANT_BOOL* selected)
+{
+    QListWidget* list = nullptr;
+    const HRESULT hr = CheckControl(object, list, selected);
+    if (FAILED(hr))
+        return hr;
+    QListWidgetItem* item = list->item(row);
+    if (item == nullptr)
+        return CrkQtListViewHelper::IsItemSelected(list, row, selected);
+    *selected = ToVariantBool(list->selectedItems().contains(item));
+    return S_OK;
+}
+
+HRESULT CrkQtListWidgetHelper::GetItemText(QListWidget* object, int row, BSTR* text)
+{
+    QListWidget* list = nullptr;
+    const HRESULT hr = CheckControl(object, list, text);
+    if (FAILED(hr))
+        return hr;
+    QListWidgetItem* item = list->item(row);
+    if (item == nullptr)
+        return CrkQtListViewHelper::GetItemText(list, row, text);
+    *text = QStringToBSTR(item->text());
+    return S_OK;
+}
+
+// An item's rectangle in native-window coordinates. A row without an item gives the model's rectangle
+// in view-port coordinates: the null rectangle (0, 0, 0, 0) for a row beyond the last.
+HRESULT CrkQtListWidgetHelper::GetItemRect(QWidget* object, int row, int* x, int* y, int* width, int* height)
+{
+    QListWidget* list = nullptr;
+    HRESULT hr = CheckControl(object, list, x, y, width, height);
+    if (FAILED(hr))
+        return hr;
+    QListWidgetItem* item = list->item(row);
+    if (item == nullptr)
+        return CrkQtListViewHelper::GetItemRect(list, row, x, y, width, height);
+    QRect rect;
+    hr = RunOnWidgetThread(list, [list, item, &rect] { rect = list->visualItemRect(item); });
+    if (FAILED(hr))
+        return hr;
+    QPoint corner = rect.topLeft();
+    MapToNativeWindow(list->viewport(), corner);
+    rect.moveTopLeft(corner);
+    WriteRect(rect, x, y, width, height);
+    return S_OK;
+}
+
+// Every row, with an item or without, is selected through the selection model.
+HRESULT CrkQtListWidgetHelper::SetItemSelected(QAbstractItemView* list, int row, VARIANT_BOOL select)
+{
+    return CrkQtListViewHelper::SetItemSelected(list, row, select);
+}
+
+HRESULT CrkQtListWidgetHelper::GetCurrentRow(QListWidget* object, int* row)
+{
+    QListWidget* list = nullptr;
+    const HRESULT hr = CheckControl(object, list, row);
+    if (SUCCEEDED(hr))
+        *row = list->currentRow();
+    return hr;
+}
+
+// Brings the row into view without selecting it; row -1 stands for the first row.
+HRESULT CrkQtListWidgetHelper::ScrollToItem(QWidget* object, int row)
+{
+    QListWidget* list = nullptr;
+    const HRESULT hr = CheckControl(object, list);
+    if (FAILED(hr))
+        return hr;
+    if (QListWidgetItem* item = list->item(row))
+        return RunOnWidgetThread(list, [list, item] { list->scrollToItem(item, QAbstractItemView::EnsureVisible); });
+    return CrkQtListViewHelper::ScrollToItem(list, row);
+}
+
+HRESULT CrkQtListWidgetHelper::GetItemCount(QWidget* object, int* count)
+{
+    QListWidget* list = nullptr;
+    const HRESULT hr = CheckControl(object, list, count);
+    if (SUCCEEDED(hr))
+        *count = list->count();
+    return hr;
+}
