@@ -72,12 +72,8 @@ std::string WithCrLf(const std::string& text)
 
 void CDebugTrace::Close()
 {
-    if (!IsOpen())
-        return;
-    WriteLine(u"The end of the trace file.");
-    std::lock_guard<std::mutex> guard(m_writeLock);  // a line being written goes in before the close
-    if (FILE* file = m_file.exchange(nullptr))
-        std::fclose(file);
+    if (IsOpen())
+        Emit(u"The end of the trace file.", true);
 }
 
 bool CDebugTrace::MakeTraceFileName(std::u16string& name)
@@ -194,8 +190,9 @@ void CDebugTrace::WriteLineV(LPCWSTR format, va_list args)
     Emit(std::move(text));
 }
 
-// The file is looked at again under the lock: it may have closed since the caller looked.
-void CDebugTrace::Emit(std::u16string text)
+// The file is looked at again under the lock: it may have closed since the caller looked. The last line
+// closes the file under the same lock, so no other line can follow it.
+void CDebugTrace::Emit(std::u16string text, bool last)
 {
     text.erase(std::remove(text.begin(), text.end(), u'\r'), text.end());
     OutputDebugStringW(text.c_str());
@@ -210,6 +207,8 @@ void CDebugTrace::Emit(std::u16string text)
     std::fprintf(file, "%.4d-%.2d-%.2d %.2d:%.2d:%.2d.%.3d %5u   %s\r\n", now.wYear, now.wMonth, now.wDay,
                  now.wHour, now.wMinute, now.wSecond, now.wMilliseconds, GetCurrentThreadId(), utf8.c_str());
     std::fflush(file);
+    if (last)
+        std::fclose(m_file.exchange(nullptr));
 }
 
 CDebugTrace& ModuleTrace()

@@ -55,7 +55,7 @@ public:
 
 private:
     void WriteHeader(const std::u16string& name);
-    void Emit(std::u16string text);
+    void Emit(std::u16string text, bool last = false);
 
     std::mutex m_writeLock;  // held for each line and for the close, never while formatting
     std::atomic<FILE*> m_file{nullptr};

@@ -130,7 +130,8 @@ function(rk_label_sanitizer_tests)
     # The replacements must reach the shared libraries' calls, which look them up dynamically.
     foreach(symbol _ZN16QCoreApplication9postEventEP7QObjectP6QEventi
                    _ZN9QInternal16registerCallbackENS_8CallbackEPFbPPvE
-                   _ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv)
+                   _ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv
+                   _ZN7QObject11deleteLaterEv)
       target_link_options(rk_tsan_qt_handoff INTERFACE LINKER:--export-dynamic-symbol=${symbol})
     endforeach()
   endif()
