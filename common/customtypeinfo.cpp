@@ -128,6 +128,32 @@ HRESULT CCustomTypeInfo::MakeUniqueName(LPCOLESTR name, std::u16string& uniqueNa
     return S_OK;
 }
 
+HRESULT CCustomTypeInfo::HasName(LPCOLESTR name, bool* hasName)
+{
+    if (hasName == nullptr)
+        return E_POINTER;
+    *hasName = false;
+    const HRESULT hr = EnsureBuilt();
+    if (FAILED(hr))
+        return hr;
+    if (name == nullptr)
+        return S_OK;
+    try {
+        std::u16string upper(name);
+        CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
+        *hasName = m_dispidByUpperName.count(upper) != 0;
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    return S_OK;
+}
+
+bool CCustomTypeInfo::HasDispid(DISPID dispid)
+{
+    EnsureBuilt();  // a failed build leaves what it registered, which counts
+    return EntriesOf(dispid) != nullptr;
+}
+
 HRESULT CCustomTypeInfo::AddFunction(LPCOLESTR name, const FUNCDESC* funcDesc, DISPID* dispid, UINT* funcIndex,
                                      bool useGivenDispid)
 {

@@ -130,6 +130,12 @@ protected:
     // The valid form of name, followed by "_2", "_3", ... until neither this object nor any implemented
     // type info knows it (GetIDsOfNames). upperName receives it upper-cased.
     HRESULT MakeUniqueName(LPCOLESTR name, std::u16string& uniqueName, std::u16string& upperName);
+    // Whether this object itself registered the name (without regard to case; its implemented type infos
+    // are not asked). Builds the members first and returns a failing build's HRESULT; E_POINTER for a null
+    // out pointer; a null name is not registered.
+    HRESULT HasName(LPCOLESTR name, bool* hasName);
+    // Whether this object itself has members under the DISPID, after the members were built.
+    bool HasDispid(DISPID dispid);
 
     // Leaves the live-object registry and frees everything (Clear(true)). Safe to call more than once.
     void Teardown();

@@ -141,6 +141,21 @@ MemberUsageKind GetMemberUsageOfDispatch(IDispatch* dispatch, LPCOLESTR name)
     return MEMBER_USAGE_MEMBER;
 }
 
+MemberUsageKind GetObjectMemberUsage(IDispatch* object, LPCOLESTR name, IUnknown** owner)
+{
+    *owner = nullptr;
+    if (object == nullptr)
+        return MEMBER_USAGE_NONE;
+    ATL::CComPtr<IlvObjectMemberUsageInfo> usage;
+    if (SUCCEEDED(object->QueryInterface(IlvObjectMemberUsageInfo::iid, reinterpret_cast<void**>(&usage))) &&
+        usage != nullptr) {
+        LONG kind = MEMBER_USAGE_NONE;
+        usage->GetMemberUsage(name, owner, &kind);
+        return static_cast<MemberUsageKind>(kind);
+    }
+    return GetMemberUsageOfDispatch(object, name);
+}
+
 bool IsSameMemberName(LPCOLESTR a, LPCOLESTR b) { return lstrcmpiW(a, b) == 0; }
 
 }  // namespace rkInprocHook

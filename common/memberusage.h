@@ -27,6 +27,17 @@ protected:
     ~IlvScriptFwTypeInfoMemberUsageInfo() = default;
 };
 
+// Offered by objects that answer member usage themselves.
+struct IlvObjectMemberUsageInfo : IUnknown {
+    static constexpr IID iid = rk::GuidFromText("72FF5C75-042A-40F0-BC19-21A5D7ADE95E");
+    // *kind receives a MemberUsageKind; *owner an object of the implementer's choosing (with a reference
+    // for the caller), or null.
+    virtual HRESULT GetMemberUsage(LPCOLESTR name, IUnknown** owner, LONG* kind) = 0;
+
+protected:
+    ~IlvObjectMemberUsageInfo() = default;
+};
+
 namespace rkInprocHook {
 
 // Through the type info's IlvScriptFwTypeInfoMemberUsageInfo when it offers one (its HRESULT is not
@@ -44,6 +55,10 @@ BSTR GetMemberName(ITypeInfo* typeInfo, MEMBERID memid);
 // NONE when the object does not know the name; else the first non-zero answer of its type infos, or
 // MEMBER when none classifies it.
 MemberUsageKind GetMemberUsageOfDispatch(IDispatch* dispatch, LPCOLESTR name);
+
+// Through the object's IlvObjectMemberUsageInfo when it offers one (its HRESULT is not looked at; *owner as
+// that call leaves it), else GetMemberUsageOfDispatch with *owner null. owner must not be null.
+MemberUsageKind GetObjectMemberUsage(IDispatch* object, LPCOLESTR name, IUnknown** owner);
 
 // Case-insensitive equality of two member names; a null name counts as empty.
 bool IsSameMemberName(LPCOLESTR a, LPCOLESTR b);

@@ -1,6 +1,5 @@
-// The registry never touches the memory of a registered object: an address stays registered only while
-// its object lives (the object's destructor removes it), so there is no stale entry to detect and no
-// reason to look inside an object, which would read freed memory if a class broke that rule.
+// An object's memory is read only through the probes of objectprobe.h, which never fault: an entry whose
+// object died without removing itself may point at freed or unmapped memory.
 #include "stubmanager.h"
 
 #include <new>
@@ -9,6 +8,7 @@
 #include "com.h"
 #include "debugtrace.h"
 #include "kernel.h"
+#include "objectprobe.h"
 
 namespace rkInprocHook {
 
@@ -51,9 +51,10 @@ HRESULT CStubManager::AddStub(IUnknown* object)
 {
     if (object == nullptr)
         return E_POINTER;
+    void* const vtable = GetObjectVtable(object);
     ObjectLock lock(this);
     try {
-        m_stubs.insert(object);
+        m_stubs.emplace(object, vtable);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
@@ -74,28 +75,28 @@ size_t CStubManager::Count()
 
 void CStubManager::DisconnectAll()
 {
-    std::vector<IUnknown*> objects;
+    std::vector<std::pair<IUnknown*, void*>> entries;
     {
         ObjectLock lock(this);
         try {
-            objects.assign(m_stubs.begin(), m_stubs.end());
+            entries.assign(m_stubs.begin(), m_stubs.end());
         } catch (const std::bad_alloc&) {
             return;  // nothing is cut; WaitForStubs still waits for the objects and drains the table
         }
     }
-    for (IUnknown* object : objects) {
-        // The lock is not held across the disconnect, so an object may leave (or die) in between; the
-        // disconnect is only made for an object that is registered, and hence alive, at this moment.
-        // Between this check and the call an object can still be destroyed by its last client:
-        // CoDisconnectObject takes the address as an identity and does not call into the object here.
+    for (const auto& [object, recordedVtable] : entries) {
+        // The lock is not held across the probe and the disconnect, so an object may leave (or die) in
+        // between: neither calls into the object, and an entry that left meanwhile is skipped.
         {
             ObjectLock lock(this);
             if (m_stubs.find(object) == m_stubs.end())
                 continue;
         }
-        if (FAILED(CoDisconnectObject(object, 0))) {
+        if (GetObjectVtable(object) != recordedVtable || FAILED(SafeCoDisconnectObject(object))) {
             ObjectLock lock(this);
-            m_stubs.erase(object);
+            const auto entry = m_stubs.find(object);
+            if (entry != m_stubs.end() && entry->second == recordedVtable)  // not a newcomer at that address
+                m_stubs.erase(entry);
         }
     }
 }

@@ -1,10 +1,12 @@
 // The live-object registry: the COM objects a library has handed out and that are still alive, so that
 // the library can wait for its clients to let go of them before it unloads.
 //
-// The registry holds no references and never reads or calls a registered object: an object registers
-// itself while it is being created and removes itself while it is being destroyed, and its class must
-// guarantee that (a registered address is always a live object). WaitForStubs therefore never needs to
-// judge whether an address still holds an object.
+// The registry holds no references and never calls a registered object: an object registers itself while
+// it is being created and removes itself while it is being destroyed. It records each object's virtual-
+// table pointer at registration, and at shutdown drops, without a call, every object whose memory no
+// longer holds that pointer or no longer looks like an object (objectprobe.h: the reads go through the
+// kernel, so memory that is gone is never touched directly), so that such an entry does not hold the
+// shutdown for the whole wait.
 //
 // Create it as CComObject<rkInprocHook::CStubManager>; its final release waits up to 1000 ms for the
 // objects still registered (nothing to wait for once a shutdown has drained it).
@@ -15,7 +17,7 @@
 // there.
 #pragma once
 
-#include <unordered_set>
+#include <unordered_map>
 
 #include "atl/atlbase.h"
 #include "atl/atlcom.h"
@@ -31,13 +33,16 @@ public:
 
     void FinalRelease();
 
-    // Registers an object (its IUnknown at the start of the object). Registering it again changes
-    // nothing. E_POINTER for null, E_OUTOFMEMORY when the table cannot grow.
+    // Registers an object (its IUnknown at the start of the object) with its current virtual-table
+    // pointer. Registering it again changes nothing. E_POINTER for null, E_OUTOFMEMORY when the table
+    // cannot grow.
     HRESULT AddStub(IUnknown* object);
     // Forgets an object; an object that is not registered is ignored.
     void RemoveStub(IUnknown* object);
-    // Cuts the external connections of every registered object (CoDisconnectObject). An object whose
-    // disconnect fails is forgotten; the others stay registered until they remove themselves.
+    // Cuts the external connections of every registered object (SafeCoDisconnectObject). An object whose
+    // virtual-table pointer changed since it registered, or whose disconnect fails (an object that no
+    // longer looks valid included), is forgotten without a call; the others stay registered until they
+    // remove themselves.
     void DisconnectAll();
     // Disconnects the registered objects, then pumps the calling thread's COM calls until every object
     // has removed itself or timeoutMs has passed (the last cycle may overrun by about 50 ms). Objects still
@@ -48,7 +53,8 @@ public:
 private:
     size_t Count();
 
-    std::unordered_set<IUnknown*> m_stubs;
+    // Object to the virtual-table pointer it had when it registered.
+    std::unordered_map<IUnknown*, void*> m_stubs;
 };
 
 }  // namespace rkInprocHook

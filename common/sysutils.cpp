@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "winver.h"
 
 namespace {
 
@@ -93,3 +92,40 @@ DWORD GetOsMinorVersion() { return OsVersion().dwMinorVersion; }
 void CaptureSystemInfo() { GetSystemInfo(&g_systemInfo); }
 
 const SYSTEM_INFO& SystemInfoSnapshot() { return g_systemInfo; }
+
+void LoadOsVersionInfo() { OsVersion(); }
+
+bool Is64BitWindows()
+{
+    static const bool x64 = [] {
+        SYSTEM_INFO native = {};
+        GetNativeSystemInfo(&native);
+        return native.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_AMD64;
+    }();
+    return x64;
+}
+
+bool IsWindowsNTPlatform()
+{
+    static const bool nt = IsWindowsNT();
+    return nt;
+}
+
+bool GetFileFixedVersion(LPCWSTR path, VS_FIXEDFILEINFO* info)
+{
+    if (info == nullptr)
+        return false;
+    *info = VS_FIXEDFILEINFO{};
+    const DWORD size = GetFileVersionInfoSizeW(path, nullptr);
+    if (size == 0)
+        return false;
+    std::vector<BYTE> block(size);
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT fixedSize = 0;
+    if (!GetFileVersionInfoW(path, 0, size, block.data()) ||
+        !VerQueryValueW(block.data(), u"\\", reinterpret_cast<LPVOID*>(&fixed), &fixedSize) || fixed == nullptr ||
+        fixedSize < sizeof(VS_FIXEDFILEINFO))
+        return false;
+    *info = *fixed;
+    return true;
+}

@@ -8,11 +8,11 @@
 
 #include <cxxabi.h>
 
-#include <cstdio>
 #include <vector>
 
 #include "com.h"
 #include "kernel.h"
+#include "threadmarker.h"
 #include "winuser.h"
 
 namespace {
@@ -22,33 +22,7 @@ constexpr DWORD kShutdownWaitMs = 2 * kStartLimitMs;
 constexpr DWORD kShutdownStepMs = 10;
 constexpr DWORD kRetryFailedWaitMs = 10;
 
-// Whether the host's modules have marked the thread as unable to run queued requests for now.
-bool ThreadMarkerEventExists(DWORD threadId)
-{
-    char name[32];
-    std::snprintf(name, sizeof(name), "LVMRK%uP%u", static_cast<unsigned>(GetCurrentProcessId()),
-                  static_cast<unsigned>(threadId));
-    WCHAR wide[32] = {};
-    for (size_t i = 0; name[i] != '\0'; ++i)
-        wide[i] = static_cast<WCHAR>(name[i]);
-    HANDLE marker = OpenEventW(EVENT_ALL_ACCESS, FALSE, wide);
-    if (marker == nullptr)
-        return false;
-    CloseHandle(marker);
-    return true;
-}
-
-// The given window or its nearest ancestor that belongs to this process; null when there is none.
-HWND ResolveProcessWindow(HWND hWnd)
-{
-    const DWORD process = GetCurrentProcessId();
-    for (HWND window = hWnd; window != nullptr; window = GetParent(window)) {
-        DWORD owner = 0;
-        if (GetWindowThreadProcessId(window, &owner) != 0 && owner == process)
-            return window;
-    }
-    return nullptr;
-}
+std::atomic<WindowResolver> g_windowResolver{nullptr};
 
 class OwnedHandle {
 public:
@@ -110,10 +84,31 @@ public:
                 UnhookWindowsHookEx(hook);
     }
 
-    // Calls in flight that rely on these hooks; guarded by the context's hook lock.
+    // Calls in flight that rely on these hooks, and cookies queued for the thread; guarded by the
+    // context's hook lock.
     int uses = 0;
 
+    void PushCookie(DWORD cookie)
+    {
+        std::lock_guard<std::mutex> lock(m_cookieLock);
+        m_cookies.push_back(cookie);
+    }
+    // The oldest queued cookie, 0 when none is queued.
+    DWORD PopCookie()
+    {
+        std::lock_guard<std::mutex> lock(m_cookieLock);
+        if (m_cookies.empty())
+            return 0;
+        const DWORD cookie = m_cookies.front();
+        m_cookies.pop_front();
+        return cookie;
+    }
+    // Non-zero while the thread revokes a cookie; only the thread itself touches it.
+    int revoking = 0;
+
 private:
+    std::mutex m_cookieLock;
+    std::deque<DWORD> m_cookies;
     std::atomic<HHOOK> m_messageHook{nullptr};
     std::atomic<HHOOK> m_sentMessageHook{nullptr};
 };
@@ -314,11 +309,12 @@ void ClvWindowContext::ExecuteQueuedRequests(DWORD threadId)
                 }
         }
         if (request == nullptr)
-            return;
+            break;
         SetEvent(request->started);
         request->Run();
         SetEvent(request->finished);  // the last touch: the caller may return as soon as this is set
     }
+    RevokeQueuedCookies(threadId);
 }
 
 bool ClvWindowContext::Shutdown()
@@ -350,12 +346,24 @@ bool ClvWindowContext::Shutdown()
     }
     for (auto& entry : hooks)
         entry.second->Unhook();
+    CloseThreadMarkers();
     return true;
 }
 
 bool RunOnThreadId(DWORD threadId, WindowContextCallback callback, void* data)
 {
     return ClvWindowContext::Instance().RunOnThread(threadId, callback, data);
+}
+
+HWND ResolveProcessWindow(HWND hWnd)
+{
+    const DWORD process = GetCurrentProcessId();
+    for (HWND window = hWnd; window != nullptr; window = GetParent(window)) {
+        DWORD owner = 0;
+        if (GetWindowThreadProcessId(window, &owner) != 0 && owner == process)
+            return window;
+    }
+    return CallWindowResolver(hWnd);
 }
 
 bool RunOnWindowThread(HWND hWnd, WindowContextCallback callback, void* data)
@@ -367,4 +375,135 @@ bool RunOnWindowThread(HWND hWnd, WindowContextCallback callback, void* data)
     if (threadId == 0)
         return false;
     return ClvWindowContext::Instance().RunOnThread(threadId, callback, data);
+}
+
+// ---- Thread markers, deferred cookie revocation, the window resolver and the two-argument calls --------
+
+namespace {
+
+// Revokes on the calling thread; a table that cannot be had leaves the cookie as it is.
+void RevokeGlobalInterfaceCookie(DWORD cookie)
+{
+    IGlobalInterfaceTable* table = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_StdGlobalInterfaceTable, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IGlobalInterfaceTable, reinterpret_cast<void**>(&table))) ||
+        table == nullptr)
+        return;
+    table->RevokeInterfaceFromGlobal(cookie);
+    table->Release();
+}
+
+struct TwoArgumentCall {
+    WindowContextCallback2 callback;
+    void* first;
+    void* second;
+};
+
+void CallWithTwoArguments(void* data)
+{
+    const auto* call = static_cast<const TwoArgumentCall*>(data);
+    if (call->callback != nullptr)
+        call->callback(call->first, call->second);
+}
+
+}  // namespace
+
+bool ClvWindowContext::CreateThreadMarker(DWORD threadId)
+{
+    if (ThreadMarkerEventExists(threadId))
+        return false;
+    WCHAR name[kThreadMarkerNameSize];
+    FormatThreadMarkerName(threadId, name, kThreadMarkerNameSize);
+    std::lock_guard<std::mutex> lock(m_markerLock);
+    if (m_markers.count(threadId) != 0)
+        return false;
+    HANDLE marker = CreateEventW(nullptr, TRUE, FALSE, name);
+    if (marker == nullptr)
+        return false;
+    try {
+        m_markers.emplace(threadId, marker);
+    } catch (const std::bad_alloc&) {
+        CloseHandle(marker);
+        return false;
+    }
+    return true;
+}
+
+void ClvWindowContext::RemoveThreadMarker(DWORD threadId)
+{
+    std::lock_guard<std::mutex> lock(m_markerLock);
+    const auto marker = m_markers.find(threadId);
+    if (marker == m_markers.end())
+        return;
+    CloseHandle(marker->second);
+    m_markers.erase(marker);
+}
+
+void ClvWindowContext::CloseThreadMarkers()
+{
+    std::lock_guard<std::mutex> lock(m_markerLock);
+    for (const auto& marker : m_markers)
+        CloseHandle(marker.second);
+    m_markers.clear();
+}
+
+void ClvWindowContext::PostRevokeCookie(DWORD threadId, DWORD cookie)
+{
+    if (cookie == 0)
+        return;
+    // Counted before the shutdown flag is read, as a call is: a shutdown that begins meanwhile waits for
+    // this one and then removes the hooks it may install.
+    InFlight inFlight(m_callsInFlight);
+    if (threadId != 0 && threadId != GetCurrentThreadId() && !m_shuttingDown &&
+        !ThreadMarkerEventExists(threadId)) {
+        // The use taken here stays with the cookie until the thread has revoked it.
+        if (const std::shared_ptr<CThreadHook> hook = AcquireThreadHook(threadId)) {
+            hook->PushCookie(cookie);
+            PostThreadMessageW(threadId, WM_NULL, 0, 0);
+            return;
+        }
+    }
+    RevokeGlobalInterfaceCookie(cookie);
+}
+
+void ClvWindowContext::RevokeQueuedCookies(DWORD threadId)
+{
+    for (;;) {
+        std::shared_ptr<CThreadHook> hook;
+        {
+            std::lock_guard<std::mutex> lock(m_hookLock);
+            const auto found = m_hooks.find(threadId);
+            if (found != m_hooks.end())
+                hook = found->second;
+        }
+        if (!hook || hook->revoking != 0)
+            return;
+        const DWORD cookie = hook->PopCookie();
+        if (cookie == 0)
+            return;
+        ++hook->revoking;
+        RevokeGlobalInterfaceCookie(cookie);
+        --hook->revoking;
+        ReleaseThreadHook(threadId, hook);
+    }
+}
+
+void SetWindowResolver(WindowResolver resolver) { g_windowResolver = resolver; }
+
+HWND CallWindowResolver(HWND hWnd)
+{
+    const WindowResolver resolver = g_windowResolver;
+    return resolver != nullptr ? resolver(hWnd) : nullptr;
+}
+
+bool RunOnWindowThreadEx(HWND hWnd, WindowContextCallback2 callback, void* first, void* second)
+{
+    TwoArgumentCall call{callback, first, second};
+    return RunOnWindowThread(hWnd, CallWithTwoArguments, &call);
+}
+
+bool RunOnThreadIdEx(DWORD threadId, WindowContextCallback2 callback, void* first, void* second)
+{
+    TwoArgumentCall call{callback, first, second};
+    return RunOnThreadId(threadId, CallWithTwoArguments, &call);
 }

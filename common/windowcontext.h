@@ -35,12 +35,26 @@
 
 // Its result, if any, is ignored.
 typedef void (*WindowContextCallback)(void* data);
+typedef void (*WindowContextCallback2)(void* first, void* second);
+// Asked for a window of this process when a window's parent chain holds none; given the window asked for.
+typedef HWND (*WindowResolver)(HWND window);
 
 // Runs the callback on the thread of the window, or of its nearest ancestor that belongs to this
 // process; false, with nothing run, when there is none or it no longer exists.
 bool RunOnWindowThread(HWND hWnd, WindowContextCallback callback, void* data);
 // ClvWindowContext::Instance().RunOnThread.
 bool RunOnThreadId(DWORD threadId, WindowContextCallback callback, void* data);
+// The same with a callback of two arguments.
+bool RunOnWindowThreadEx(HWND hWnd, WindowContextCallback2 callback, void* first, void* second);
+bool RunOnThreadIdEx(DWORD threadId, WindowContextCallback2 callback, void* first, void* second);
+
+// The window itself or its nearest ancestor that belongs to this process; when the chain holds none (or
+// the window is null), what the window resolver answers for it, or null without a resolver.
+HWND ResolveProcessWindow(HWND hWnd);
+// Sets the process-wide window resolver (null removes it). Any thread.
+void SetWindowResolver(WindowResolver resolver);
+// The resolver's answer for the window; null when none is set.
+HWND CallWindowResolver(HWND hWnd);
 
 class ClvWindowContext {
 public:
@@ -62,6 +76,19 @@ public:
     // nothing more and answer the same.
     bool Shutdown();
 
+    // Thread markers of this module's own: the named event "LVMRK<pid>P<tid>" that holds the executor
+    // off a thread (see the top of this file). CreateThreadMarker makes one for the thread unless such an
+    // event exists already (made by anyone); true when it made one. RemoveThreadMarker closes the one it
+    // made. Shutdown closes those still open.
+    bool CreateThreadMarker(DWORD threadId);
+    void RemoveThreadMarker(DWORD threadId);
+
+    // Has a global-interface-table cookie revoked on the thread that registered it: queued for the thread
+    // and revoked the next time it retrieves a message (the thread's hooks stay until then), or at once on
+    // the calling thread when the target is the calling thread, 0, marked, shutting down, or cannot take
+    // hooks. A zero cookie is ignored.
+    void PostRevokeCookie(DWORD threadId, DWORD cookie);
+
     ClvWindowContext(const ClvWindowContext&) = delete;
     ClvWindowContext& operator=(const ClvWindowContext&) = delete;
 
@@ -78,6 +105,11 @@ private:
     std::shared_ptr<CThreadHook> AcquireThreadHook(DWORD threadId);
     void ReleaseThreadHook(DWORD threadId, const std::shared_ptr<CThreadHook>& hook);
     void ExecuteQueuedRequests(DWORD threadId);
+    // The hook side of PostRevokeCookie, after the thread's requests: revokes its queued cookies, each
+    // giving back the hook use it held. Not nested: a revocation that pumps leaves the rest to the outer
+    // call.
+    void RevokeQueuedCookies(DWORD threadId);
+    void CloseThreadMarkers();
     static LRESULT ThreadHookProc(int code, WPARAM wParam, LPARAM lParam);
 
     // Thread id to the hooks installed on that thread; a record's use count is guarded by the lock too.
@@ -90,4 +122,7 @@ private:
     std::atomic<bool> m_shuttingDown{false};
     // Calls that have not returned yet.
     std::atomic<int> m_callsInFlight{0};
+    // Thread id to the marker event this module made for it.
+    std::mutex m_markerLock;
+    std::map<DWORD, HANDLE> m_markers;
 };

@@ -12,8 +12,10 @@
 # stop at the first report), so `ctest -L tsan` in a sanitizer tree runs them by hand as test.sh does.
 
 # Threads racing on shared state: the shared framework (type information built on first use, the
-# live-object registry, the GUI-thread executor, the trace), the proxy, called from host threads while
-# the GUI thread runs, hook chains, concurrent calls into one wrapper exposer.
+# live-object registry, the GUI-thread executor, the trace, the asynchronous executor), the proxy, called
+# from host threads while the GUI thread runs (the events notifier's subscriptions and the object
+# controllers' listeners against the GUI thread's events and deletions among them), hook chains,
+# concurrent calls into one wrapper exposer.
 set(RK_TSAN_TESTS
     common_test_*
     proxy_test_*
@@ -22,8 +24,9 @@ set(RK_TSAN_TESTS
 )
 
 # Memory and undefined-behaviour faults: the shared framework and the proxy, which take pointers and
-# values from the host; BSTRs, value conversions and the environment; the wrapper frame, and the wrapper
-# members' bodies, which take pointers, indexes and object arguments from the host.
+# values from the host (the event listeners are deleted while their objects and the host's calls come and
+# go); BSTRs, value conversions and the environment; the wrapper frame, and the wrapper members' bodies,
+# which take pointers, indexes and object arguments from the host.
 set(RK_ASAN_TESTS
     common_test_*
     proxy_test_*
@@ -66,8 +69,7 @@ if(rk_sanitize_flags)
 endif()
 
 # Qt and GLib are not instrumented: tsan.supp names only reports from inside them. Leak checking runs by
-# default with AddressSanitizer; lsan_qt_suppressions.cpp, linked into the programs of that tree, names
-# the objects Qt itself keeps to the end.
+# default with AddressSanitizer; lsan_qt_leaks.cpp names the leaks Qt makes by itself.
 set(rk_sanitizer_dir ${CMAKE_CURRENT_LIST_DIR})
 set(rk_tsan_env "TSAN_OPTIONS=set:halt_on_error=1:second_deadlock_stack=1:suppressions=${rk_sanitizer_dir}/tsan.supp")
 set(rk_asan_env "ASAN_OPTIONS=set:halt_on_error=1:detect_stack_use_after_return=1:strict_init_order=1"
@@ -121,7 +123,8 @@ function(rk_label_sanitizer_tests)
     add_custom_target(rk_sanitized_tests)
   endif()
   if(RK_SANITIZE STREQUAL "address")
-    add_library(rk_lsan_qt OBJECT ${rk_sanitizer_dir}/lsan_qt_suppressions.cpp)
+    # Leaks that Qt makes by itself, left out of the leak check (see the source).
+    add_library(rk_lsan_qt_leaks OBJECT ${rk_sanitizer_dir}/lsan_qt_leaks.cpp)
   endif()
   if(RK_SANITIZE STREQUAL "thread")
     # Shows ThreadSanitizer how Qt hands events between threads (see the source).
@@ -166,7 +169,7 @@ function(rk_label_sanitizer_tests)
           if(kind STREQUAL "tsan")
             set(aids rk_tsan_qt_handoff)
           else()
-            set(aids rk_lsan_qt)
+            set(aids rk_lsan_qt_leaks)
           endif()
           foreach(program ${target} ${helpers})
             target_link_libraries(${program} PRIVATE ${aids})

@@ -57,10 +57,77 @@ PLATFORM_API std::string GuidToString(REFGUID guid);
 #define COINIT_SPEED_OVER_MEMORY 0x8
 
 // Counted per thread: S_OK on a thread's first call, S_FALSE on nested ones; each success needs one
-// CoUninitialize. The concurrency model is accepted and otherwise ignored.
+// CoUninitialize. The first call fixes the thread's apartment (COINIT_APARTMENTTHREADED: a single-threaded
+// apartment, else the multithreaded one) until the count returns to 0; a nested call that asks for the
+// other kind fails with RPC_E_CHANGED_MODE and is not counted. The first thread of the process to enter a
+// single-threaded apartment holds the main one while it stays in it. Apartments are bookkeeping only:
+// nothing is marshalled between them.
 extern "C" PLATFORM_API HRESULT CoInitialize(LPVOID pvReserved);
 extern "C" PLATFORM_API HRESULT CoInitializeEx(LPVOID pvReserved, DWORD dwCoInit);
 extern "C" PLATFORM_API void CoUninitialize();
+
+typedef enum _APTTYPE {
+    APTTYPE_CURRENT = -1,
+    APTTYPE_STA = 0,
+    APTTYPE_MTA = 1,
+    APTTYPE_NA = 2,
+    APTTYPE_MAINSTA = 3,
+} APTTYPE;
+
+typedef enum _THDTYPE {
+    THDTYPE_BLOCKMESSAGES = 0,
+    THDTYPE_PROCESSMESSAGES = 1,
+} THDTYPE;
+
+// Answers for the thread that calls it, whichever thread obtained the object.
+struct IComThreadingInfo : IUnknown {
+    static constexpr IID iid = rk::GuidFromText("000001CE-0000-0000-C000-000000000046");
+    // CO_E_NOTINITIALIZED on a thread outside any apartment.
+    virtual HRESULT GetCurrentApartmentType(APTTYPE* pAptType) = 0;
+    // A single-threaded apartment processes messages while it waits; the multithreaded one blocks.
+    virtual HRESULT GetCurrentThreadType(THDTYPE* pThreadType) = 0;
+    // Logical threads belong to calls between apartments, which do not exist here: E_NOTIMPL.
+    virtual HRESULT GetCurrentLogicalThreadId(GUID* pguidLogicalThreadId) = 0;
+    virtual HRESULT SetCurrentLogicalThreadId(REFGUID rguid) = 0;
+
+protected:
+    ~IComThreadingInfo() = default;
+};
+inline constexpr const IID& IID_IComThreadingInfo = IComThreadingInfo::iid;
+
+// The calling thread's object context: answers IUnknown and IComThreadingInfo (E_NOINTERFACE otherwise);
+// CO_E_NOTINITIALIZED on a thread outside any apartment.
+extern "C" PLATFORM_API HRESULT CoGetObjectContext(REFIID riid, LPVOID* ppv);
+
+// ---- Message filters ------------------------------------------------------------------------------------
+// A single-threaded apartment may register a message filter. Calls never cross apartments here, so the
+// filter is only held (one reference) and never called.
+typedef HANDLE HTASK;
+
+typedef struct tagINTERFACEINFO {
+    IUnknown* pUnk;
+    IID iid;
+    WORD wMethod;
+} INTERFACEINFO, *LPINTERFACEINFO;
+
+struct IMessageFilter : IUnknown {
+    static constexpr IID iid = rk::GuidFromText("00000016-0000-0000-C000-000000000046");
+    virtual DWORD HandleInComingCall(DWORD dwCallType, HTASK htaskCaller, DWORD dwTickCount,
+                                     LPINTERFACEINFO lpInterfaceInfo) = 0;
+    virtual DWORD RetryRejectedCall(HTASK htaskCallee, DWORD dwTickCount, DWORD dwRejectType) = 0;
+    virtual DWORD MessagePending(HTASK htaskCallee, DWORD dwTickCount, DWORD dwPendingType) = 0;
+
+protected:
+    ~IMessageFilter() = default;
+};
+typedef IMessageFilter* LPMESSAGEFILTER;
+inline constexpr const IID& IID_IMessageFilter = IMessageFilter::iid;
+
+// Replaces the calling thread's filter (null removes it). The previous one goes to *lplpMessageFilter with
+// its reference, or is released when that pointer is null. CO_E_NOTINITIALIZED outside any apartment,
+// CO_E_NOT_SUPPORTED in the multithreaded one. The thread's last CoUninitialize releases its filter.
+extern "C" PLATFORM_API HRESULT CoRegisterMessageFilter(LPMESSAGEFILTER lpMessageFilter,
+                                                        LPMESSAGEFILTER* lplpMessageFilter);
 
 // Waits on kernel handles (kernel.h) while the calling thread keeps serving work posted to it: a thread
 // that runs a Qt event loop goes on processing its posted events during the wait.

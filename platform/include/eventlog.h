@@ -28,3 +28,11 @@ extern "C" PLATFORM_API BOOL ReportEventW(HANDLE hEventLog, WORD wType, WORD wCa
                                           PSID lpUserSid, WORD wNumStrings, DWORD dwDataSize,
                                           LPCWSTR* lpStrings, LPVOID lpRawData);
 extern "C" PLATFORM_API BOOL DeregisterEventSource(HANDLE hEventLog);
+
+// Receives every report that reaches the log, on the reporting thread: the source's name, the event type
+// and the message as sent to syslog. A sink must not report to the event log itself.
+typedef void (*EventLogSink)(const char16_t* source, WORD type, const char16_t* message, void* context);
+
+// Installs the sink, or removes it when null. Calls to the sink are serialised, and once this returns
+// the previous sink is neither running nor called again.
+extern "C" PLATFORM_API void SetEventLogSink(EventLogSink sink, void* context);

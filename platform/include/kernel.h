@@ -305,6 +305,21 @@ typedef struct _MEMORY_BASIC_INFORMATION {
 extern "C" PLATFORM_API SIZE_T VirtualQuery(LPCVOID lpAddress, PMEMORY_BASIC_INFORMATION lpBuffer,
                                             SIZE_T dwLength);
 
+// Reads of this process's memory that never fault: the bytes go through the kernel (process_vm_readv on
+// this process), which reports an unreadable page as an error instead of a signal, and reading memory
+// that was freed draws no sanitizer's complaint. Another thread may map or unmap memory at any time, so
+// an answer says how the memory was when it was read.
+#define ERROR_NOACCESS 998L
+#define ERROR_PARTIAL_COPY 299L
+// Only this process (GetCurrentProcess(); ERROR_INVALID_HANDLE otherwise). Copies what can be read up to
+// the first unreadable byte; FALSE with ERROR_PARTIAL_COPY when that is short of nSize.
+extern "C" PLATFORM_API BOOL ReadProcessMemory(HANDLE hProcess, LPCVOID lpBaseAddress, LPVOID lpBuffer,
+                                               SIZE_T nSize, SIZE_T* lpNumberOfBytesRead);
+// TRUE when any byte of the range cannot be read; FALSE for ucb 0.
+extern "C" PLATFORM_API BOOL IsBadReadPtr(LPCVOID lp, UINT_PTR ucb);
+// TRUE unless the address lies in an executable mapping.
+extern "C" PLATFORM_API BOOL IsBadCodePtr(FARPROC lpfn);
+
 // Only fixed blocks: LMEM_MOVEABLE fails with ERROR_INVALID_PARAMETER. LocalFree returns null on success.
 #define LMEM_FIXED 0x0000u
 #define LMEM_MOVEABLE 0x0002u
@@ -339,6 +354,8 @@ extern "C" PLATFORM_API int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LP
 extern "C" PLATFORM_API int lstrlenW(LPCWSTR lpString);
 extern "C" PLATFORM_API int lstrcmpW(LPCWSTR lpString1, LPCWSTR lpString2);
 extern "C" PLATFORM_API int lstrcmpiW(LPCWSTR lpString1, LPCWSTR lpString2);
+// Latin-1 text (the ANSI code page), compared as lstrcmpiW compares it.
+extern "C" PLATFORM_API int lstrcmpiA(LPCSTR lpString1, LPCSTR lpString2);
 extern "C" PLATFORM_API LPWSTR lstrcpynW(LPWSTR lpString1, LPCWSTR lpString2, int iMaxLength);
 extern "C" PLATFORM_API DWORD CharUpperBuffW(LPWSTR lpsz, DWORD cchLength);
 extern "C" PLATFORM_API DWORD CharLowerBuffW(LPWSTR lpsz, DWORD cchLength);
@@ -362,4 +379,8 @@ extern "C" PLATFORM_API void PathStripPathW(LPWSTR pszPath);
 
 extern "C" PLATFORM_API DWORD FormatMessageW(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId,
                                              DWORD dwLanguageId, LPWSTR lpBuffer, DWORD nSize,
+                                             va_list* Arguments);
+// The same texts in narrow characters; lpBuffer is an LPSTR* with FORMAT_MESSAGE_ALLOCATE_BUFFER.
+extern "C" PLATFORM_API DWORD FormatMessageA(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId,
+                                             DWORD dwLanguageId, LPSTR lpBuffer, DWORD nSize,
                                              va_list* Arguments);

@@ -25,6 +25,14 @@
 #define EXCEPTION_FLT_UNDERFLOW 0xC0000093u
 #define EXCEPTION_INT_DIVIDE_BY_ZERO 0xC0000094u
 #define EXCEPTION_INT_OVERFLOW 0xC0000095u
+#define EXCEPTION_DATATYPE_MISALIGNMENT 0x80000002u
+#define EXCEPTION_BREAKPOINT 0x80000003u
+#define EXCEPTION_NONCONTINUABLE_EXCEPTION 0xC0000025u
+#define EXCEPTION_INVALID_DISPOSITION 0xC0000026u
+#define EXCEPTION_FLT_DENORMAL_OPERAND 0xC000008Du
+#define EXCEPTION_FLT_STACK_CHECK 0xC0000092u
+#define EXCEPTION_PRIV_INSTRUCTION 0xC0000096u
+#define EXCEPTION_STACK_OVERFLOW 0xC00000FDu
 #define STATUS_INVALID_PARAMETER 0xC000000Du
 
 #define EXCEPTION_MAXIMUM_PARAMETERS 15
@@ -38,6 +46,12 @@ typedef struct _EXCEPTION_RECORD {
     // Access violation and in-page error: [0] is 0 for a read, 1 for a write; [1] the data address.
     ULONG_PTR ExceptionInformation[EXCEPTION_MAXIMUM_PARAMETERS];
 } EXCEPTION_RECORD, *PEXCEPTION_RECORD;
+
+// What a Windows exception filter is handed. No processor context is kept here: ContextRecord is null.
+typedef struct _EXCEPTION_POINTERS {
+    PEXCEPTION_RECORD ExceptionRecord;
+    PVOID ContextRecord;
+} EXCEPTION_POINTERS, *PEXCEPTION_POINTERS;
 
 // Calls fn(context). Returns 0 when fn returns; otherwise the exception code of the fault, with *record
 // (may be null) filled. A null fn gives STATUS_INVALID_PARAMETER.

@@ -76,6 +76,12 @@ typedef BOOL (*WNDENUMPROC)(HWND hwnd, LPARAM lParam);
 #define WS_CHILD 0x40000000u
 #define WS_VISIBLE 0x10000000u
 #define WS_DISABLED 0x08000000u
+#define WS_BORDER 0x00800000u
+#define WS_DLGFRAME 0x00400000u
+#define WS_CAPTION (WS_BORDER | WS_DLGFRAME)
+#define WS_SYSMENU 0x00080000u
+#define DS_MODALFRAME 0x80u
+#define WS_EX_DLGMODALFRAME 0x00000001u
 
 #define ERROR_INVALID_WINDOW_HANDLE 1400L
 #define ERROR_INVALID_HOOK_HANDLE 1404L
@@ -97,10 +103,15 @@ extern "C" PLATFORM_API DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwPr
 extern "C" PLATFORM_API BOOL GetWindowRect(HWND hWnd, LPRECT lpRect);
 // The client area in client coordinates: left and top are 0.
 extern "C" PLATFORM_API BOOL GetClientRect(HWND hWnd, LPRECT lpRect);
-// GWL_STYLE gives WS_VISIBLE, WS_CHILD, WS_POPUP and WS_DISABLED as they apply; GWL_EXSTYLE gives 0;
-// any other index fails with ERROR_INVALID_INDEX.
+// GWL_STYLE gives WS_VISIBLE, WS_CHILD, WS_POPUP and WS_DISABLED as they apply. A top-level modal QDialog
+// is framed as a Windows modal dialog box: WS_POPUP, WS_CAPTION, WS_SYSMENU and DS_MODALFRAME, with
+// WS_EX_DLGMODALFRAME under GWL_EXSTYLE, which is 0 for every other window. Any other index fails with
+// ERROR_INVALID_INDEX.
 extern "C" PLATFORM_API LONG GetWindowLongW(HWND hWnd, int nIndex);
 extern "C" PLATFORM_API LONG_PTR GetWindowLongPtrW(HWND hWnd, int nIndex);
+// TRUE when the window and every ancestor up to its top-level window have WS_VISIBLE; FALSE for an
+// unknown window.
+extern "C" PLATFORM_API BOOL IsWindowVisible(HWND hWnd);
 // The Qt class name of the window's widget (or of the QWindow itself), truncated to fit nMaxCount
 // characters with the terminator; returns the characters copied, without the terminator.
 extern "C" PLATFORM_API int GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount);

@@ -11,7 +11,10 @@
 #include "module/proxymodule.h"
 #include "sysutils.h"
 #include "thismodule.h"
+#include "webobjecttypes.h"
 #include "windowcontext.h"
+#include "windowstrings.h"
+#include "windowutils.h"
 
 #define RK_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -29,13 +32,17 @@ struct CWindowContextStarter {
     CWindowContextStarter() { ClvWindowContext::Instance(); }
 };
 
-// The process-wide objects in load order; members are destroyed in reverse order. Objects still to come
-// take their places when they arrive: the file-mapping registry, the web tables and the cached process id
-// after the window context; the type registry last.
+// The process-wide objects in load order; members are destroyed in reverse order. The type registry,
+// still to come, takes its place last.
 struct CProcessObjects {
     CSystemInfoSnapshot systemInfo;
     CTraceFileOpener traceFile;
     CWindowContextStarter windowContext;
+    CWindowStringMappings windowStrings;
+    CWebTagClasses webTagClasses;
+    CWebObjectTypes webObjectTypes;
+    CHtml5WebObjectTypes html5WebObjectTypes;
+    CCachedProcessId cachedProcessId;
     CrkQtProxyModule atlModule;
     CProxyModule module;  // the module lock and the file-name cache
 };

@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QObject>
 
+#include "events/eventsnotifier.h"
 #include "helpers/controlshelper.h"
 #include "objectmodel/objectcontroller.h"
 #include "objectmodel/qtstrings.h"
@@ -19,10 +20,15 @@ constexpr DWORD kStubWaitMs = 1000;
 HRESULT CrkQtBaseObjectManager::FinalConstruct()
 {
     ATL::CComAggObject<CrkQtControlsHelper>* helper = nullptr;
-    const HRESULT hr = ATL::CComAggObject<CrkQtControlsHelper>::CreateInstance(GetUnknown(), &helper);
+    HRESULT hr = ATL::CComAggObject<CrkQtControlsHelper>::CreateInstance(GetUnknown(), &helper);
     if (FAILED(hr))
         return hr;
     m_controlsHelper = static_cast<IUnknown*>(helper);
+    ATL::CComObject<CrkQtEventsNotifier>* notifier = nullptr;
+    hr = ATL::CComObject<CrkQtEventsNotifier>::CreateInstance(&notifier);
+    if (FAILED(hr))
+        return hr;
+    m_eventsNotifier = notifier->GetUnknown();
     return S_OK;
 }
 
@@ -41,6 +47,9 @@ void CrkQtBaseObjectManager::Shutdown()
         controlsHelper.Attach(m_controlsHelper.Detach());
         eventsNotifier.Attach(m_eventsNotifier.Detach());
     }
+    // The listeners are code of this library: none may stay connected to the application's objects.
+    if (const ATL::CComQIPtr<IrkQtEventsNotifier> notifier{eventsNotifier.p})
+        notifier->UnsubscribeAll();
     // The class registry's own references go first (the descriptions hold the manager, and the wait
     // would otherwise always run out); the wait is then for the host's.
     m_classes.Clear();

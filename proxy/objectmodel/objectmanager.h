@@ -1,12 +1,13 @@
 // CrkQtBaseObjectManager: the process-wide hub through which the host reaches the Qt object model.
 // One object answers IrkQtObjectsManager (its identity), IrkQtObjectsHelper and IrkQtWidgetsHelper;
-// IrkQtEventsNotifier is passed to the events-notifier member (a COM object of its own; none yet, so
-// E_NOINTERFACE); every other IID goes to the aggregated controls helper, which answers the eighteen
-// control-helper IIDs. After shutdown the notifier and helper IIDs give E_NOINTERFACE.
+// IrkQtEventsNotifier is passed to the events notifier (a COM object of its own identity); every other
+// IID goes to the aggregated controls helper, which answers the eighteen control-helper IIDs. After
+// shutdown the notifier and helper IIDs give E_NOINTERFACE.
 //
 // Ownership: the process holds one reference from the first GetObjectsManager until
-// ShutdownObjectsManager; the manager holds the controls helper (its inner IUnknown), the host's
-// IDispatchFactory and its live-object registry (both from Initialize).
+// ShutdownObjectsManager; the manager holds the controls helper (its inner IUnknown), the events
+// notifier, the host's IDispatchFactory and its live-object registry (both from Initialize). Shutdown
+// drops every subscription, so no listener of this library outlives it.
 // Threading: any thread. Counts are atomic; m_lock guards the members that Initialize and shutdown
 // change. Widget reads run on the calling thread; SetFocus and GetChildWidgets run on the widget's GUI
 // thread.
@@ -15,6 +16,7 @@
 #include <mutex>
 
 #include "atl/atlcom.h"
+#include "events/rkqtevents.h"
 #include "hostinterfaces.h"
 #include "objectmodel/classregistry.h"
 #include "objectmodel/managertypeservices.h"
@@ -30,15 +32,15 @@ public:
     COM_INTERFACE_ENTRY(IrkQtObjectsManager)
     COM_INTERFACE_ENTRY(IrkQtObjectsHelper)
     COM_INTERFACE_ENTRY(IrkQtWidgetsHelper)
-    COM_INTERFACE_ENTRY_AGGREGATE(IID_IrkQtEventsNotifier, EventsNotifier())
+    COM_INTERFACE_ENTRY_AGGREGATE(__uuidof(IrkQtEventsNotifier), EventsNotifier())
     COM_INTERFACE_ENTRY_AGGREGATE_BLIND(ControlsHelper())
     END_COM_MAP()
 
     HRESULT FinalConstruct();
     void FinalRelease();
 
-    // Waits for the live type descriptions to go (up to 1000 ms) and drops the members. Idempotent; the
-    // object stays callable.
+    // Drops the subscriptions, waits for the live type descriptions to go (up to 1000 ms) and drops the
+    // members. Idempotent; the object stays callable.
     void Shutdown();
 
     // For the type descriptions: the live-object registry and the host's factory, with new references.
@@ -96,7 +98,7 @@ private:
     ATL::CComPtr<rkInprocHook::CStubManager> m_stubManager;
     ATL::CComPtr<IDispatchFactory> m_objectFactory;
     ATL::CComPtr<IUnknown> m_controlsHelper;  // inner IUnknown of the aggregate
-    ATL::CComPtr<IUnknown> m_eventsNotifier;  // arrives with the events subsystem
+    ATL::CComPtr<IUnknown> m_eventsNotifier;
     rkQtObjectModel::CManagerTypeServices m_typeServices{*this};
     rkQtObjectModel::CrkQtClassRegistry m_classes{&m_typeServices};  // the type descriptions, per class
 };

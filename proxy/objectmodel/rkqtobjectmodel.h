@@ -1,6 +1,6 @@
 // The interfaces through which the host reaches the Qt object model: the objects manager's three
-// interfaces and the object controller. The host passes raw QObject*/QWidget* pointers of live objects;
-// window handles are Qt native window ids (HWND).
+// interfaces and the object controller (the events notifier's are in events/rkqtevents.h). The host
+// passes raw QObject*/QWidget* pointers of live objects; window handles are Qt native window ids (HWND).
 //
 // A few members return a VARIANT_BOOL as the call's result instead of an HRESULT; their result is a
 // 32-bit value: kRkTrue16 (0x0000FFFF) or kRkTrue32 (-1) for true, 0 for false, as each says.
@@ -16,10 +16,6 @@ struct QMetaObject;
 
 inline constexpr LONG kRkTrue16 = 0x0000FFFF;
 inline constexpr LONG kRkTrue32 = -1;
-
-// Answered by the objects manager through its events-notifier member; the notifier (its own COM
-// identity) arrives with the events subsystem.
-inline constexpr IID IID_IrkQtEventsNotifier = rk::GuidFromText("75719F05-8F5E-48E2-B193-BE4FC68FDA12");
 
 struct IrkQtObjectsManager : IUnknown {
     static constexpr IID iid = rk::GuidFromText("07B7FBEE-6464-4604-AE53-FFC6FC2E5F79");

@@ -50,6 +50,8 @@ public:
     using CCustomTypeInfo::AddVariable;
     // Builds the members, so that ids a builder captured can be read.
     using CCustomTypeInfo::EnsureBuilt;
+    using CCustomTypeInfo::HasDispid;
+    using CCustomTypeInfo::HasName;
 
     // Registers with a new DISPID; returns it (DISPID_UNKNOWN on failure, which also fails the test).
     DISPID Add(LPCOLESTR name, const FUNCDESC& fd, UINT* funcIndex = nullptr)

@@ -79,6 +79,47 @@ TEST(CustomTypeInfoNames, ClashesGetNumberedSuffixesAndKeepTheCallersCase)
     EXPECT_EQ(ti->GetIDsOfNames(two, 1, nullptr), E_INVALIDARG);
 }
 
+// Only the object's own registrations count, without regard to case, after the members were built.
+TEST(CustomTypeInfoNames, OwnNamesAndDispids)
+{
+    auto base = CTestTypeInfo::Create(u"Base", [](CTestTypeInfo& t) {
+        t.Add(u"inBase", kMethod);
+        return S_OK;
+    });
+    DISPID own = 0;
+    auto ti = CTestTypeInfo::Create(u"Derived", [&](CTestTypeInfo& t) {
+        HRESULT hr = t.AddImplementedType(base);
+        own = t.Add(u"value", kMethod);
+        t.Add(u"value", kMethod);
+        return hr;
+    });
+    ASSERT_TRUE(base && ti);
+    const struct {
+        const char16_t* name;
+        bool has;
+    } names[] = {{u"value", true}, {u"VALUE_2", true}, {u"inBase", false}, {u"missing", false}, {nullptr, false}};
+    for (const auto& c : names) {
+        SCOPED_TRACE(&c - names);
+        bool has = !c.has;
+        EXPECT_EQ(ti->HasName(c.name, &has), S_OK);
+        EXPECT_EQ(has, c.has);
+    }
+    EXPECT_EQ(ti->HasName(u"value", nullptr), E_POINTER);
+    EXPECT_TRUE(ti->HasDispid(own));
+    EXPECT_FALSE(ti->HasDispid(base->DispidOf(u"inBase")));
+    EXPECT_FALSE(ti->HasDispid(DISPID_UNKNOWN));
+
+    auto failing = CTestTypeInfo::Create(u"Failing", [](CTestTypeInfo& t) {
+        t.Add(u"before", kMethod);
+        return E_OUTOFMEMORY;
+    });
+    ASSERT_TRUE(failing);
+    bool has = true;
+    EXPECT_EQ(failing->HasName(u"before", &has), E_OUTOFMEMORY);  // the build's failure, once
+    EXPECT_EQ(failing->HasName(u"before", &has), S_OK);           // then what it registered
+    EXPECT_TRUE(has);
+}
+
 TEST(CustomTypeInfoQueries, TypeAttributesAndDescriptors)
 {
     ELEMDESC params[2] = {};

@@ -2,6 +2,7 @@
 // information (a view that offers ITypeInfo alone), directly and through base types and IDispatch.
 #include <gtest/gtest.h>
 
+#include "support/countedunknown.h"
 #include "common/customtypeinfo_fixture.h"
 #include "memberusage.h"
 #include "threadsafetypeinfo.h"
@@ -140,6 +141,54 @@ TEST_F(MemberUsage, ThroughDispatch)
     EXPECT_EQ(GetMemberUsageOfDispatch(&described, u"nothing"), MEMBER_USAGE_NONE);
     EXPECT_EQ(GetMemberUsageOfDispatch(&undescribed, u"indexed"), MEMBER_USAGE_MEMBER);
     EXPECT_EQ(GetMemberUsageOfDispatch(nullptr, u"indexed"), MEMBER_USAGE_NONE);
+}
+
+// An object that answers member usage itself, naming another object as the member's owner.
+class SelfDescribing final : public IDispatch, public IlvObjectMemberUsageInfo {
+public:
+    HRESULT QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (riid == IlvObjectMemberUsageInfo::iid) {
+            *ppv = static_cast<IlvObjectMemberUsageInfo*>(this);
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return 2; }
+    ULONG Release() override { return 1; }
+    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT GetMemberUsage(LPCOLESTR name, IUnknown** owner, LONG* kind) override
+    {
+        *owner = &m_owner;
+        *kind = lstrcmpiW(name, u"answered") == 0 ? MEMBER_USAGE_METHOD : MEMBER_USAGE_NONE;
+        return S_OK;
+    }
+
+    CountedUnknown m_owner;
+};
+
+TEST_F(MemberUsage, ThroughTheObjectsOwnAnswerOrItsDispatch)
+{
+    SelfDescribing self;
+    FakeDispatch described(derived, derivedView);
+    IUnknown* owner = reinterpret_cast<IUnknown*>(1);
+    EXPECT_EQ(GetObjectMemberUsage(&self, u"Answered", &owner), MEMBER_USAGE_METHOD);
+    EXPECT_EQ(owner, &self.m_owner);
+    EXPECT_EQ(GetObjectMemberUsage(&self, u"indexed", &owner), MEMBER_USAGE_NONE);  // not asked elsewhere
+
+    owner = reinterpret_cast<IUnknown*>(1);
+    EXPECT_EQ(GetObjectMemberUsage(&described, u"indexed", &owner), MEMBER_USAGE_INDEXED_PROPERTY);
+    EXPECT_EQ(owner, nullptr);
+    owner = reinterpret_cast<IUnknown*>(1);
+    EXPECT_EQ(GetObjectMemberUsage(nullptr, u"indexed", &owner), MEMBER_USAGE_NONE);
+    EXPECT_EQ(owner, nullptr);
 }
 
 TEST(MemberNames, CompareWithoutCase)

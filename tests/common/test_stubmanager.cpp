@@ -3,7 +3,11 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -15,6 +19,7 @@
 #include "atl/atlcom.h"
 #include "support/countedunknown.h"
 #include "debugtrace.h"
+#include "objectprobe.h"
 #include "stubmanager.h"
 
 class CTestModule : public ATL::CAtlModuleT<CTestModule> {};
@@ -135,29 +140,132 @@ TEST_F(StubManager, WaitEndsWhenTheLastObjectGoes)
     EXPECT_EQ(CountOf(NewTrace(), "WARNING!"), 0u);
 }
 
-TEST_F(StubManager, KeepsOneEntryPerObjectAndNeverTouchesOne)
+TEST_F(StubManager, KeepsOneEntryPerObject)
 {
-    // A page that faults on any access stands for an object the registry must not look into.
-    void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(page, MAP_FAILED);
-    auto* untouchable = static_cast<IUnknown*>(page);
     CountedUnknown twice, once, stranger;
-
     EXPECT_EQ(g_registry->AddStub(nullptr), E_POINTER);
     EXPECT_EQ(g_registry->AddStub(&twice), S_OK);
     EXPECT_EQ(g_registry->AddStub(&twice), S_OK);
     EXPECT_EQ(g_registry->AddStub(&once), S_OK);
-    EXPECT_EQ(g_registry->AddStub(untouchable), S_OK);
     g_registry->RemoveStub(&twice);     // one removal undoes both registrations
     g_registry->RemoveStub(&stranger);  // never registered: ignored
     g_registry->RemoveStub(nullptr);
     g_registry->DisconnectAll();        // disconnected objects stay until they remove themselves
 
-    EXPECT_EQ(g_registry->WaitForStubs(0), 2u);
+    EXPECT_EQ(g_registry->WaitForStubs(0), 1u);
     EXPECT_EQ(g_registry->WaitForStubs(0), 0u);
     for (const CountedUnknown* object : {&twice, &once, &stranger})
         EXPECT_EQ(object->refs(), 0);
-    EXPECT_EQ(CountOf(NewTrace(), "WARNING! 2 object are not removed from stub manager during 0 ms!\r\n"), 1u);
+    EXPECT_EQ(CountOf(NewTrace(), "WARNING! 1 object are not removed from stub manager during 0 ms!\r\n"), 1u);
+}
+
+// Counts every call made on it.
+class CallSpy final : public IUnknown {
+public:
+    HRESULT QueryInterface(REFIID, void** ppv) override
+    {
+        ++calls;
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return static_cast<ULONG>(++calls); }
+    ULONG Release() override { return static_cast<ULONG>(++calls); }
+
+    static inline std::atomic<int> calls{0};
+};
+
+void* FirstWord(const void* object)
+{
+    void* word = nullptr;
+    std::memcpy(&word, object, sizeof word);
+    return word;
+}
+
+// An object destroyed without leaving the registry leaves memory behind that now holds something else,
+// or nothing at all. DisconnectAll drops such an entry without a call, so the wait that follows does not
+// wait for it; an object that still looks like itself is kept.
+TEST_F(StubManager, EntriesWhoseObjectIsGoneAreDroppedWithoutACall)
+{
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    CountedUnknown live;
+    CallSpy spy;
+    const int data = 0;
+    void* const liveVtable = FirstWord(&live);
+    enum class Fate { Kept, Overwritten, OverwrittenWithData, Unmapped, NoAccess };
+    const struct {
+        const char* name;
+        Fate fate;
+        ULONG left;
+    } cases[] = {
+        {"object as it was", Fate::Kept, 1},
+        {"another object's virtual table", Fate::Overwritten, 0},
+        {"a pointer to data", Fate::OverwrittenWithData, 0},
+        {"memory unmapped", Fate::Unmapped, 0},
+        {"memory without access", Fate::NoAccess, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        void* mapped = mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        ASSERT_NE(mapped, MAP_FAILED);
+        std::memcpy(mapped, &liveVtable, sizeof liveVtable);  // an object as its class built it
+        auto* object = static_cast<IUnknown*>(mapped);
+        ASSERT_EQ(g_registry->AddStub(object), S_OK);
+
+        void* const spyVtable = FirstWord(&spy);
+        const void* const dataPointer = &data;
+        switch (c.fate) {
+        case Fate::Kept:
+            break;
+        case Fate::Overwritten:
+            std::memcpy(mapped, &spyVtable, sizeof spyVtable);
+            break;
+        case Fate::OverwrittenWithData:
+            std::memcpy(mapped, &dataPointer, sizeof dataPointer);
+            break;
+        case Fate::Unmapped:
+            munmap(mapped, page);
+            break;
+        case Fate::NoAccess:
+            mprotect(mapped, page, PROT_NONE);
+            break;
+        }
+        const std::string before = ReadFile(ModuleTrace().Path());
+        EXPECT_EQ(g_registry->WaitForStubs(c.left ? 0 : 1000), c.left);
+        EXPECT_EQ(CountOf(ReadFile(ModuleTrace().Path()).substr(before.size()), "WARNING!"), c.left);
+        if (c.fate != Fate::Unmapped)
+            munmap(mapped, page);
+    }
+    EXPECT_EQ(CallSpy::calls, 0);
+    EXPECT_EQ(live.refs(), 0);
+}
+
+// The probes themselves, on a live object and on memory that is not one.
+TEST(ObjectProbe, VtablesAndValidity)
+{
+    CountedUnknown live;
+    const int data = 7;
+    struct {
+        const void* vtable;
+    } fakeWithDataTable = {&data};
+    void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(page, MAP_FAILED);
+    auto* fake = reinterpret_cast<IUnknown*>(&fakeWithDataTable);
+    auto* unreadable = static_cast<IUnknown*>(page);
+
+    EXPECT_EQ(rkInprocHook::GetObjectVtable(&live), FirstWord(&live));
+    EXPECT_EQ(rkInprocHook::GetObjectVtable(fake), &data);
+    EXPECT_EQ(rkInprocHook::GetObjectVtable(unreadable), nullptr);
+    EXPECT_EQ(rkInprocHook::GetObjectVtable(nullptr), nullptr);
+
+    EXPECT_TRUE(rkInprocHook::IsObjectValid(&live));
+    EXPECT_FALSE(rkInprocHook::IsObjectValid(fake));  // its "slots" are not code
+    EXPECT_FALSE(rkInprocHook::IsObjectValid(unreadable));
+    EXPECT_FALSE(rkInprocHook::IsObjectValid(nullptr));
+
+    EXPECT_EQ(rkInprocHook::SafeCoDisconnectObject(&live), S_OK);
+    EXPECT_EQ(rkInprocHook::SafeCoDisconnectObject(fake), E_POINTER);
+    EXPECT_EQ(rkInprocHook::SafeCoDisconnectObject(unreadable), E_POINTER);
+    EXPECT_EQ(live.refs(), 0);
     munmap(page, 4096);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "host/hostchildprocess.h"
@@ -124,6 +125,36 @@ TEST(SysUtils, SystemInfoSnapshotIsTakenOnRequest)
     GetSystemInfo(&now);
     EXPECT_EQ(SystemInfoSnapshot().dwPageSize, now.dwPageSize);
     EXPECT_EQ(SystemInfoSnapshot().lpMaximumApplicationAddress, now.lpMaximumApplicationAddress);
+}
+
+// The fixed block of a file by path: the versioned name of the Qt core library in use, and nothing for a
+// file without a version.
+TEST(SysUtils, FixedVersionOfAFile)
+{
+    Dl_info qtCore = {};
+    ASSERT_NE(dladdr(reinterpret_cast<const void*>(&qVersion), &qtCore), 0);
+    const QString path = QString::fromLocal8Bit(qtCore.dli_fname);
+    VS_FIXEDFILEINFO info;
+    ASSERT_TRUE(GetFileFixedVersion(reinterpret_cast<LPCWSTR>(path.utf16()), &info));
+    EXPECT_EQ(info.dwSignature, VS_FFI_SIGNATURE);
+    EXPECT_EQ(info.dwFileVersionMS, DWORD(QT_VERSION_MAJOR << 16 | QT_VERSION_MINOR));
+    EXPECT_EQ(info.dwFileVersionLS >> 16, DWORD(QT_VERSION_PATCH));
+
+    std::memset(&info, 0xAB, sizeof info);
+    EXPECT_FALSE(GetFileFixedVersion(u"/proc/self/exe", &info));
+    EXPECT_EQ(info.dwSignature, 0u);
+    EXPECT_EQ(info.dwFileVersionMS, 0u);
+    EXPECT_FALSE(GetFileFixedVersion(u"/no/such/file.so.1.2", &info));
+    EXPECT_FALSE(GetFileFixedVersion(u"/proc/self/exe", nullptr));
+}
+
+TEST(SysUtils, MachineWordSizeAndCachedPlatformTest)
+{
+    SYSTEM_INFO native = {};
+    GetNativeSystemInfo(&native);
+    EXPECT_EQ(Is64BitWindows(), native.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_AMD64);
+    LoadOsVersionInfo();
+    EXPECT_EQ(IsWindowsNTPlatform(), IsWindowsNT());
 }
 
 }  // namespace

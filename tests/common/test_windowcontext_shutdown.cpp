@@ -6,6 +6,7 @@
 
 #include "support/qt_test_app.h"
 #include "common/window_threads.h"
+#include "threadmarker.h"
 #include "windowcontext.h"
 
 namespace {
@@ -47,6 +48,10 @@ TEST(WindowContextShutdown, WithdrawsQueuedCallsWaitsForRunningOnesThenCallsDire
     std::thread heldCaller([&] { heldResult = RunOnThreadId(gui, Record, &held); });
     ProcessEventsUntil([] { return false; }, 300);
 
+    // A marker this module made, for a thread that no call targets.
+    constexpr DWORD kMarkedThread = 0x7FFFFFF0;
+    ASSERT_TRUE(ClvWindowContext::Instance().CreateThreadMarker(kMarkedThread));
+
     const auto start = Clock::now();
     ClvWindowContext::Instance().Shutdown();
     const auto shutdownTook = Clock::now() - start;
@@ -65,6 +70,7 @@ TEST(WindowContextShutdown, WithdrawsQueuedCallsWaitsForRunningOnesThenCallsDire
     EXPECT_TRUE(slow.finished);
     EXPECT_EQ(slowResult, 1);
     EXPECT_LT(Ms(shutdownTook), 2000);
+    EXPECT_FALSE(ThreadMarkerEventExists(kMarkedThread)) << "shutdown closes the markers it made";
 
     // From now on callbacks run on the caller's own thread, also for other threads' windows.
     QWidget window;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "atl/atlbase.h"
+#include "events/rkqtevents.h"
 #include "support/gui_blocker.h"
 #include "helpers/rkqthelperinterfaces.h"
 #include "module/rkqtproxymodule.h"
@@ -37,8 +38,6 @@ std::string Text(BSTR text) { return text == nullptr ? "(null)" : QString::fromU
 
 // A host object without IDispatchFactory.
 class CBareHost : public CHostObject<IUnknown> {};
-
-constexpr IID IID_IrkQtEventsNotifierInternal = rk::GuidFromText("A3E72207-4590-497E-88F6-10C3C585A35D");
 
 // Each helper IID with the shared interfaces its object answers besides its own.
 struct HelperRow {
@@ -95,9 +94,15 @@ TEST(ObjectsManager, AnswersItsThreeInterfacesUnderOneIdentity)
     EXPECT_EQ(Identity(again), identity);
 }
 
-TEST(ObjectsManager, EventsNotifierIsNotThereYet)
+TEST(ObjectsManager, AnswersTheEventsNotifierUnderItsOwnIdentity)
 {
-    EXPECT_EQ(QueryResult(ProxySession().Manager(), IID_IrkQtEventsNotifier), E_NOINTERFACE);
+    IUnknown* manager = ProxySession().Manager();
+    const CComPtr<IrkQtEventsNotifier> notifier = Query<IrkQtEventsNotifier>(manager);
+    ASSERT_TRUE(notifier);
+    EXPECT_NE(Identity(notifier), Identity(manager));
+    EXPECT_EQ(QueryResult(notifier, __uuidof(IrkQtObjectsManager)), E_NOINTERFACE);
+    EXPECT_EQ(QueryResult(notifier, __uuidof(IrkQtEventsNotifierInternal)), S_OK);
+    EXPECT_EQ(Query<IrkQtEventsNotifier>(manager), notifier);  // one notifier per manager
 }
 
 TEST(ObjectsManager, EveryHelperIsReachableWithItsSharedInterfaces)
@@ -183,6 +188,7 @@ TEST(ObjectsManagerLifetime, AfterShutdownTheNextCallMakesANewManager)
     ShutdownObjectsManager();
     // The old object lives on for its holders, without its members.
     EXPECT_EQ(QueryResult(first, __uuidof(IrkQtCheckBoxHelper)), E_NOINTERFACE);
+    EXPECT_EQ(QueryResult(first, __uuidof(IrkQtEventsNotifier)), E_NOINTERFACE);
     EXPECT_EQ(QueryResult(first, __uuidof(IrkQtWidgetsHelper)), S_OK);
 
     CComPtr<IUnknown> second;
@@ -267,7 +273,7 @@ TEST(ObjectController, ReportsTheObjectAliveUntilItIsDeleted)
     CComPtr<IrkQtObjectController> first = NewController(button), second = NewController(button);
     ASSERT_TRUE(first && second);
     EXPECT_NE(first, second);
-    EXPECT_EQ(QueryResult(first, IID_IrkQtEventsNotifierInternal), E_NOINTERFACE);
+    EXPECT_EQ(QueryResult(first, __uuidof(IrkQtEventsNotifierInternal)), E_NOINTERFACE);
     EXPECT_EQ(static_cast<uint16_t>(first->IsAlive()), 0xFFFFu);
 
     RunOnGuiThread([button] { delete button; });

@@ -18,6 +18,11 @@
 #include "host/hostguithread.h"
 #include "host/hostproxysession.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <sanitizer/lsan_interface.h>
+#endif
+
 class CProxyTestModule : public ATL::CAtlModuleT<CProxyTestModule> {};
 CProxyTestModule _AtlModule;
 
@@ -31,10 +36,28 @@ class CProxySessionEnvironment : public testing::Environment {
 public:
     void SetUp() override
     {
+#if defined(__SANITIZE_ADDRESS__)
+        // The library keeps its window context for the life of the process on purpose (windowcontext.h).
+        // Once the library is unloaded the leak check can no longer see that, so what the library makes
+        // while it loads is left out of the check; the session's own load then only counts one more use.
+        __lsan_disable();
+        m_loadedForLeakCheck = dlopen(CHostProxySession::BuiltLibrary().c_str(), RTLD_NOW | RTLD_LOCAL);
+        __lsan_enable();
+#endif
         const HRESULT hr = ProxySession().Start();
         ASSERT_EQ(hr, S_OK) << ProxySession().Error();
     }
-    void TearDown() override { ProxySession().Stop(); }
+    void TearDown() override
+    {
+        ProxySession().Stop();
+#if defined(__SANITIZE_ADDRESS__)
+        if (m_loadedForLeakCheck != nullptr)
+            dlclose(m_loadedForLeakCheck);
+#endif
+    }
+
+private:
+    void* m_loadedForLeakCheck = nullptr;
 };
 
 int main(int argc, char** argv)

@@ -14,8 +14,20 @@
 namespace {
 
 struct EventSource {
-    std::string name;
+    std::u16string name;
 };
+
+struct SinkSlot {
+    std::mutex lock;
+    EventLogSink sink = nullptr;
+    void* context = nullptr;
+};
+
+SinkSlot& Sink()
+{
+    static auto* slot = new SinkSlot;  // never destroyed, like the sources
+    return *slot;
+}
 
 std::mutex g_lock;
 std::unordered_set<EventSource*>& LiveSources()
@@ -51,7 +63,7 @@ extern "C" HANDLE RegisterEventSourceW(LPCWSTR lpUNCServerName, LPCWSTR lpSource
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    auto* source = new EventSource{Utf16ToUtf8(lpSourceName)};
+    auto* source = new EventSource{lpSourceName};
     std::lock_guard<std::mutex> lock(g_lock);
     LiveSources().insert(source);
     return source;
@@ -64,23 +76,39 @@ extern "C" BOOL ReportEventW(HANDLE hEventLog, WORD wType, WORD, DWORD, PSID, WO
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    std::string message;
+    std::u16string message;
     for (WORD i = 0; i < wNumStrings; ++i) {
         if (i)
-            message += '\n';
+            message += u'\n';
         if (lpStrings[i])
-            message += Utf16ToUtf8(lpStrings[i]);
+            message += lpStrings[i];
     }
 
-    std::lock_guard<std::mutex> lock(g_lock);  // also keeps openlog and syslog of one report together
-    auto* source = static_cast<EventSource*>(hEventLog);
-    if (!LiveSources().count(source)) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
+    std::u16string name;
+    {
+        std::lock_guard<std::mutex> lock(g_lock);  // also keeps openlog and syslog of one report together
+        auto* source = static_cast<EventSource*>(hEventLog);
+        if (!LiveSources().count(source)) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+        name = source->name;
+        openlog(KeptIdentity(Utf16ToUtf8(name)), LOG_PID, LOG_USER);
+        syslog(LOG_USER | Priority(wType), "%s", Utf16ToUtf8(message).c_str());
     }
-    openlog(KeptIdentity(source->name), LOG_PID, LOG_USER);
-    syslog(LOG_USER | Priority(wType), "%s", message.c_str());
+    SinkSlot& slot = Sink();
+    std::lock_guard<std::mutex> guard(slot.lock);
+    if (slot.sink)
+        slot.sink(name.c_str(), wType, message.c_str(), slot.context);
     return TRUE;
+}
+
+extern "C" void SetEventLogSink(EventLogSink sink, void* context)
+{
+    SinkSlot& slot = Sink();
+    std::lock_guard<std::mutex> guard(slot.lock);
+    slot.sink = sink;
+    slot.context = context;
 }
 
 extern "C" BOOL DeregisterEventSource(HANDLE hEventLog)

@@ -61,6 +61,17 @@ int lstrcmpiW(LPCWSTR lpString1, LPCWSTR lpString2)
     return CompareFolded(OrEmpty(lpString1), OrEmpty(lpString2));
 }
 
+int lstrcmpiA(LPCSTR lpString1, LPCSTR lpString2)
+{
+    const auto widen = [](LPCSTR text) {
+        std::u16string wide;
+        for (const char* p = text ? text : ""; *p; ++p)
+            wide += static_cast<char16_t>(static_cast<unsigned char>(*p));
+        return wide;
+    };
+    return CompareFolded(widen(lpString1).c_str(), widen(lpString2).c_str());
+}
+
 int lstrcmpW(LPCWSTR lpString1, LPCWSTR lpString2)
 {
     LPCWSTR a = OrEmpty(lpString1), b = OrEmpty(lpString2);

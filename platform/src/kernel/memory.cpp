@@ -1,7 +1,12 @@
-// Memory: address-space queries answered from /proc/self/maps, and the local heap of FormatMessage.
+// Memory: address-space queries answered from /proc/self/maps, probes that read through the kernel, and
+// the local heap of FormatMessage.
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +64,63 @@ DWORD Protection(const char* permissions)
     return read ? PAGE_READONLY : PAGE_NOACCESS;
 }
 
+// Whether /proc/self/maps leaves out execute rights: this very code then shows without them.
+bool MapsHideExecuteRights()
+{
+    static const bool hidden = [] {
+        Mapping own;
+        uintptr_t next = 0;
+        return FindMapping(reinterpret_cast<uintptr_t>(&IsBadCodePtr), own, next) && own.permissions[2] != 'x';
+    }();
+    return hidden;
+}
+
+constexpr size_t kProbeSlice = 4096;
+
+// Where the kernel lacks process_vm_readv, or an emulator (qemu-user) does not pass it on, a pipe carries
+// the bytes instead: write() reports an unreadable page as EFAULT.
+size_t CopySliceThroughPipe(uintptr_t address, size_t size, char* buffer)
+{
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return 0;
+    const ssize_t written = write(ends[1], reinterpret_cast<const void*>(address), size);
+    const ssize_t copied = written > 0 ? read(ends[0], buffer, static_cast<size_t>(written)) : 0;
+    close(ends[0]);
+    close(ends[1]);
+    return written == static_cast<ssize_t>(size) && copied == written ? size : 0;
+}
+
+// Copies one slice of this process's memory into buffer through the kernel; the bytes copied, which fall
+// short when an unreadable page is met (the kernel copies page by page).
+size_t CopySlice(uintptr_t address, size_t size, char* buffer)
+{
+    struct iovec local = {buffer, size};
+    struct iovec remote = {reinterpret_cast<void*>(address), size};
+    const ssize_t copied = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
+    if (copied < 0 && errno == ENOSYS)
+        return CopySliceThroughPipe(address, size, buffer);
+    return copied > 0 ? static_cast<size_t>(copied) : 0;
+}
+
+// Copies [address, address + size) into buffer (null: into a scratch slice); the bytes copied before the
+// first unreadable one.
+size_t CopyMemory(uintptr_t address, size_t size, char* buffer)
+{
+    if (address == 0 || (size > 0 && size - 1 > UINTPTR_MAX - address))
+        return 0;
+    char scratch[kProbeSlice];
+    size_t done = 0;
+    while (done < size) {
+        const size_t slice = std::min(size - done, kProbeSlice);
+        const size_t copied = CopySlice(address + done, slice, buffer ? buffer + done : scratch);
+        done += copied;
+        if (copied < slice)
+            break;
+    }
+    return done;
+}
+
 }  // namespace
 
 SIZE_T VirtualQuery(LPCVOID lpAddress, PMEMORY_BASIC_INFORMATION lpBuffer, SIZE_T dwLength)
@@ -100,6 +162,57 @@ SIZE_T VirtualQuery(LPCVOID lpAddress, PMEMORY_BASIC_INFORMATION lpBuffer, SIZE_
     }
     *lpBuffer = info;
     return sizeof info;
+}
+
+BOOL IsBadReadPtr(LPCVOID lp, UINT_PTR ucb)
+{
+    if (ucb == 0)
+        return FALSE;
+    return CopyMemory(reinterpret_cast<uintptr_t>(lp), ucb, nullptr) == ucb ? FALSE : TRUE;
+}
+
+BOOL ReadProcessMemory(HANDLE hProcess, LPCVOID lpBaseAddress, LPVOID lpBuffer, SIZE_T nSize,
+                       SIZE_T* lpNumberOfBytesRead)
+{
+    if (lpNumberOfBytesRead)
+        *lpNumberOfBytesRead = 0;
+    if (hProcess != GetCurrentProcess()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (nSize > 0 && !lpBuffer) {
+        SetLastError(ERROR_NOACCESS);
+        return FALSE;
+    }
+    const size_t copied = nSize ? CopyMemory(reinterpret_cast<uintptr_t>(lpBaseAddress), nSize,
+                                             static_cast<char*>(lpBuffer))
+                                : 0;
+    if (lpNumberOfBytesRead)
+        *lpNumberOfBytesRead = copied;
+    if (copied < nSize) {
+        SetLastError(ERROR_PARTIAL_COPY);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL IsBadCodePtr(FARPROC lpfn)
+{
+    if (!lpfn)
+        return TRUE;
+    const auto address = reinterpret_cast<uintptr_t>(lpfn);
+    Mapping mapping;
+    uintptr_t next = 0;
+    if (!FindMapping(address, mapping, next))
+        return TRUE;
+    if (mapping.permissions[2] == 'x')
+        return FALSE;
+    // A user-mode emulator (qemu-user) lists its guest's code as readable only; there a readable mapping
+    // of a loaded module's file is the best sign of code that the mappings give.
+    Dl_info module;
+    const bool moduleCode = MapsHideExecuteRights() && mapping.permissions[0] == 'r' && mapping.hasFile &&
+                            dladdr(reinterpret_cast<void*>(address), &module) && module.dli_fbase;
+    return moduleCode ? FALSE : TRUE;
 }
 
 HLOCAL LocalAlloc(UINT uFlags, SIZE_T uBytes)

@@ -1,9 +1,8 @@
-// System message texts for FormatMessageW: one table row per code the platform layer reports.
+// System message texts for FormatMessageW and FormatMessageA: one table row per code the platform layer reports.
 #include <algorithm>
 #include <string>
 
 #include "kernel.h"
-#include "textconv.h"
 
 namespace {
 
@@ -22,6 +21,7 @@ constexpr Message kMessages[] = {
     {6, "The handle is invalid."},
     {8, "Not enough memory resources are available to process this command."},
     {14, "Not enough memory resources are available to complete this operation."},
+    {38, "Reached the end of the file."},
     {87, "The parameter is incorrect."},
     {111, "The file name is too long."},
     {122, "The data area passed to a system call is too small."},
@@ -32,8 +32,10 @@ constexpr Message kMessages[] = {
     {206, "The filename or extension is too long."},
     {234, "More data is available."},
     {259, "No more data is available."},
+    {299, "Only part of a ReadProcessMemory or WriteProcessMemory request was completed."},
     {317, "The system cannot find message text for the message number."},
     {487, "Attempt to access invalid address."},
+    {998, "Invalid access to memory location."},
     {1004, "Invalid flags."},
     {1113, "No mapping for the Unicode character exists in the target multi-byte code page."},
     {1132, "The base address or the file offset specified does not have the proper alignment."},
@@ -47,7 +49,9 @@ constexpr Message kMessages[] = {
     {0x80004003, "Invalid pointer."},
     {0x80004004, "Operation aborted."},
     {0x80004005, "Unspecified error."},
+    {0x80004021, "This operation is not supported."},
     {0x8000FFFF, "Catastrophic failure."},
+    {0x80010106, "Cannot change thread mode after it is set."},
     {0x80010115, "OLE has sent a request and is waiting for a reply."},
     {0x8001011F, "This operation returned because the timeout period expired."},
     {0x80020001, "Unknown interface."},
@@ -91,6 +95,7 @@ constexpr Message kMessages[] = {
     {0x80028CA2, "I/O Error."},
     {0x80028CA3, "Error creating unique tmp file."},
     {0x80029C4A, "Error loading type library/DLL."},
+    {0x80030070, "There is insufficient disk space to complete operation."},
     {0x80040110, "Class does not support aggregation (or class object is remote)."},
     {0x80040154, "Class not registered."},
     {0x800401F0, "CoInitialize has not been called."},
@@ -113,30 +118,42 @@ DWORD Fail(DWORD error)
     return 0;
 }
 
+// The texts are ASCII, so each character is one unit in either width.
+template <class Char>
+DWORD FormatSystemMessage(DWORD flags, DWORD messageId, Char* buffer, DWORD size)
+{
+    constexpr DWORD otherSources = FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_FROM_HMODULE;
+    if (!(flags & FORMAT_MESSAGE_FROM_SYSTEM) || (flags & otherSources) || !buffer)
+        return Fail(ERROR_INVALID_PARAMETER);
+    const char* text = Find(messageId);
+    if (!text)
+        return Fail(ERROR_MR_MID_NOT_FOUND);
+    const std::string message = std::string(text) + "\r\n";
+    const DWORD length = static_cast<DWORD>(message.size());
+    Char* out = buffer;
+    if (flags & FORMAT_MESSAGE_ALLOCATE_BUFFER) {
+        const SIZE_T characters = std::max<SIZE_T>(size, length + 1);
+        out = static_cast<Char*>(LocalAlloc(LMEM_FIXED, characters * sizeof(Char)));
+        if (!out)
+            return 0;
+        *reinterpret_cast<Char**>(buffer) = out;
+    } else if (size <= length) {
+        return Fail(ERROR_INSUFFICIENT_BUFFER);
+    }
+    std::copy(message.begin(), message.end(), out);
+    out[length] = 0;
+    return length;
+}
+
 }  // namespace
 
 DWORD FormatMessageW(DWORD dwFlags, LPCVOID, DWORD dwMessageId, DWORD, LPWSTR lpBuffer, DWORD nSize,
                      va_list*)
 {
-    constexpr DWORD otherSources = FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_FROM_HMODULE;
-    if (!(dwFlags & FORMAT_MESSAGE_FROM_SYSTEM) || (dwFlags & otherSources) || !lpBuffer)
-        return Fail(ERROR_INVALID_PARAMETER);
-    const char* text = Find(dwMessageId);
-    if (!text)
-        return Fail(ERROR_MR_MID_NOT_FOUND);
-    const std::u16string message = Utf8ToUtf16(text) + u"\r\n";
-    const DWORD length = static_cast<DWORD>(message.size());
-    LPWSTR out = lpBuffer;
-    if (dwFlags & FORMAT_MESSAGE_ALLOCATE_BUFFER) {
-        const SIZE_T characters = std::max<SIZE_T>(nSize, length + 1);
-        out = static_cast<LPWSTR>(LocalAlloc(LMEM_FIXED, characters * sizeof(WCHAR)));
-        if (!out)
-            return 0;
-        *reinterpret_cast<LPWSTR*>(lpBuffer) = out;
-    } else if (nSize <= length) {
-        return Fail(ERROR_INSUFFICIENT_BUFFER);
-    }
-    message.copy(out, length);
-    out[length] = 0;
-    return length;
+    return FormatSystemMessage(dwFlags, dwMessageId, lpBuffer, nSize);
+}
+
+DWORD FormatMessageA(DWORD dwFlags, LPCVOID, DWORD dwMessageId, DWORD, LPSTR lpBuffer, DWORD nSize, va_list*)
+{
+    return FormatSystemMessage(dwFlags, dwMessageId, lpBuffer, nSize);
 }

@@ -50,7 +50,7 @@ LONG_PTR WindowLong(HWND hwnd, int index)
     case GWL_STYLE:
         return static_cast<LONG>(info.style);
     case GWL_EXSTYLE:
-        return 0;
+        return static_cast<LONG>(info.exStyle);
     default:
         SetLastError(ERROR_INVALID_INDEX);
         return 0;
@@ -122,6 +122,21 @@ BOOL GetClientRect(HWND hWnd, LPRECT lpRect)
         return FALSE;
     *lpRect = {0, 0, info.width, info.height};
     return TRUE;
+}
+
+BOOL IsWindowVisible(HWND hWnd)
+{
+    rk::WindowInfo info;
+    if (!Lookup(hWnd, &info))
+        return FALSE;
+    for (;;) {
+        if (!(info.style & WS_VISIBLE))
+            return FALSE;
+        if (!info.child)
+            return TRUE;
+        if (!rk::FindWindowInfo(info.parent, &info))
+            return TRUE;  // the parent's window is gone; the window's own flag is all there is
+    }
 }
 
 LONG GetWindowLongW(HWND hWnd, int nIndex) { return static_cast<LONG>(WindowLong(hWnd, nIndex)); }

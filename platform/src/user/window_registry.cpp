@@ -52,6 +52,9 @@ HWND ToHwnd(WId id) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(id));
 // Kinds of top-level window that Windows creates as pop-ups rather than overlapped windows.
 constexpr Qt::WindowType kPopupKinds[] = {Qt::Popup, Qt::ToolTip, Qt::SplashScreen};
 
+// The frame Windows gives a modal dialog box.
+constexpr DWORD kModalDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+
 bool IsPopup(Qt::WindowFlags flags)
 {
     // An overlapped window always has a caption: a frameless one is a pop-up.
@@ -89,6 +92,10 @@ WindowInfo Capture(QWindow* window)
     const Qt::WindowFlags flags = widget ? widget->windowFlags() : window->flags();
     info.style = (visible ? WS_VISIBLE : 0) | (enabled ? 0 : WS_DISABLED) |
                  (info.child ? WS_CHILD : IsPopup(flags) ? WS_POPUP : 0);
+    if (!info.child && widget && widget->isModal() && widget->inherits("QDialog")) {
+        info.style |= kModalDialogStyle;
+        info.exStyle = WS_EX_DLGMODALFRAME;
+    }
     info.className = (widget ? widget->metaObject() : window->metaObject())->className();
 
     const qreal ratio = window->devicePixelRatio();

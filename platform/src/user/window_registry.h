@@ -15,6 +15,7 @@ struct WindowInfo {
     HWND parent = nullptr;  // GetParent's answer
     bool child = false;  // a child window: `origin` is in its parent's client area, else on screen
     DWORD style = 0;
+    DWORD exStyle = 0;
     POINT origin = {0, 0};  // top-left corner of the client area, in device pixels
     LONG width = 0;         // client area, in device pixels
     LONG height = 0;

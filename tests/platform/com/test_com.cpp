@@ -89,19 +89,109 @@ TEST(Apartment, InitializationIsCountedPerThread)
         EXPECT_EQ(CoInitializeEx(nullptr, 0x100), E_INVALIDARG);
 
         EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
-        EXPECT_EQ(CoInitialize(nullptr), S_FALSE);
+        EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED | COINIT_SPEED_OVER_MEMORY), S_FALSE);
+        EXPECT_EQ(CoInitialize(nullptr), RPC_E_CHANGED_MODE);  // not counted
         onOtherThread([] {
             EXPECT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE), S_OK);
             CoUninitialize();
         });
         CoUninitialize();
-        EXPECT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_FALSE);
-        CoUninitialize();
         CoUninitialize();
         CoUninitialize();  // one too many: ignored
-        EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+        EXPECT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);  // a new apartment, of either kind
         CoUninitialize();
     });
+}
+
+APTTYPE ApartmentType()
+{
+    IComThreadingInfo* info = nullptr;
+    if (FAILED(CoGetObjectContext(IID_IComThreadingInfo, reinterpret_cast<void**>(&info))))
+        return APTTYPE_CURRENT;
+    APTTYPE type = APTTYPE_CURRENT;
+    EXPECT_EQ(info->GetCurrentApartmentType(&type), S_OK);
+    info->Release();
+    return type;
+}
+
+// Each thread answers with the apartment its first initialisation chose; the first single-threaded one
+// of the process is the main one while it lasts.
+TEST(Apartment, ObjectContextAnswersForTheCallingThread)
+{
+    onOtherThread([] {
+        void* context = reinterpret_cast<void*>(1);
+        EXPECT_EQ(CoGetObjectContext(IID_IComThreadingInfo, &context), CO_E_NOTINITIALIZED);
+        EXPECT_EQ(context, nullptr);
+
+        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
+        EXPECT_EQ(ApartmentType(), APTTYPE_MAINSTA);
+        EXPECT_EQ(CoGetObjectContext(IID_IMarshal, &context), E_NOINTERFACE);
+        onOtherThread([] {
+            ASSERT_EQ(CoInitialize(nullptr), S_OK);
+            EXPECT_EQ(ApartmentType(), APTTYPE_STA);
+            CoUninitialize();
+            ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+            EXPECT_EQ(ApartmentType(), APTTYPE_MTA);
+            IComThreadingInfo* info = nullptr;
+            ASSERT_EQ(CoGetObjectContext(IID_IComThreadingInfo, reinterpret_cast<void**>(&info)), S_OK);
+            THDTYPE threadType = THDTYPE_PROCESSMESSAGES;
+            EXPECT_EQ(info->GetCurrentThreadType(&threadType), S_OK);
+            EXPECT_EQ(threadType, THDTYPE_BLOCKMESSAGES);
+            info->Release();
+            CoUninitialize();
+        });
+        CoUninitialize();
+        EXPECT_EQ(ApartmentType(), APTTYPE_CURRENT);  // outside any apartment again
+    });
+}
+
+class CountedFilter final : public IMessageFilter {
+public:
+    HRESULT QueryInterface(REFIID, void** ppv) override
+    {
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return static_cast<ULONG>(++refs); }
+    ULONG Release() override { return static_cast<ULONG>(--refs); }
+    DWORD HandleInComingCall(DWORD, HTASK, DWORD, LPINTERFACEINFO) override { return ++calls; }
+    DWORD RetryRejectedCall(HTASK, DWORD, DWORD) override { return ++calls; }
+    DWORD MessagePending(HTASK, DWORD, DWORD) override { return ++calls; }
+
+    std::atomic<LONG> refs{0};
+    std::atomic<DWORD> calls{0};
+};
+
+// A single-threaded apartment holds its filter (never calling it) and hands the previous one back; the
+// multithreaded apartment has none.
+TEST(Apartment, MessageFilterIsHeldPerThread)
+{
+    CountedFilter first, second;
+    onOtherThread([&] {
+        EXPECT_EQ(CoRegisterMessageFilter(&first, nullptr), CO_E_NOTINITIALIZED);
+        ASSERT_EQ(CoInitialize(nullptr), S_OK);
+        IMessageFilter* previous = &second;
+        EXPECT_EQ(CoRegisterMessageFilter(&first, &previous), S_OK);
+        EXPECT_EQ(previous, nullptr);
+        EXPECT_EQ(first.refs, 1);
+        EXPECT_EQ(CoRegisterMessageFilter(&second, &previous), S_OK);
+        EXPECT_EQ(previous, &first);  // handed over with its reference
+        EXPECT_EQ(first.refs, 1);
+        previous->Release();
+        EXPECT_EQ(CoRegisterMessageFilter(nullptr, nullptr), S_OK);  // released when not asked for
+        EXPECT_EQ(second.refs, 0);
+        EXPECT_EQ(CoRegisterMessageFilter(&second, nullptr), S_OK);
+        CoUninitialize();  // the apartment's end releases its filter
+        EXPECT_EQ(second.refs, 0);
+
+        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+        previous = &second;
+        EXPECT_EQ(CoRegisterMessageFilter(&first, &previous), CO_E_NOT_SUPPORTED);
+        EXPECT_EQ(previous, nullptr);
+        CoUninitialize();
+    });
+    EXPECT_EQ(first.refs, 0);
+    EXPECT_EQ(first.calls + second.calls, 0u);
 }
 
 TEST(TaskAllocator, ReallocKeepsContentsAndFreesAtZero)

@@ -1,6 +1,9 @@
-// Event sources: the handle and argument contract. What reaches the system log is not checked here: the
-// log's socket belongs to the system.
+// Event sources: the handle and argument contract, and the sink that sees what reaches the system log
+// (whose socket belongs to the system and is not read here).
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "eventlog.h"
 #include "kernel.h"
@@ -49,6 +52,43 @@ TEST(EventLog, RegistrationNeedsALocalNamedSource)
             EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+struct Report {
+    std::u16string source;
+    WORD type;
+    std::u16string message;
+};
+
+void Collect(const char16_t* source, WORD type, const char16_t* message, void* context)
+{
+    static_cast<std::vector<Report>*>(context)->push_back({source, type, message});
+}
+
+TEST(EventLog, SinkSeesEachReportAsSent)
+{
+    std::vector<Report> reports;
+    SetEventLogSink(Collect, &reports);
+    HANDLE source = RegisterEventSourceW(nullptr, u"Veritor");
+    ASSERT_NE(source, nullptr);
+    LPCWSTR strings[] = {u"first", nullptr, u"100% done"};
+    EXPECT_TRUE(ReportEventW(source, EVENTLOG_WARNING_TYPE, 0, 0, nullptr, 3, 0, strings, nullptr));
+    EXPECT_TRUE(DeregisterEventSource(source));
+    EXPECT_FALSE(ReportEventW(source, EVENTLOG_ERROR_TYPE, 0, 0, nullptr, 1, 0, strings, nullptr));
+    SetEventLogSink(nullptr, nullptr);
+
+    HANDLE later = RegisterEventSourceW(nullptr, u"Veritor");
+    EXPECT_TRUE(ReportEventW(later, EVENTLOG_ERROR_TYPE, 0, 0, nullptr, 1, 0, strings, nullptr));
+    DeregisterEventSource(later);
+
+    ASSERT_EQ(reports.size(), 1u);  // neither the failed report nor one after the sink was removed
+    EXPECT_EQ(reports[0].source, u"Veritor");
+    EXPECT_EQ(reports[0].type, EVENTLOG_WARNING_TYPE);
+    EXPECT_EQ(reports[0].message, u"first\n\n100% done");
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "kernel.h"
 
@@ -98,6 +100,71 @@ TEST(VirtualQuery, CodeLiesInItsModulesImage)
 
     EXPECT_EQ(VirtualQuery(code, &info, sizeof info - 1), 0u);
     EXPECT_EQ(VirtualQuery(code, nullptr, sizeof info), 0u);
+}
+
+// The probes answer for any address without a fault: a range is good only when every byte is readable.
+TEST(MemoryProbes, ReadAndCodeTests)
+{
+    const size_t page = sysconf(_SC_PAGESIZE);
+    void* mapped = mmap(nullptr, 3 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    auto* base = static_cast<char*>(mapped);
+    munmap(base + page, page);                // a hole between two pages
+    mprotect(base + 2 * page, page, PROT_NONE);  // and a page that cannot be read
+    const int onStack = 7;
+    const std::vector<char> large(10000);
+
+    const struct {
+        const char* name;
+        const void* address;
+        UINT_PTR size;
+        BOOL bad;
+    } reads[] = {
+        {"one word on the stack", &onStack, sizeof onStack, FALSE},
+        {"a whole page", base, page, FALSE},
+        {"a range running into the hole", base + page - 4, 8, TRUE},
+        {"the hole", base + page, 1, TRUE},
+        {"a page without access", base + 2 * page, 4, TRUE},
+        {"null", nullptr, 1, TRUE},
+        {"nothing at null", nullptr, 0, FALSE},
+        {"a range that wraps", base, ~UINT_PTR(0), TRUE},
+        {"a heap block larger than one probe", large.data(), large.size(), FALSE},
+    };
+    for (const auto& c : reads)
+        EXPECT_EQ(IsBadReadPtr(c.address, c.size), c.bad) << c.name;
+
+    const struct {
+        const char* name;
+        const void* address;
+        BOOL bad;
+    } code[] = {
+        {"a platform function", reinterpret_cast<const void*>(&GetTickCount), FALSE},
+        {"a C library function", reinterpret_cast<const void*>(&sysconf), FALSE},
+        {"data on the stack", &onStack, TRUE},
+        {"anonymous memory", base, TRUE},
+        {"the hole", base + page, TRUE},
+        {"null", nullptr, TRUE},
+    };
+    for (const auto& c : code)
+        EXPECT_EQ(IsBadCodePtr(reinterpret_cast<FARPROC>(const_cast<void*>(c.address))), c.bad) << c.name;
+
+    // ReadProcessMemory copies up to the first unreadable byte.
+    std::memcpy(base + page - 4, "abcd", 4);
+    char copy[8] = {};
+    SIZE_T copied = 99;
+    EXPECT_TRUE(ReadProcessMemory(GetCurrentProcess(), base + page - 4, copy, 4, &copied));
+    EXPECT_EQ(copied, 4u);
+    EXPECT_EQ(std::string(copy, 4), "abcd");
+    SetLastError(0);
+    EXPECT_FALSE(ReadProcessMemory(GetCurrentProcess(), base + page - 4, copy, 8, &copied));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_PARTIAL_COPY));
+    EXPECT_LE(copied, 4u);
+    EXPECT_FALSE(ReadProcessMemory(GetCurrentProcess(), base + page, copy, 1, &copied));
+    EXPECT_EQ(copied, 0u);
+    EXPECT_FALSE(ReadProcessMemory(reinterpret_cast<HANDLE>(0x1234), base, copy, 1, nullptr));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
+    munmap(base, page);
+    munmap(base + 2 * page, page);
 }
 
 TEST(LocalHeap, FixedBlocksOnly)

@@ -166,6 +166,23 @@ TEST(WideString, Comparisons)
     }
 }
 
+// Narrow text is Latin-1: its accented letters fold like their UTF-16 counterparts.
+TEST(NarrowString, CaseInsensitiveComparison)
+{
+    const struct {
+        const char* a;
+        const char* b;
+        int expected;
+    } cases[] = {
+        {"#32770", "#32770", 0}, {"Dialog", "dIALOG", 0}, {"a", "B", -1},       {"b", "A", 1},
+        {"\xe9", "\xc9", 0},     {"ab", "abc", -1},       {nullptr, "", 0},     {nullptr, "a", -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(lstrcmpiA(c.a, c.b), c.expected) << (c.a ? c.a : "(null)") << " / " << c.b;
+        EXPECT_EQ(lstrcmpiA(c.b, c.a), -c.expected) << (c.a ? c.a : "(null)") << " / " << c.b;
+    }
+}
+
 TEST(WideString, PathFileName)
 {
     const struct {

@@ -37,7 +37,7 @@ TEST(FormatMessage, EveryPlatformCodeIsKnown)
 {
     const HRESULT results[] = {E_NOTIMPL, E_NOINTERFACE, E_POINTER, E_ABORT, E_FAIL, E_UNEXPECTED,
                                E_ACCESSDENIED, E_HANDLE, E_OUTOFMEMORY, E_INVALIDARG, CLASS_E_NOAGGREGATION,
-                               CO_E_NOTINITIALIZED, RPC_E_TIMEOUT, RPC_S_CALLPENDING, DISP_E_UNKNOWNINTERFACE,
+                               CO_E_NOTINITIALIZED, CO_E_NOT_SUPPORTED, STG_E_MEDIUMFULL, RPC_E_CHANGED_MODE, RPC_E_TIMEOUT, RPC_S_CALLPENDING, DISP_E_UNKNOWNINTERFACE,
                                DISP_E_MEMBERNOTFOUND, DISP_E_PARAMNOTFOUND, DISP_E_TYPEMISMATCH,
                                DISP_E_UNKNOWNNAME, DISP_E_NONAMEDARGS, DISP_E_BADVARTYPE, DISP_E_EXCEPTION,
                                DISP_E_OVERFLOW, DISP_E_BADINDEX, DISP_E_UNKNOWNLCID, DISP_E_ARRAYISLOCKED,
@@ -59,11 +59,37 @@ TEST(FormatMessage, EveryPlatformCodeIsKnown)
                             ERROR_INVALID_THREAD_ID, ERROR_TIMEOUT, ERROR_RESOURCE_DATA_NOT_FOUND,
                             ERROR_RESOURCE_TYPE_NOT_FOUND, ERROR_RESOURCE_NAME_NOT_FOUND, ERROR_INVALID_FLAGS,
                             ERROR_BUFFER_OVERFLOW, ERROR_PROC_NOT_FOUND, ERROR_MR_MID_NOT_FOUND,
-                            ERROR_NO_UNICODE_TRANSLATION};
+                            ERROR_NO_UNICODE_TRANSLATION, ERROR_PARTIAL_COPY, ERROR_NOACCESS, ERROR_HANDLE_EOF};
     for (HRESULT hr : results)
         EXPECT_FALSE(Message(DWORD(hr)).empty()) << std::hex << hr;
     for (DWORD error : errors)
         EXPECT_FALSE(Message(error).empty()) << error;
+}
+
+// The narrow form gives the same texts, into a caller's buffer or an allocated one.
+TEST(FormatMessage, NarrowTextsMatchTheWideOnes)
+{
+    const DWORD flags = FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
+    for (DWORD code : {DWORD(ERROR_SUCCESS), DWORD(E_FAIL), DWORD(DISP_E_MEMBERNOTFOUND), DWORD(E_INVALIDARG)}) {
+        SCOPED_TRACE(code);
+        const std::u16string wide = Message(code);
+        char buffer[256];
+        const DWORD length = FormatMessageA(flags, nullptr, code, 0, buffer, 256, nullptr);
+        EXPECT_EQ(std::u16string(buffer, buffer + length), wide);
+
+        char* allocated = nullptr;
+        EXPECT_EQ(FormatMessageA(flags | FORMAT_MESSAGE_ALLOCATE_BUFFER, nullptr, code, 0x400,
+                                 reinterpret_cast<LPSTR>(&allocated), 0, nullptr),
+                  length);
+        ASSERT_NE(allocated, nullptr);
+        EXPECT_EQ(std::string(allocated), std::string(buffer, length));
+        LocalFree(allocated);
+    }
+    char small[8];
+    EXPECT_EQ(FormatMessageA(flags, nullptr, ERROR_INVALID_PARAMETER, 0, small, 8, nullptr), 0u);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
+    EXPECT_EQ(FormatMessageA(flags, nullptr, 0x1234567, 0, small, 8, nullptr), 0u);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_MR_MID_NOT_FOUND));
 }
 
 TEST(FormatMessage, UnknownCodesAndBuffers)

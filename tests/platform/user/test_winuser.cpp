@@ -1,4 +1,5 @@
 // Windows over Qt's native windows, read on the GUI thread and from a worker thread.
+#include <QDialog>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QThread>
@@ -277,6 +278,55 @@ TEST_F(WindowsFixture, EnumerationStopsWhenTheCallbackSaysSo)
     EXPECT_FALSE(EnumThreadWindows(workerTid, CollectWindow, reinterpret_cast<LPARAM>(&none)));
     EXPECT_FALSE(EnumThreadWindows(0, CollectWindow, reinterpret_cast<LPARAM>(&none)));
     EXPECT_TRUE(none.empty());
+}
+
+// Visibility includes the ancestors; only a top-level modal QDialog carries the frame of a Windows modal
+// dialog box. Asked from a worker, as a host asks.
+TEST_F(WindowsFixture, VisibilityAndModalDialogFrames)
+{
+    QDialog modal(&main);
+    modal.setModal(true);
+    QDialog modeless(&main);
+    QDialog hiddenModal(&main);
+    hiddenModal.setModal(true);
+    hiddenModal.setAttribute(Qt::WA_NativeWindow);  // a native window without ever being shown
+    hiddenModal.winId();
+    modal.show();
+    modeless.show();
+    QCoreApplication::processEvents();
+
+    constexpr DWORD dialogFrame = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    const struct {
+        const char* name;
+        QWidget* widget;
+        BOOL visible;
+        DWORD style;
+        DWORD exStyle;
+    } cases[] = {
+        {"main window", &main, TRUE, WS_VISIBLE, 0},
+        {"native grandchild", button, TRUE, WS_VISIBLE | WS_CHILD, 0},
+        {"modal dialog", &modal, TRUE, WS_VISIBLE | dialogFrame, WS_EX_DLGMODALFRAME},
+        {"modeless dialog", &modeless, TRUE, WS_VISIBLE, 0},
+        {"hidden modal dialog", &hiddenModal, FALSE, dialogFrame, WS_EX_DLGMODALFRAME},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HWND hwnd = Hwnd(c.widget->winId());
+        std::thread([&] {
+            EXPECT_EQ(IsWindowVisible(hwnd), c.visible);
+            EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)), c.style);
+            EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE)), c.exStyle);
+        }).join();
+    }
+
+    // A child whose top-level window is hidden is not visible, whatever its own flag said before.
+    main.hide();
+    QCoreApplication::processEvents();
+    const HWND child = Hwnd(button->winId());
+    std::thread([child] { EXPECT_FALSE(IsWindowVisible(child)); }).join();
+    SetLastError(0);
+    EXPECT_FALSE(IsWindowVisible(reinterpret_cast<HWND>(0x7fff1234)));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
 }
 
 TEST(Windows, UnknownHandlesFailWithInvalidWindowHandle)
