@@ -5,8 +5,8 @@
 // 1 ms. The steady state (the process holds the library) is measured beside it.
 #include <benchmark/benchmark.h>
 
-#include "iwrp_interfaces.h"
-#include "module_typelib.h"
+#include "dispatch/module_typelib.h"
+#include "generated/iwrp_interfaces.h"
 #include "platform.h"
 
 namespace {

@@ -34,6 +34,14 @@ ELEMDESC* CopyParams(const FUNCDESC& fd)
 
 bool HasParamArray(const FUNCDESC& fd) { return fd.cParams <= 0 || fd.lprgelemdescParam != nullptr; }
 
+// Room for one more element, growing as push_back would. Throws std::bad_alloc.
+template <class T>
+void ReserveOneMore(std::vector<T>& v)
+{
+    if (v.size() == v.capacity())
+        v.reserve(std::max<size_t>(8, v.capacity() * 2));
+}
+
 }  // namespace
 
 CCustomTypeInfo::CCustomTypeInfo() : m_typeAttr{} {}
@@ -70,10 +78,8 @@ HRESULT CCustomTypeInfo::Init(CStubManager* registry, IUnknown* threadSafeWrappe
     return S_OK;
 }
 
-HRESULT CCustomTypeInfo::EnsureBuilt()
+HRESULT CCustomTypeInfo::BuildOnce()
 {
-    if (m_buildState.load(std::memory_order_acquire) == Built)
-        return S_OK;
     // The build runs under the lock, so another thread that gets here during the build waits for it to
     // return. Only the building thread can find the state at Building under the lock: it re-entered from
     // inside the build and reads the members registered so far.
@@ -141,7 +147,8 @@ HRESULT CCustomTypeInfo::HasName(LPCOLESTR name, bool* hasName)
     try {
         std::u16string upper(name);
         CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
-        *hasName = m_dispidByUpperName.count(upper) != 0;
+        DISPID dispid = DISPID_UNKNOWN;
+        *hasName = m_dispidByUpperName.Find(upper, CNameIndex::Hash(upper), &dispid);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
@@ -151,7 +158,7 @@ HRESULT CCustomTypeInfo::HasName(LPCOLESTR name, bool* hasName)
 bool CCustomTypeInfo::HasDispid(DISPID dispid)
 {
     EnsureBuilt();  // a failed build leaves what it registered, which counts
-    return EntriesOf(dispid) != nullptr;
+    return FirstEntry(dispid) != kNoEntry;
 }
 
 HRESULT CCustomTypeInfo::AddFunction(LPCOLESTR name, const FUNCDESC* funcDesc, DISPID* dispid, UINT* funcIndex,
@@ -195,7 +202,7 @@ HRESULT CCustomTypeInfo::AddVariable(LPCOLESTR name, const VARDESC* varDesc, DIS
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
-    hr = AddIndexEntries({MemberKind::Variable, index}, id, &uniqueName, &upperName);
+    hr = AddIndexEntries({MemberKind::Variable, INVOKE_FUNC, index, kNoEntry}, id, &uniqueName, &upperName);
     if (FAILED(hr)) {
         m_vars.pop_back();
         return hr;
@@ -225,7 +232,8 @@ HRESULT CCustomTypeInfo::AddFunctionDesc(DISPID dispid, const FUNCDESC& funcDesc
         delete[] copy.lprgelemdescParam;
         return E_OUTOFMEMORY;
     }
-    const HRESULT hr = AddIndexEntries({MemberKind::Function, index}, dispid, uniqueName, upperName);
+    const HRESULT hr =
+        AddIndexEntries({MemberKind::Function, copy.invkind, index, kNoEntry}, dispid, uniqueName, upperName);
     if (FAILED(hr)) {
         m_funcs.pop_back();
         delete[] copy.lprgelemdescParam;
@@ -240,27 +248,35 @@ HRESULT CCustomTypeInfo::AddFunctionDesc(DISPID dispid, const FUNCDESC& funcDesc
 HRESULT CCustomTypeInfo::AddIndexEntries(MemberEntry entry, DISPID dispid, const std::u16string* uniqueName,
                                          const std::u16string* upperName)
 {
-    // Undone step by step on failure, so a failed registration leaves no trace in any of the maps.
-    std::vector<MemberEntry>* entries = nullptr;
-    bool entryAdded = false, upperAdded = false;
+    // Everything that can fail comes first, so that a failed registration changes nothing.
+    std::u16string upper;
+    const UINT first = FirstEntry(dispid);
     try {
-        entries = &m_members[dispid];
-        entries->push_back(entry);
-        entryAdded = true;
+        ReserveOneMore(m_entries);
+        if (first == kNoEntry)
+            m_firstEntry.Reserve();
         if (upperName != nullptr) {
-            upperAdded = m_dispidByUpperName.emplace(*upperName, dispid).second;
+            upper = *upperName;
+            m_dispidByUpperName.Reserve();
             m_nameByDispid.emplace(dispid, *uniqueName);
         }
-        return S_OK;
     } catch (const std::bad_alloc&) {
-        if (upperAdded)
-            m_dispidByUpperName.erase(*upperName);
-        if (entryAdded)
-            entries->pop_back();
-        if (entries != nullptr && entries->empty())
-            m_members.erase(dispid);
         return E_OUTOFMEMORY;
     }
+    if (upperName != nullptr)
+        m_dispidByUpperName.Add(std::move(upper), dispid);
+    const UINT position = static_cast<UINT>(m_entries.size());
+    entry.next = kNoEntry;
+    m_entries.push_back(entry);
+    if (first == kNoEntry) {
+        m_firstEntry.Add(dispid, position);
+    } else {
+        UINT last = first;
+        while (m_entries[last].next != kNoEntry)
+            last = m_entries[last].next;
+        m_entries[last].next = position;
+    }
+    return S_OK;
 }
 
 HRESULT CCustomTypeInfo::AddImplementedType(ITypeInfo* typeInfo)
@@ -279,6 +295,13 @@ HRESULT CCustomTypeInfo::AddImplementedType(ITypeInfo* typeInfo)
     try {
         m_implRefTypes.push_back(refType);
     } catch (const std::bad_alloc&) {
+        m_implTypes.pop_back();
+        return E_OUTOFMEMORY;
+    }
+    try {
+        m_implBases.push_back(dynamic_cast<CCustomTypeInfo*>(typeInfo));
+    } catch (const std::bad_alloc&) {
+        m_implRefTypes.pop_back();
         m_implTypes.pop_back();
         return E_OUTOFMEMORY;
     }
@@ -329,13 +352,16 @@ void CCustomTypeInfo::Clear(bool releaseImplemented)
         delete[] fd.lprgelemdescParam;
     for (const auto& entry : m_refTypeByTypeInfo)
         entry.first->Release();
-    if (releaseImplemented)
+    if (releaseImplemented) {
         m_implTypes.clear();
+        m_implBases.clear();
+    }
     m_implRefTypes.clear();
     m_funcs.clear();
     m_vars.clear();
-    m_members.clear();
-    m_dispidByUpperName.clear();
+    m_entries.clear();
+    m_firstEntry.Clear();
+    m_dispidByUpperName.Clear();
     m_nameByDispid.clear();
     m_refTypeByTypeInfo.clear();
     m_typeInfoByRefType.clear();

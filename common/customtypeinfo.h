@@ -11,7 +11,9 @@
 // AddAccessor, AddImplementedType, AddVariable), the invoke hooks and TranslateInvokeResult; call Init
 // once after creation, EnsureBuilt at the start of their own ITypeInfo overrides, and Teardown in their
 // destructor (the base destructor runs it too when it was not). A derived class that adds interfaces lists
-// them first in its own map and chains this one.
+// them first in its own map and chains this one. An implemented type that is itself a CCustomTypeInfo is
+// called through its members and TranslateInvokeResult, not its ITypeInfo::Invoke and GetIDsOfNames, so a
+// derived class must not give those two a behaviour of their own.
 //
 // Ownership: holds one reference on each implemented type info, on the live-object registry and on the
 // thread-safe wrapper given to Init; owns the aggregated free-threaded marshaler. The templates given to
@@ -26,12 +28,15 @@
 
 #include <atomic>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "atl/atlbase.h"
 #include "atl/atlcom.h"
+#include "dispidindex.h"
 #include "memberusage.h"
+#include "nameindex.h"
 #include "typeinfo.h"
 
 namespace rkInprocHook {
@@ -109,7 +114,10 @@ protected:
 
     // Builds the members once. Returns the build's HRESULT to the call that ran it, S_OK to every other
     // (a failed build is not repeated; what it registered stays).
-    HRESULT EnsureBuilt();
+    HRESULT EnsureBuilt()
+    {
+        return m_buildState.load(std::memory_order_acquire) == Built ? S_OK : BuildOnce();
+    }
 
     // For BuildMembers only. Each returns E_OUTOFMEMORY (tables unchanged) when a copy cannot be made.
     //
@@ -145,26 +153,39 @@ protected:
 
 private:
     enum class MemberKind { Function, Variable };
+    // The entries of one DISPID form a chain in m_entries, in the order added.
     struct MemberEntry {
         MemberKind kind;
+        INVOKEKIND invkind;  // a function's, copied from its FUNCDESC for the calls
         UINT index;
+        UINT next;  // position of the DISPID's next entry, or kNoEntry
     };
+    static constexpr UINT kNoEntry = CDispidIndex::kAbsent;
     enum BuildState : int { NotBuilt, Building, Built };
 
+    HRESULT BuildOnce();
     HRESULT InvokeMember(PVOID instance, MEMBERID memid, WORD flags, DISPPARAMS* params, VARIANT* result,
                          EXCEPINFO* excepInfo, UINT* argErr);
+    // GetIDsOfNames with the requested name (names[0]) already upper-cased and hashed.
+    HRESULT FindIdOfName(LPOLESTR* names, std::u16string_view upperName, uint32_t hash, MEMBERID* memid);
+    // Invoke of implemented type i, into result (the base's own VARIANT).
+    HRESULT InvokeImplemented(size_t i, PVOID instance, MEMBERID memid, WORD flags, DISPPARAMS* params,
+                              VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr);
     // Appends a copy of funcDesc under dispid; the name entries only when names are given.
     HRESULT AddFunctionDesc(DISPID dispid, const FUNCDESC& funcDesc, const std::u16string* uniqueName,
                             const std::u16string* upperName, UINT* funcIndex);
+    // Adds entry (its next ignored) under dispid; the name entries only when names are given.
     HRESULT AddIndexEntries(MemberEntry entry, DISPID dispid, const std::u16string* uniqueName,
                             const std::u16string* upperName);
-    const std::vector<MemberEntry>* EntriesOf(DISPID dispid) const;
+    // The position of the DISPID's first entry, or kNoEntry.
+    UINT FirstEntry(DISPID dispid) const { return m_firstEntry.Find(dispid); }
 
     std::vector<ATL::CComPtr<ITypeInfo>> m_implTypes;
-    std::unordered_map<DISPID, std::vector<MemberEntry>> m_members;  // entries in the order added
-    std::vector<FUNCDESC> m_funcs;                                    // each owns its parameter array
-    std::unordered_map<std::u16string, DISPID> m_dispidByUpperName;
-    std::unordered_map<DISPID, std::u16string> m_nameByDispid;        // the registered spelling
+    std::vector<MemberEntry> m_entries;
+    CDispidIndex m_firstEntry;  // DISPID -> position of its first entry in m_entries
+    std::vector<FUNCDESC> m_funcs;  // each owns its parameter array
+    CNameIndex m_dispidByUpperName;
+    std::unordered_map<DISPID, std::u16string> m_nameByDispid;  // the registered spelling
     ATL::CComBSTR m_typeName;
     CStubManager* m_registry = nullptr;  // one reference
     ATL::CComPtr<IUnknown> m_marshaler;
@@ -172,6 +193,9 @@ private:
     std::atomic<int> m_buildState{NotBuilt};
     TYPEATTR m_typeAttr;
     std::vector<HREFTYPE> m_implRefTypes;  // parallel to m_implTypes
+    // Parallel to m_implTypes: the implemented type as this class, when it is one, whose members a call
+    // then reaches without going through its ITypeInfo::Invoke; else null.
+    std::vector<CCustomTypeInfo*> m_implBases;
     std::vector<VARDESC> m_vars;
     std::unordered_map<ITypeInfo*, HREFTYPE> m_refTypeByTypeInfo;  // one reference per key
     std::unordered_map<HREFTYPE, ITypeInfo*> m_typeInfoByRefType;

@@ -1,11 +1,16 @@
 // The ITypeInfo and member-usage answers of the run-time type information, and Invoke's dispatch to the
 // hooks. Each call builds the members first (EnsureBuilt); after that the tables never change, so the
 // reads below take no lock.
+#include <algorithm>
+#include <iterator>
 #include <new>
+#include <string>
+#include <string_view>
 
 #include "customtypeinfo.h"
 #include "kernel.h"
 #include "oleauto.h"
+#include "resultvariant.h"
 
 namespace rkInprocHook {
 namespace {
@@ -24,16 +29,41 @@ HRESULT CopyName(const std::u16string& name, BSTR* out)
     return *out != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
+// The upper-case form of a requested name and its hash, in storage of its own for the usual short names,
+// so that a lookup allocates nothing. Throws std::bad_alloc when a long name cannot be copied.
+class UpperCaseName {
+public:
+    explicit UpperCaseName(LPCOLESTR name)
+    {
+        const size_t length = std::char_traits<char16_t>::length(name);
+        char16_t* text = m_short;
+        if (length <= std::size(m_short)) {
+            std::copy(name, name + length, m_short);
+        } else {
+            m_long.assign(name, length);
+            text = m_long.data();
+        }
+        CharUpperBuffW(text, static_cast<DWORD>(length));
+        m_text = std::u16string_view(text, length);
+        m_hash = CNameIndex::Hash(m_text);
+    }
+    UpperCaseName(const UpperCaseName&) = delete;
+    UpperCaseName& operator=(const UpperCaseName&) = delete;
+
+    std::u16string_view Text() const { return m_text; }
+    uint32_t Hash() const { return m_hash; }
+
+private:
+    char16_t m_short[64];
+    std::u16string m_long;
+    std::u16string_view m_text;
+    uint32_t m_hash = 0;
+};
+
 bool WantsGet(WORD flags) { return (flags & (DISPATCH_METHOD | DISPATCH_PROPERTYGET)) != 0; }
 bool WantsPut(WORD flags) { return (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0; }
 
 }  // namespace
-
-const std::vector<CCustomTypeInfo::MemberEntry>* CCustomTypeInfo::EntriesOf(DISPID dispid) const
-{
-    const auto found = m_members.find(dispid);
-    return found != m_members.end() ? &found->second : nullptr;
-}
 
 HRESULT CCustomTypeInfo::GetTypeAttr(TYPEATTR** ppTypeAttr)
 {
@@ -110,18 +140,28 @@ HRESULT CCustomTypeInfo::GetIDsOfNames(LPOLESTR* rgszNames, UINT cNames, MEMBERI
     if (rgszNames == nullptr || cNames != 1 || pMemId == nullptr || rgszNames[0] == nullptr)
         return E_INVALIDARG;
     try {
-        std::u16string upper(rgszNames[0]);
-        CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
-        const auto found = m_dispidByUpperName.find(upper);
-        if (found != m_dispidByUpperName.end()) {
-            *pMemId = found->second;
-            return S_OK;
-        }
+        const UpperCaseName upper(rgszNames[0]);
+        return FindIdOfName(rgszNames, upper.Text(), upper.Hash(), pMemId);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
-    for (const auto& implemented : m_implTypes) {
-        hr = implemented->GetIDsOfNames(rgszNames, 1, pMemId);
+}
+
+HRESULT CCustomTypeInfo::FindIdOfName(LPOLESTR* names, std::u16string_view upperName, uint32_t hash,
+                                      MEMBERID* memid)
+{
+    if (m_dispidByUpperName.Find(upperName, hash, memid))
+        return S_OK;
+    for (size_t i = 0; i < m_implTypes.size(); ++i) {
+        HRESULT hr = S_OK;
+        // A base of this class is asked what its GetIDsOfNames would ask, with the name it would make.
+        if (CCustomTypeInfo* base = m_implBases[i]) {
+            hr = base->EnsureBuilt();
+            if (SUCCEEDED(hr))
+                hr = base->FindIdOfName(names, upperName, hash, memid);
+        } else {
+            hr = m_implTypes[i]->GetIDsOfNames(names, 1, memid);
+        }
         if (hr != DISP_E_UNKNOWNNAME)
             return hr;
     }
@@ -131,12 +171,20 @@ HRESULT CCustomTypeInfo::GetIDsOfNames(LPOLESTR* rgszNames, UINT cNames, MEMBERI
 HRESULT CCustomTypeInfo::Invoke(PVOID pvInstance, MEMBERID memid, WORD wFlags, DISPPARAMS* pDispParams,
                                 VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr)
 {
-    ATL::CComVariant local;
+    // The hooks write a VARIANT of the base's own, so that a failed call leaves the caller's as it was.
+    VARIANT local;
+    local.vt = VT_EMPTY;
     HRESULT hr = InvokeMember(pvInstance, memid, wFlags, pDispParams, &local, pExcepInfo, puArgErr);
+    if (SUCCEEDED(hr) && pVarResult != nullptr) {
+        hr = ClearResult(pVarResult);  // S_OK, or VariantClear's failure on the caller's old value
+        if (SUCCEEDED(hr)) {
+            *pVarResult = local;
+            local.vt = VT_EMPTY;
+        }
+    }
+    ClearResult(&local);
     if (hr == DISP_E_MEMBERNOTFOUND)
         return hr;
-    if (SUCCEEDED(hr) && pVarResult != nullptr)
-        hr = local.Detach(pVarResult);  // S_OK, or VariantClear's failure on the caller's old value
     return TranslateInvokeResult(hr, pExcepInfo);
 }
 
@@ -151,41 +199,57 @@ HRESULT CCustomTypeInfo::InvokeMember(PVOID instance, MEMBERID memid, WORD flags
     const HRESULT hr = EnsureBuilt();
     if (FAILED(hr))
         return hr;
-    if (const auto* entries = EntriesOf(memid)) {
-        // The first entry that fits the flags decides, so a property's put accessor is reached by
-        // DISPATCH_PROPERTYPUT although its get accessor came first.
-        for (const MemberEntry& entry : *entries) {
-            if (entry.kind == MemberKind::Variable) {
-                if (WantsGet(flags))
-                    return GetVariableValue(instance, entry.index, result);
-                if (WantsPut(flags))
-                    return PutVariableValue(instance, entry.index, params->rgvarg);
-                continue;
-            }
-            switch (m_funcs[entry.index].invkind) {
-            case INVOKE_FUNC:
-                if (WantsGet(flags))
-                    return InvokeMethod(instance, entry.index, params, result);
-                break;
-            case INVOKE_PROPERTYGET:
-                if (WantsGet(flags))
-                    return InvokePropertyGet(instance, entry.index, params, result);
-                break;
-            case INVOKE_PROPERTYPUT:
-                if (WantsPut(flags))
-                    return InvokePropertyPut(instance, entry.index, params);
-                break;
-            case INVOKE_PROPERTYPUTREF:  // never fits: no member is assigned by reference
-                break;
-            }
+    // The first entry that fits the flags decides, so a property's put accessor is reached by
+    // DISPATCH_PROPERTYPUT although its get accessor came first.
+    for (UINT at = FirstEntry(memid); at != kNoEntry; at = m_entries[at].next) {
+        const MemberEntry& entry = m_entries[at];
+        if (entry.kind == MemberKind::Variable) {
+            if (WantsGet(flags))
+                return GetVariableValue(instance, entry.index, result);
+            if (WantsPut(flags))
+                return PutVariableValue(instance, entry.index, params->rgvarg);
+            continue;
+        }
+        switch (entry.invkind) {
+        case INVOKE_FUNC:
+            if (WantsGet(flags))
+                return InvokeMethod(instance, entry.index, params, result);
+            break;
+        case INVOKE_PROPERTYGET:
+            if (WantsGet(flags))
+                return InvokePropertyGet(instance, entry.index, params, result);
+            break;
+        case INVOKE_PROPERTYPUT:
+            if (WantsPut(flags))
+                return InvokePropertyPut(instance, entry.index, params);
+            break;
+        case INVOKE_PROPERTYPUTREF:  // never fits: no member is assigned by reference
+            break;
         }
     }
-    for (const auto& implemented : m_implTypes) {
-        const HRESULT implHr = implemented->Invoke(instance, memid, flags, params, result, excepInfo, argErr);
+    for (size_t i = 0; i < m_implTypes.size(); ++i) {
+        const HRESULT implHr = InvokeImplemented(i, instance, memid, flags, params, result, excepInfo, argErr);
         if (implHr != DISP_E_MEMBERNOTFOUND)
             return implHr;
     }
     return DISP_E_MEMBERNOTFOUND;
+}
+
+HRESULT CCustomTypeInfo::InvokeImplemented(size_t i, PVOID instance, MEMBERID memid, WORD flags,
+                                           DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo,
+                                           UINT* argErr)
+{
+    CCustomTypeInfo* base = m_implBases[i];
+    if (base == nullptr)
+        return m_implTypes[i]->Invoke(instance, memid, flags, params, result, excepInfo, argErr);
+    // What the base's Invoke does, without a result VARIANT of its own: result is empty, and like the
+    // base's own VARIANT it keeps a value only after a success.
+    const HRESULT hr = base->InvokeMember(instance, memid, flags, params, result, excepInfo, argErr);
+    if (FAILED(hr))
+        ClearResult(result);
+    if (hr == DISP_E_MEMBERNOTFOUND)
+        return hr;
+    return base->TranslateInvokeResult(hr, excepInfo);
 }
 
 HRESULT CCustomTypeInfo::GetDocumentation(MEMBERID memid, BSTR* pBstrName, BSTR* pBstrDocString,
@@ -200,7 +264,7 @@ HRESULT CCustomTypeInfo::GetDocumentation(MEMBERID memid, BSTR* pBstrName, BSTR*
     HRESULT hr = EnsureBuilt();
     if (FAILED(hr) || pBstrName == nullptr)
         return hr;
-    if (EntriesOf(memid) != nullptr) {
+    if (FirstEntry(memid) != kNoEntry) {
         const auto name = m_nameByDispid.find(memid);
         return CopyName(name != m_nameByDispid.end() ? name->second : std::u16string(), pBstrName);
     }
@@ -236,24 +300,24 @@ HRESULT CCustomTypeInfo::GetMemberUsage(LPCOLESTR name, LONG* kind)
     if (name == nullptr)
         return E_INVALIDARG;
     DISPID dispid = DISPID_UNKNOWN;
+    bool own = false;
     try {
-        std::u16string upper(name);
-        CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
-        const auto found = m_dispidByUpperName.find(upper);
-        if (found == m_dispidByUpperName.end()) {
-            for (const auto& implemented : m_implTypes) {
-                *kind = GetMemberUsageOf(implemented, name);
-                if (*kind != MEMBER_USAGE_NONE)
-                    break;
-            }
-            return S_OK;
-        }
-        dispid = found->second;
+        const UpperCaseName upper(name);
+        own = m_dispidByUpperName.Find(upper.Text(), upper.Hash(), &dispid);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
+    if (!own) {
+        for (const auto& implemented : m_implTypes) {
+            *kind = GetMemberUsageOf(implemented, name);
+            if (*kind != MEMBER_USAGE_NONE)
+                break;
+        }
+        return S_OK;
+    }
     *kind = MEMBER_USAGE_MEMBER;
-    for (const MemberEntry& entry : *EntriesOf(dispid)) {
+    for (UINT at = FirstEntry(dispid); at != kNoEntry; at = m_entries[at].next) {
+        const MemberEntry& entry = m_entries[at];
         if (entry.kind == MemberKind::Variable) {
             *kind = MEMBER_USAGE_PROPERTY;
             break;

@@ -9,10 +9,7 @@ namespace rkQtObjectModel {
 
 IUnknown* CManagerTypeServices::Owner() { return m_manager.GetUnknown(); }
 
-HRESULT CManagerTypeServices::GetObjectFactory(IDispatchFactory** factory)
-{
-    return m_manager.GetObjectFactory(factory);
-}
+IDispatchFactory* CManagerTypeServices::ObjectFactory() { return m_manager.BorrowObjectFactory(); }
 
 HRESULT CManagerTypeServices::GetStubManager(rkInprocHook::CStubManager** registry)
 {

@@ -17,7 +17,7 @@ public:
     explicit CManagerTypeServices(CrkQtBaseObjectManager& manager) : m_manager(manager) {}
 
     IUnknown* Owner() override;
-    HRESULT GetObjectFactory(IDispatchFactory** factory) override;
+    IDispatchFactory* ObjectFactory() override;
     HRESULT GetStubManager(rkInprocHook::CStubManager** registry) override;
     HRESULT GetObjectClassName(QObject* object, BSTR* name) override;
     // E_INVALIDARG for an object that is no widget.

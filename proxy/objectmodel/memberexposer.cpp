@@ -8,6 +8,7 @@
 #include "hostinterfaces.h"
 #include "instanceproxy.h"
 #include "objectmodel/typedescriptionservices.h"
+#include "resultvariant.h"
 
 namespace rkQtObjectModel {
 
@@ -41,9 +42,13 @@ HRESULT CrkQtMemberExposer::PrepareArgument(VARIANT* argument, const QtTypeDescr
     if (argument == nullptr)
         return DISP_E_TYPEMISMATCH;
     if (!type.object) {
-        const HRESULT hr = VariantChangeType(argument, argument, VARIANT_ALPHABOOL, type.vt);
-        if (FAILED(hr))
-            return hr;
+        // An argument of the parameter's own type needs no conversion (VariantChangeType would copy it
+        // onto itself).
+        if (argument->vt != type.vt) {
+            const HRESULT hr = VariantChangeType(argument, argument, VARIANT_ALPHABOOL, type.vt);
+            if (FAILED(hr))
+                return hr;
+        }
         *data = GetVariantDataPointer(argument, type.byReference);
         return *data != nullptr ? S_OK : DISP_E_TYPEMISMATCH;
     }
@@ -77,15 +82,11 @@ HRESULT CrkQtMemberExposer::PrepareArgument(VARIANT* argument, const QtTypeDescr
 HRESULT CrkQtMemberExposer::BoxResult(IDispatch* instance, QtValueBuffer& buffer, const QtTypeDescriptor& type,
                                       VARIANT* result) const
 {
-    ATL::CComPtr<IDispatchFactory> factory;
-    HRESULT hr = m_services->GetObjectFactory(&factory);
-    if (FAILED(hr))
-        return hr;
     IDispatch* dispatch = nullptr;
-    hr = BoxValueResult(factory, instance, buffer, type.name, &dispatch);
+    const HRESULT hr = BoxValueResult(m_services->ObjectFactory(), instance, buffer, type.boxName, &dispatch);
     if (FAILED(hr))
         return hr;
-    VariantClear(result);
+    rkInprocHook::ClearResult(result);
     result->vt = VT_DISPATCH;
     result->pdispVal = dispatch;
     return hr;

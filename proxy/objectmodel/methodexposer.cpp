@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "resultvariant.h"
+
 namespace rkQtObjectModel {
 
 CrkQtMethodExposer::CrkQtMethodExposer(const QMetaMethod& method, const QMetaObject* owner,
@@ -57,12 +59,16 @@ HRESULT CrkQtMethodExposer::Invoke(INVOKEKIND kind, IDispatch* instance, DISPPAR
     if (count > 0 && params->rgvarg == nullptr)
         return DISP_E_TYPEMISMATCH;
 
-    std::array<void*, kMaxParameters> data{};
-    std::array<void*, kMaxParameters> nullSlots{};
+    // The arguments Qt reads, the unused ones empty; a null object argument is read from its slot.
+    std::array<QGenericArgument, kMaxParameters> arguments;
+    void* nullSlots[kMaxParameters];
     for (size_t i = 0; i < count; ++i) {
-        hr = PrepareArgument(&params->rgvarg[i], m_types[i + 1], &nullSlots[i], &data[i]);
+        const QtTypeDescriptor& type = m_types[i + 1];
+        void* data = nullptr;
+        hr = PrepareArgument(&params->rgvarg[i], type, &nullSlots[i], &data);
         if (FAILED(hr))
             return hr;
+        arguments[i] = QGenericArgument(type.qtName.constData(), data);
     }
     if (result == nullptr)
         return DISP_E_TYPEMISMATCH;
@@ -71,16 +77,15 @@ HRESULT CrkQtMethodExposer::Invoke(INVOKEKIND kind, IDispatch* instance, DISPPAR
     // a heap buffer that passes to the host.
     const QtTypeDescriptor& returnType = m_types[0];
     alignas(8) unsigned char scalar[8] = {};
-    QtValueBuffer objectBuffer = AllocateObjectBuffer(returnType);
+    QtValueBuffer objectBuffer;
     void* returnData = nullptr;
-    if (returnType.object)
+    if (returnType.object) {
+        objectBuffer = AllocateObjectBuffer(returnType);
         returnData = objectBuffer.Data();
-    else if (returnType.vt != VT_VOID)
+    } else if (returnType.vt != VT_VOID) {
         returnData = scalar;
+    }
 
-    std::array<QGenericArgument, kMaxParameters> arguments;
-    for (size_t i = 0; i < count; ++i)
-        arguments[i] = QGenericArgument(m_types[i + 1].qtName.constData(), data[i]);
     const bool called = m_method.invoke(
         object, Qt::DirectConnection, QGenericReturnArgument(returnType.qtName.constData(), returnData),
         arguments[0], arguments[1], arguments[2], arguments[3], arguments[4], arguments[5], arguments[6],
@@ -89,11 +94,11 @@ HRESULT CrkQtMethodExposer::Invoke(INVOKEKIND kind, IDispatch* instance, DISPPAR
         return DISP_E_EXCEPTION;
 
     if (returnData == nullptr) {
-        VariantClear(result);
+        rkInprocHook::ClearResult(result);
         return S_OK;
     }
     if (!returnType.object) {
-        VariantClear(result);
+        rkInprocHook::ClearResult(result);
         result->vt = returnType.vt;
         StoreValueInVariant(scalar, result);
         return S_OK;

@@ -28,12 +28,4 @@ CrkQtObjectExposer::CrkQtObjectExposer(const QMetaObject* meta, IQtTypeDescripti
     }
 }
 
-HRESULT CrkQtObjectExposer::InvokeMember(size_t index, INVOKEKIND kind, IDispatch* instance, DISPPARAMS* params,
-                                         VARIANT* result)
-{
-    if (index >= m_members.size())
-        return DISP_E_MEMBERNOTFOUND;
-    return m_members[index]->Invoke(kind, instance, params, result);
-}
-
 }  // namespace rkQtObjectModel

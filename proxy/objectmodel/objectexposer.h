@@ -34,8 +34,12 @@ public:
 
     // A call of member index (a position in Members()) through its accessor of the given kind;
     // DISP_E_MEMBERNOTFOUND outside the range.
-    HRESULT InvokeMember(size_t index, INVOKEKIND kind, IDispatch* instance, DISPPARAMS* params,
-                         VARIANT* result);
+    HRESULT InvokeMember(size_t index, INVOKEKIND kind, IDispatch* instance, DISPPARAMS* params, VARIANT* result)
+    {
+        if (index >= m_members.size())
+            return DISP_E_MEMBERNOTFOUND;
+        return m_members[index]->Invoke(kind, instance, params, result);
+    }
 
 private:
     const QMetaObject* const m_meta;

@@ -32,18 +32,23 @@ HRESULT CrkQtBaseObjectManager::FinalConstruct()
     return S_OK;
 }
 
-void CrkQtBaseObjectManager::FinalRelease() { Shutdown(); }
+void CrkQtBaseObjectManager::FinalRelease()
+{
+    Shutdown();
+    // No description holds the manager any more, so none can be using the factory.
+    m_objectFactory.Release();
+}
 
 void CrkQtBaseObjectManager::Shutdown()
 {
     ATL::CComPtr<rkInprocHook::CStubManager> stubManager;
-    ATL::CComPtr<IDispatchFactory> factory;
     ATL::CComPtr<IUnknown> controlsHelper, eventsNotifier;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_shutDown = true;
+        // The factory itself stays until FinalRelease: a description may be in a call that read it.
+        m_borrowedFactory.store(nullptr, std::memory_order_release);
         stubManager.Attach(m_stubManager.Detach());
-        factory.Attach(m_objectFactory.Detach());
         controlsHelper.Attach(m_controlsHelper.Detach());
         eventsNotifier.Attach(m_eventsNotifier.Detach());
     }
@@ -56,7 +61,7 @@ void CrkQtBaseObjectManager::Shutdown()
     // The wait pumps COM calls, so no lock may be held while it runs.
     if (stubManager)
         stubManager->WaitForStubs(kStubWaitMs);
-    // Released in this order when the locals go: notifier, helper, factory, registry.
+    // Released in this order when the locals go: notifier, helper, registry.
 }
 
 ATL::CComPtr<IUnknown> CrkQtBaseObjectManager::EventsNotifier()
@@ -116,6 +121,7 @@ HRESULT CrkQtBaseObjectManager::Initialize(IUnknown* host)
         return hr;
     m_stubManager = stubManager;
     m_objectFactory = factory;
+    m_borrowedFactory.store(m_objectFactory.p, std::memory_order_release);
     m_initialized = true;
     return S_OK;
 }

@@ -7,12 +7,15 @@
 // Ownership: the process holds one reference from the first GetObjectsManager until
 // ShutdownObjectsManager; the manager holds the controls helper (its inner IUnknown), the events
 // notifier, the host's IDispatchFactory and its live-object registry (both from Initialize). Shutdown
-// drops every subscription, so no listener of this library outlives it.
+// drops every subscription, so no listener of this library outlives it. The factory is released only
+// when the manager goes, so that the type descriptions, which hold the manager, can use it without a
+// reference of their own.
 // Threading: any thread. Counts are atomic; m_lock guards the members that Initialize and shutdown
-// change. Widget reads run on the calling thread; SetFocus and GetChildWidgets run on the widget's GUI
-// thread.
+// change, except the factory the descriptions borrow, which is published once for lock-free reads.
+// Widget reads run on the calling thread; SetFocus and GetChildWidgets run on the widget's GUI thread.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 
 #include "atl/atlcom.h"
@@ -47,6 +50,10 @@ public:
     // E_UNEXPECTED before a successful Initialize and after shutdown.
     HRESULT GetStubManager(rkInprocHook::CStubManager** stubManager);
     HRESULT GetObjectFactory(IDispatchFactory** factory);
+    // The host's factory without a new reference and without the lock, for the calls of the type
+    // descriptions: valid as long as the manager lives; null before a successful Initialize and after
+    // shutdown.
+    IDispatchFactory* BorrowObjectFactory() const { return m_borrowedFactory.load(std::memory_order_acquire); }
 
     // IrkQtObjectsManager
     HRESULT Initialize(IUnknown* host) override;
@@ -97,6 +104,7 @@ private:
     bool m_shutDown = false;
     ATL::CComPtr<rkInprocHook::CStubManager> m_stubManager;
     ATL::CComPtr<IDispatchFactory> m_objectFactory;
+    std::atomic<IDispatchFactory*> m_borrowedFactory{nullptr};  // m_objectFactory while it may be used
     ATL::CComPtr<IUnknown> m_controlsHelper;  // inner IUnknown of the aggregate
     ATL::CComPtr<IUnknown> m_eventsNotifier;
     rkQtObjectModel::CManagerTypeServices m_typeServices{*this};

@@ -5,6 +5,9 @@
 #include <QObject>
 
 #include <cstring>
+#include <utility>
+
+#include "resultvariant.h"
 
 namespace rkQtObjectModel {
 
@@ -49,7 +52,7 @@ HRESULT CrkQtPropertyExposer::Read(IDispatch* instance, VARIANT* result)
     const HRESULT hr = ResolveObject(instance, &object);
     if (FAILED(hr))
         return hr;
-    const QVariant value = m_property.read(object);
+    QVariant value = m_property.read(object);
     if (!value.isValid())
         return E_FAIL;
 
@@ -61,11 +64,11 @@ HRESULT CrkQtPropertyExposer::Read(IDispatch* instance, VARIANT* result)
         VariantInit(&converted);
         if (FAILED(QVariantToScalar(value, m_type.vt, &converted)))
             return E_FAIL;
-        VariantClear(result);
+        rkInprocHook::ClearResult(result);
         *result = converted;
         return S_OK;
     }
-    QtValueBuffer buffer = VariantToObjectBuffer(value, m_type);
+    QtValueBuffer buffer = VariantToObjectBuffer(std::move(value), m_type);
     if (buffer.Data() == nullptr)
         return E_FAIL;
     return BoxResult(instance, buffer, m_type, result);

@@ -92,8 +92,10 @@ void* CreateValue()
     return new T();
 }
 template <class T>
-void* CopyValue(const QVariant& value)
+void* TakeValue(QVariant& value)
 {
+    if (value.userType() == qMetaTypeId<T>())
+        return new T(std::move(*static_cast<T*>(value.data())));
     return new T(qvariant_cast<T>(value));
 }
 template <class T>
@@ -105,7 +107,7 @@ void DestroyValue(void* data)
 template <class T>
 constexpr QtValueOps Value(const char* name)
 {
-    return {name, kQtValueTypes, &CreateValue<T>, &CopyValue<T>, &DestroyValue<T>};
+    return {name, kQtValueTypes, &CreateValue<T>, &TakeValue<T>, &DestroyValue<T>};
 }
 // Types that only methods use: a return buffer, never a property value.
 template <class T>
@@ -231,6 +233,9 @@ QtTypeDescriptor DescribeQtType(const char* rawName, int tableMask)
         d.object = true;
         if (d.pointerDepth == 0)
             d.value = row;
+        const QString text = QString::fromLatin1(d.name);
+        d.boxName.Attach(
+            SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.utf16()), static_cast<UINT>(text.size())));
     }
     return d;
 }
@@ -332,7 +337,7 @@ QtValueBuffer AllocateObjectBuffer(const QtTypeDescriptor& type)
     return {type.value->create(), type.value->destroy};
 }
 
-QtValueBuffer VariantToObjectBuffer(const QVariant& value, const QtTypeDescriptor& type)
+QtValueBuffer VariantToObjectBuffer(QVariant&& value, const QtTypeDescriptor& type)
 {
     if (!type.object)
         return {};
@@ -344,8 +349,8 @@ QtValueBuffer VariantToObjectBuffer(const QVariant& value, const QtTypeDescripto
     return {type.value->fromVariant(value), type.value->destroy};
 }
 
-HRESULT BoxValueResult(IDispatchFactory* factory, IUnknown* instance, QtValueBuffer& buffer,
-                       const QByteArray& typeName, IDispatch** result)
+HRESULT BoxValueResult(IDispatchFactory* factory, IUnknown* instance, QtValueBuffer& buffer, BSTR typeName,
+                       IDispatch** result)
 {
     *result = nullptr;
     if (factory == nullptr)
@@ -359,13 +364,10 @@ HRESULT BoxValueResult(IDispatchFactory* factory, IUnknown* instance, QtValueBuf
                 return hr;
         }
     }
-    const QString text = QString::fromLatin1(typeName);
-    ATL::CComBSTR name;
-    name.Attach(SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.utf16()), static_cast<UINT>(text.size())));
-    if (name.m_str == nullptr)
-        return E_OUTOFMEMORY;
+    if (typeName == nullptr)
+        return E_OUTOFMEMORY;  // the name could not be made when the type was described
     IDispatch* dispatch = nullptr;
-    const HRESULT hr = factory->CreateDispatch(buffer.Data(), static_cast<INT_PTR>(context), name.m_str,
+    const HRESULT hr = factory->CreateDispatch(buffer.Data(), static_cast<INT_PTR>(context), typeName,
                                                VARIANT_TRUE, VARIANT_TRUE, VARIANT_TRUE, &dispatch);
     if (FAILED(hr)) {
         // A failing factory may still have written an object: it is not the caller's to keep.

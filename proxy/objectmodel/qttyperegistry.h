@@ -13,6 +13,7 @@
 
 #include <utility>
 
+#include "atl/atlbstr.h"
 #include "oleauto.h"
 #include "wintypes.h"
 
@@ -37,7 +38,7 @@ struct QtValueOps {
     const char* name;
     int table;                             // kQtValueTypes or kFurtherQtTypes
     void* (*create)();                     // default-constructed; null: no by-value buffer
-    void* (*fromVariant)(const QVariant&);  // qvariant_cast copy; null: not a property value
+    void* (*fromVariant)(QVariant&);       // the value moved out (or cast); null: not a property value
     void (*destroy)(void*);
 };
 
@@ -50,6 +51,7 @@ struct QtTypeDescriptor {
     int pointerDepth = 0;
     bool byReference = false;                 // a scalar "T&": the VARIANT refers to the caller's storage
     const QtValueOps* value = nullptr;        // the value type's row (objects by value only)
+    ATL::CComBSTR boxName;                    // objects: name as the host's factory receives it
 
     bool IsSupported() const { return vt != kVtUnsupported; }
 };
@@ -104,14 +106,16 @@ private:
 // The heap buffer that receives an object result of a method: a pointer slot for a pointer type, a
 // default-constructed value for a value type. Empty when the type has none.
 QtValueBuffer AllocateObjectBuffer(const QtTypeDescriptor& type);
-// A heap copy of an object property value: the pointer slot of a QObject* or QWidget* value, or a copy of
-// a value type. Empty when the type has none.
-QtValueBuffer VariantToObjectBuffer(const QVariant& value, const QtTypeDescriptor& type);
+// A heap object holding an object property value: the pointer slot of a QObject* or QWidget* value, or
+// the value of a value type, moved out of the variant when it holds exactly that type (so a string's
+// characters are never copied on their way to the host). Empty when the type has none.
+QtValueBuffer VariantToObjectBuffer(QVariant&& value, const QtTypeDescriptor& type);
 
-// Hands buffer to the host's factory under typeName with the context of the instance
-// (IDispatchContextProvider, 0 when it has none). On success the buffer is the host's and *result holds
-// the new IDispatch (possibly null); on failure the buffer stays with the caller and *result is null.
-HRESULT BoxValueResult(IDispatchFactory* factory, IUnknown* instance, QtValueBuffer& buffer,
-                       const QByteArray& typeName, IDispatch** result);
+// Hands buffer to the host's factory under typeName (a BSTR the caller keeps) with the context of the
+// instance (IDispatchContextProvider, 0 when it has none). On success the buffer is the host's and
+// *result holds the new IDispatch (possibly null); on failure the buffer stays with the caller and
+// *result is null.
+HRESULT BoxValueResult(IDispatchFactory* factory, IUnknown* instance, QtValueBuffer& buffer, BSTR typeName,
+                       IDispatch** result);
 
 }  // namespace rkQtObjectModel

@@ -5,7 +5,8 @@
 // other methods through this interface meanwhile, so the implementation must live as long as that
 // object does (it is normally the object itself, or one of its members).
 //
-// Threading: every method may be called from any thread at any time.
+// Threading: every method may be called from any thread at any time. ObjectFactory is read on every
+// call that boxes a value, so it takes no lock.
 #pragma once
 
 #include "wintypes.h"
@@ -22,9 +23,10 @@ class IQtTypeDescriptionServices {
 public:
     // The owner's COM identity.
     virtual IUnknown* Owner() = 0;
-    // The host's object factory with one reference for the caller; a failure (E_UNEXPECTED before the
-    // host initialised the manager or after its shutdown) leaves *factory null.
-    virtual HRESULT GetObjectFactory(IDispatchFactory** factory) = 0;
+    // The host's object factory, without a reference of the caller's: it stays valid as long as Owner()
+    // lives, which every description keeps alive. Null before the host initialised the manager and
+    // after its shutdown.
+    virtual IDispatchFactory* ObjectFactory() = 0;
     // The live-object registry in which every new type description registers, with one reference for the
     // caller (S_OK with null: the descriptions register nowhere). A failure (E_UNEXPECTED before the host
     // initialised the manager or after its shutdown) makes no description.

@@ -348,10 +348,15 @@ TEST(CustomTypeInfoInvoke, MembersOfBaseTypesRunInTheTypeInfoThatRegisteredThem)
     EXPECT_EQ(CallInvoke(derived, basePut, DISPATCH_PROPERTYPUT, nullptr), S_OK);
     EXPECT_EQ(base->calls, std::vector<HookCall>({{"put", 1}}));
 
-    // The base's failure is the derived type's failure, passed through its translation.
+    // The base's failure is the derived type's failure, passed through the base's translation and then
+    // its own; the caller's result keeps its value, although the base's hook wrote one.
     base->hookResult = E_ABORT;
+    base->translated.clear();
     derived->translated.clear();
-    EXPECT_EQ(CallInvoke(derived, baseMethod, DISPATCH_METHOD, &result), E_ABORT);
+    ATL::CComVariant untouched(u"kept");
+    EXPECT_EQ(CallInvoke(derived, baseMethod, DISPATCH_METHOD, &untouched), E_ABORT);
+    EXPECT_EQ(untouched, ATL::CComVariant(u"kept"));
+    EXPECT_EQ(base->translated, std::vector<HRESULT>({E_ABORT}));
     EXPECT_EQ(derived->translated, std::vector<HRESULT>({E_ABORT}));
 
     // Unknown to both: not found, untranslated.

@@ -2,6 +2,7 @@
 // lifetime is the point, through the code the test links: identity, the aggregated helpers,
 // initialisation, shutdown, the objects helper and the object controllers.
 #include <chrono>
+#include <thread>
 
 #include <QPushButton>
 
@@ -9,6 +10,8 @@
 #include "events/rkqtevents.h"
 #include "support/gui_blocker.h"
 #include "helpers/rkqthelperinterfaces.h"
+#include "host/hostdispatchfactory.h"
+#include "host/hostinstanceobject.h"
 #include "module/rkqtproxymodule.h"
 #include "objectmodel/objectmanager.h"
 #include "oleauto.h"
@@ -196,6 +199,59 @@ TEST(ObjectsManagerLifetime, AfterShutdownTheNextCallMakesANewManager)
     EXPECT_NE(second, first);
     EXPECT_EQ(QueryResult(second, __uuidof(IrkQtCheckBoxHelper)), S_OK);
     ShutdownObjectsManager();
+}
+
+// A description lends the manager's factory for every boxed result, without the manager's lock. A call
+// that comes while the manager shuts down boxes nothing, and the factory stays alive until the manager,
+// which the description holds, goes.
+TEST(ObjectsManagerLifetime, ADescriptionCalledDuringShutdownBoxesNothingAndTheFactoryOutlivesIt)
+{
+    CComPtr<IUnknown> unknown;
+    ASSERT_EQ(GetObjectsManager(&unknown), S_OK);
+    auto* manager = static_cast<CrkQtBaseObjectManager*>(Query<IrkQtObjectsManager>(unknown).p);
+    CComPtr<CHostDispatchFactory> factory(new CHostDispatchFactory);
+    ASSERT_EQ(manager->Initialize(static_cast<IDispatchFactory*>(factory)), S_OK);
+    const auto references = [&] {
+        factory->AddRef();
+        return factory->Release();
+    };
+
+    QObject object;
+    object.setObjectName(QStringLiteral("named"));
+    CComPtr<ITypeInfo> typeInfo;
+    ASSERT_EQ(manager->GetObjectTypeInfo(&object, &typeInfo), S_OK);
+    CComPtr<IDispatch> instance(new CHostInstanceObject(&object, 0));
+    LPOLESTR names[] = {const_cast<LPOLESTR>(u"objectName")};
+    DISPID id = DISPID_UNKNOWN;
+    ASSERT_EQ(typeInfo->GetIDsOfNames(names, 1, &id), S_OK);
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    ATL::CComVariant before;
+    ASSERT_EQ(typeInfo->Invoke(instance, id, DISPATCH_PROPERTYGET, &none, &before, nullptr, nullptr), S_OK);
+    ASSERT_EQ(before.vt, VT_DISPATCH);
+    ASSERT_EQ(factory->Records().size(), 1u);
+    EXPECT_EQ(*static_cast<QString*>(factory->Records()[0].native), QStringLiteral("named"));
+    delete static_cast<QString*>(factory->Records()[0].native);  // the host's box does not own it
+
+    // The host reads again once the shutdown has begun, then lets the description go, which ends the
+    // shutdown's wait for it.
+    ATL::CComVariant during(3);
+    HRESULT duringResult = S_OK;
+    std::thread host([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (manager->BorrowObjectFactory() != nullptr && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        duringResult = typeInfo->Invoke(instance, id, DISPATCH_PROPERTYGET, &none, &during, nullptr, nullptr);
+        typeInfo.Release();
+    });
+    ShutdownObjectsManager();
+    host.join();
+    EXPECT_EQ(duringResult, E_UNEXPECTED);
+    EXPECT_EQ(during, ATL::CComVariant(3));
+    EXPECT_EQ(factory->Records().size(), 1u);
+
+    const ULONG whileTheManagerLives = references();
+    unknown.Release();
+    EXPECT_EQ(references(), whileTheManagerLives - 1);
 }
 
 // ---- The objects helper ------------------------------------------------------------------------------

@@ -50,14 +50,7 @@ public:
     FakeServices() : factory(new CHostDispatchFactory) {}
 
     IUnknown* Owner() override { return &owner; }
-    HRESULT GetObjectFactory(IDispatchFactory** result) override
-    {
-        *result = withFactory ? factory.p : nullptr;
-        if (*result == nullptr)
-            return E_UNEXPECTED;
-        (*result)->AddRef();
-        return S_OK;
-    }
+    IDispatchFactory* ObjectFactory() override { return withFactory ? factory.p : nullptr; }
     HRESULT GetStubManager(rkInprocHook::CStubManager** registry) override
     {
         *registry = nullptr;

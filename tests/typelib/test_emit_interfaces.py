@@ -1,6 +1,4 @@
 """The interface emitter: declarations in member order, exact C++ types, deterministic output."""
-import os
-
 from fixture import Fixture, load
 
 import emit_interfaces
@@ -27,15 +25,3 @@ class EmitInterfaces(Fixture):
                               ('I8', 'LONGLONG'), ('UI8*', 'ULONGLONG*'), ('R4', 'FLOAT'), ('R8*', 'DOUBLE*'),
                               ('VOID**', 'void**'), ('VOID***', 'void***'), ('DISPATCH*', 'IDispatch**')):
             self.assertEqual(emit_interfaces.cpp_type(declared), cpp, declared)
-
-    def test_output_rewritten_only_when_changed(self):
-        data = self.write()
-        out = os.path.join(self.dir.name, 'gen', 'iwrp.h')
-        self.assertEqual(emit_interfaces.main([out, '--data', data]), 0)
-        with open(out) as f:
-            first = f.read()
-        os.utime(out, (1, 1))
-        self.assertEqual(emit_interfaces.main([out, '--data', data]), 0)
-        self.assertEqual(os.stat(out).st_mtime, 1)
-        with open(out) as f:
-            self.assertEqual(f.read(), first)

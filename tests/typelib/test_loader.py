@@ -66,17 +66,6 @@ class LoaderRejects(Fixture):
             with self.subTest(title):
                 self.assertRejected(message, **files)
 
-    def test_cli_reports_the_fault(self):
-        path = self.write(factory=FACTORY.replace('2 "B" A B', '2 "B" Z B'))
-        err = io.StringIO()
-        saved, sys.stderr = sys.stderr, err
-        try:
-            self.assertEqual(load.main(['--check', '--data', path]), 1)
-        finally:
-            sys.stderr = saved
-        self.assertEqual(err.getvalue(), 'error: %s/factory.txt:2: chain of "B" names unknown interface Iwrp_Z\n'
-                         % path)
-
 
 if __name__ == '__main__':
     unittest.main()

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <ostream>
 
-#include "single_exposer.h"
+#include "dispatch/single_exposer.h"
 
 struct RecordedMember {
     const char16_t* name;

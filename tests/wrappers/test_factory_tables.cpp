@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "factory_tables.h"
-#include "wrapper_test_support.h"
+#include "boxing/factory_tables.h"
+#include "wrappers/wrapper_test_support.h"
 
 namespace {
 

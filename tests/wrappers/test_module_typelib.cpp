@@ -5,9 +5,9 @@
 #include <thread>
 #include <vector>
 
-#include "single_exposer.h"
-#include "wrapper_test_support.h"
-#include "wrappers_text.h"
+#include "dispatch/single_exposer.h"
+#include "generated/wrappers_text.h"
+#include "wrappers/wrapper_test_support.h"
 
 namespace {
 

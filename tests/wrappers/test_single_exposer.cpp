@@ -5,11 +5,11 @@
 #include <thread>
 #include <vector>
 
-#include "factory_tables.h"
-#include "wrapper_test_support.h"
-#include "wrappers_core.h"
-#include "wrappers_text.h"
-#include "wrappers_widgets.h"
+#include "boxing/factory_tables.h"
+#include "generated/wrappers_core.h"
+#include "generated/wrappers_text.h"
+#include "generated/wrappers_widgets.h"
+#include "wrappers/wrapper_test_support.h"
 
 namespace {
 

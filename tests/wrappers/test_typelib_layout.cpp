@@ -4,8 +4,8 @@
 // library records is the slot the compiler gave it.
 #include <vector>
 
-#include "recorded_interfaces.h"
-#include "wrapper_test_support.h"
+#include "generated/recorded_interfaces.h"
+#include "wrappers/wrapper_test_support.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "wrapper_test_support.h"
+#include "wrappers/wrapper_test_support.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "atl/atlbase.h"
 #include "atl/atlcom.h"
-#include "iwrp_interfaces.h"
-#include "module_typelib.h"
+#include "dispatch/module_typelib.h"
+#include "generated/iwrp_interfaces.h"
 #include "platform.h"
 
 class CWrapperTestModule : public ATL::CAtlModuleT<CWrapperTestModule> {};

@@ -2,7 +2,9 @@
 
 Each class derives from CSingleExposer<Iwrp_<Class>> alone and overrides every member of its interface, so
 its virtual table is the interface's. The template's code for the class (its IDispatch methods and its
-type-information getter) is instantiated once, in the batch source that defines the class's members.
+type-information getter) is instantiated once, in the batch source that defines the class's members. A
+member with a hand-written body also declares Body_<Member>, the body itself, which RKW_MEMBER defines
+(emit_written.py).
 """
 import load
 from emit_common import banner, parameters, wrapped_interfaces
@@ -12,9 +14,13 @@ def header(family):
     return 'wrappers_%s.h' % family
 
 
-def declaration(i):
+def declaration(lib, i):
     out = ['class wrp_%s : public CSingleExposer<%s> {' % (i.cls, i.name), 'public:']
     out += ['    HRESULT STDMETHODCALLTYPE %s(%s) override;' % (m.name, parameters(m)) for m in i.members]
+    written = [m for m in i.members if written_member(lib, m)]
+    if written:
+        out += ['', 'private:']
+        out += ['    HRESULT Body_%s(%s);' % (m.name, parameters(m)) for m in written]
     out += ['};',
             'extern template class CSingleExposer<%s>;' % i.name,
             'HRESULT Create_wrp_%s(void* instance, CStaticWrappersManager* manager, IDispatch** wrapper);' % i.cls,
@@ -22,19 +28,24 @@ def declaration(i):
     return out
 
 
+def written_member(lib, member):
+    record = lib.records.get(member.name)
+    return record is not None and record.kind == 'written'
+
+
 def render(lib, family):
     classes = [i for i in wrapped_interfaces(lib) if i.family == family]
     out = banner('emit_classes.py', 'The %d wrapper classes of the %s family. Create_wrp_<Class> makes a wrapper '
                  'object (see CreateWrapperObject).' % (len(classes), family))
-    out += ['#pragma once', '', '#include "iwrp_interfaces.h"', '#include "single_exposer.h"', '']
+    out += ['#pragma once', '', '#include "dispatch/single_exposer.h"', '#include "generated/iwrp_interfaces.h"', '']
     for i in classes:
-        out += declaration(i)
+        out += declaration(lib, i)
     return '\n'.join(out)
 
 
-def files(lib, batch_count):
-    return {header(f): render(lib, f) for f in load.FAMILIES}
-
-
-def outputs(batch_count):
+def outputs(options):
     return [header(f) for f in load.FAMILIES]
+
+
+def files(lib, options):
+    return {header(f): render(lib, f) for f in load.FAMILIES}

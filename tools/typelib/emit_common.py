@@ -1,10 +1,4 @@
-"""Pieces of C++ text that several emitters of the embedded type library write the same way, and the
-loading and writing that every emitter's command line shares."""
-import argparse
-import os
-import sys
-
-import load
+"""Pieces of C++ text that several emitters of the embedded type library write the same way."""
 
 SOURCES = 'wrappers/typelib (library.txt, the family files and factory.txt)'
 
@@ -14,7 +8,7 @@ CPP_TYPES = {'INT': 'INT', 'UINT': 'UINT', 'I2': 'SHORT', 'UI2': 'USHORT', 'I4':
 
 
 class EmitError(Exception):
-    """Why an emitter cannot write its file from data that loaded: reported like a load error."""
+    """Why an emitter cannot write its files from data that loaded: reported like a load error."""
 
 
 def cpp_type(declared):
@@ -60,48 +54,3 @@ def batches(items, count, weight):
     return runs
 
 
-def load_or_report(data_dir):
-    """The library loaded from data_dir, or None once the reason it did not load is on stderr."""
-    try:
-        return load.load(data_dir)
-    except load.LoadError as e:
-        sys.stderr.write('error: %s\n' % e)
-        return None
-
-
-def write_if_changed(path, text):
-    """Writes text to path unless the file already holds it, so an unchanged output triggers no rebuild."""
-    try:
-        with open(path, encoding='utf-8') as f:
-            if f.read() == text:
-                return False
-    except OSError:
-        pass
-    directory = os.path.dirname(path)
-    if directory:
-        os.makedirs(directory, exist_ok=True)
-    with open(path, 'w', encoding='utf-8') as f:
-        f.write(text)
-    return True
-
-
-def run_emitter(argv, doc, render, output_help='header to write', arguments=()):
-    """The command line of an emitter that writes one file: OUTPUT, the emitter's own positional
-    `arguments` ((name, add_argument keywords) pairs), --data DIR. render(lib, args) returns the text or
-    raises EmitError; the result is 0, or 1 after an `error: ...` line on stderr."""
-    parser = argparse.ArgumentParser(description=doc.split('\n')[0])
-    parser.add_argument('output', help=output_help)
-    for name, options in arguments:
-        parser.add_argument(name, **options)
-    parser.add_argument('--data', default=load.DEFAULT_DATA, help='data directory (default: wrappers/typelib)')
-    args = parser.parse_args(argv)
-    lib = load_or_report(args.data)
-    if lib is None:
-        return 1
-    try:
-        text = render(lib, args)
-    except EmitError as e:
-        sys.stderr.write('error: %s\n' % e)
-        return 1
-    write_if_changed(args.output, text)
-    return 0

@@ -11,7 +11,7 @@ OUTPUT = 'factory_tables.cpp'
 def render(lib):
     out = banner('emit_factory.py', 'The %d names of the static factory with their wrapper chains.'
                  % len(lib.factory))
-    out += ['#include "factory_tables.h"', '']
+    out += ['#include "boxing/factory_tables.h"', '']
     out += ['HRESULT Create_wrp_%s(void*, CStaticWrappersManager*, IDispatch**);' % i.cls
             for i in wrapped_interfaces(lib)]
     out += ['', 'namespace {', '', 'const WrapperCreator kChains[] = {']
@@ -27,9 +27,9 @@ def render(lib):
     return '\n'.join(out)
 
 
-def files(lib, batch_count):
+def files(lib, options):
     return {OUTPUT: render(lib)}
 
 
-def outputs(batch_count):
+def outputs(options):
     return [OUTPUT]

@@ -1,15 +1,11 @@
-#!/usr/bin/env python3
 """Writes the C++ declarations of the Iwrp_<Class> interfaces of the embedded type library.
 
-Usage: emit_interfaces.py OUTPUT [--data DIR]
-
 Each interface derives from IDispatch and declares its members as pure virtual methods in member order, so
-member i takes virtual-table slot 7 + i; parameters follow the data's declared types, RetPar last. The file
-is rewritten only when its content changes, so builds stay incremental.
+member i takes virtual-table slot 7 + i; parameters follow the data's declared types, RetPar last.
 """
-import sys
+from emit_common import cpp_type
 
-from emit_common import cpp_type, run_emitter
+OUTPUT = 'iwrp_interfaces.h'
 
 
 def iid_initializer(iid):
@@ -41,9 +37,9 @@ def render(lib):
     return '\n'.join(out)
 
 
-def main(argv=None):
-    return run_emitter(argv, __doc__, lambda lib, args: render(lib))
+def outputs(options):
+    return [OUTPUT]
 
 
-if __name__ == '__main__':
-    sys.exit(main())
+def files(lib, options):
+    return {OUTPUT: render(lib)}

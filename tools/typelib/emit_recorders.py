@@ -1,22 +1,20 @@
-#!/usr/bin/env python3
-"""Writes recording wrapper classes for the layout tests of the embedded type library.
-
-Usage: emit_recorders.py OUTPUT CLASS... [--data DIR]
+"""Writes recording wrapper classes for the layout tests of the embedded type library: only when the
+generator is given the classes to record (--record).
 
 For each named class, Recorder_<Class> implements every member of Iwrp_<Class> by noting the member's index
 in member order (MemberRecorder, tests/wrappers/recorder.h), and kMembers_<Class> lists each member's name
 with the virtual-table slot the compiler gave it. A test that invokes a DISPID through the type library can
 then tell which compiled member ran and compare its slot with the offset the library records.
 """
-import sys
+from emit_common import EmitError, banner, cpp_string, parameters
 
-from emit_common import EmitError, banner, cpp_string, parameters, run_emitter
+OUTPUT = 'recorded_interfaces.h'
 
 
 def render(lib, classes):
     out = banner('emit_recorders.py', 'Recording implementations of %d interfaces, for the layout tests.'
                  % len(classes))
-    out += ['#pragma once', '', '#include "iwrp_interfaces.h"', '#include "recorder.h"', '']
+    out += ['#pragma once', '', '#include "generated/iwrp_interfaces.h"', '#include "wrappers/recorder.h"', '']
     for i in classes:
         out.append('class Recorder_%s : public MemberRecorder<%s> {' % (i.cls, i.name))
         out.append('public:')
@@ -33,18 +31,15 @@ def render(lib, classes):
     return '\n'.join(out)
 
 
-def render_named(lib, args):
-    classes = [lib.interface(cls) for cls in args.classes]
-    unknown = [cls for cls, i in zip(args.classes, classes) if i is None]
+def outputs(options):
+    return [OUTPUT] if options.record else []
+
+
+def files(lib, options):
+    if not options.record:
+        return {}
+    classes = [lib.interface(cls) for cls in options.record]
+    unknown = [cls for cls, i in zip(options.record, classes) if i is None]
     if unknown:
         raise EmitError('no interface Iwrp_%s' % unknown[0])
-    return render(lib, classes)
-
-
-def main(argv=None):
-    return run_emitter(argv, __doc__, render_named,
-                       arguments=[('classes', dict(nargs='+', help='class identifiers: Iwrp_<Class> is recorded'))])
-
-
-if __name__ == '__main__':
-    sys.exit(main())
+    return {OUTPUT: render(lib, classes)}

@@ -97,8 +97,8 @@ def render(lib):
 
     major, minor = a['version'].split('.')
     out = banner('emit_typelib.py', 'The constant tables of the static type library %s.' % a['name'])
-    out += ['#include "iwrp_interfaces.h"',
-            '#include "module_typelib.h"',
+    out += ['#include "dispatch/module_typelib.h"',
+            '#include "generated/iwrp_interfaces.h"',
             '',
             'namespace {',
             '',
@@ -146,9 +146,9 @@ def _rows(numbers, per_line=16):
             for k in range(0, len(numbers), per_line)]
 
 
-def files(lib, batch_count):
+def files(lib, options):
     return {OUTPUT: render(lib)}
 
 
-def outputs(batch_count):
+def outputs(options):
     return [OUTPUT]

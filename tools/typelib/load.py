@@ -1,20 +1,23 @@
-#!/usr/bin/env python3
-"""Loads and validates the data of the embedded type library (wrappers/typelib/).
+"""Loads and validates the data of the embedded type library (wrappers/typelib/) and the records of the
+member bodies that are not generated (records.py: the status files beside the data, the hand-written bodies
+under wrappers/bodies/).
 
-The one loader that every generator uses: it parses library.txt, the family files and factory.txt, checks
-them and returns plain records. Any fault stops the load with a LoadError whose message names the file and
-line. `--check` only validates; `--dump` also prints what was loaded.
+The one loader that the generator uses: it parses library.txt, the family files, factory.txt and the body
+records, checks them and returns plain records. Any fault stops the load with a LoadError whose message
+names the file and line.
 """
-import argparse
 import os
 import re
-import sys
 import uuid
 from dataclasses import dataclass, field
 
+import records as body_records
+
 FAMILIES = ('core', 'text', 'paint', 'widgets', 'itemviews', 'windows')
 BASE_TYPES = ('INT', 'UINT', 'I2', 'UI2', 'I4', 'UI4', 'I8', 'UI8', 'UI1', 'R4', 'R8', 'VOID', 'DISPATCH')
-DEFAULT_DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'wrappers', 'typelib')
+WRAPPERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'wrappers')
+DEFAULT_DATA = os.path.join(WRAPPERS, 'typelib')
+DEFAULT_BODIES = os.path.join(WRAPPERS, 'bodies')
 
 GUID = r'\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\}'
 TYPE = r'(?:%s)\**' % '|'.join(BASE_TYPES)
@@ -78,6 +81,7 @@ class TypeLib:
     runs: list          # (number, first ordinal, last ordinal, lowest DISPID, highest DISPID)
     interfaces: list    # in library order
     factory: list
+    records: dict = field(default_factory=dict)  # member name -> records.Record, for members not generated
 
     def interface(self, cls):
         return next((i for i in self.interfaces if i.cls == cls), None)
@@ -233,8 +237,9 @@ def _check_chains(factory, by_cls):
                 members[m.name.lower()] = m
 
 
-def load(data_dir=DEFAULT_DATA):
-    """Loads and validates the data under data_dir; raises LoadError on the first fault."""
+def load(data_dir=DEFAULT_DATA, bodies_dir=None):
+    """Loads and validates the data under data_dir and, when bodies_dir is given, the hand-written bodies
+    under it; raises LoadError on the first fault."""
     data_dir = os.path.normpath(data_dir)
     attributes, runs = _load_library(os.path.join(data_dir, 'library.txt'))
     interfaces = []
@@ -246,7 +251,13 @@ def load(data_dir=DEFAULT_DATA):
     interfaces.sort(key=lambda i: i.ordinal)
     factory = _load_factory(os.path.join(data_dir, 'factory.txt'))
     _check_chains(factory, {i.cls: i for i in interfaces})
-    return TypeLib(attributes, runs, interfaces, factory)
+    named = {cls for entry in factory for cls in entry.chain}
+    wrapped = {m.name for i in interfaces if i.cls in named for m in i.members}
+    try:
+        written = body_records.load(data_dir, bodies_dir, FAMILIES, interfaces, wrapped)
+    except body_records.RecordError as e:
+        raise LoadError(str(e))
+    return TypeLib(attributes, runs, interfaces, factory, written)
 
 
 def dump(lib, out):
@@ -262,24 +273,3 @@ def dump(lib, out):
         span = ' 0x%08X..0x%08X' % (i.members[0].dispid, i.members[-1].dispid) if i.members else ''
         out.write('%4d %s %s %s %d%s%s\n' % (i.ordinal, i.family, i.name, i.iid, len(i.members), span,
                                             ' derived' if i.derived else ''))
-
-
-def main(argv=None):
-    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
-    mode = parser.add_mutually_exclusive_group(required=True)
-    mode.add_argument('--check', action='store_true', help='validate the data, print nothing on success')
-    mode.add_argument('--dump', action='store_true', help='validate and print what was loaded')
-    parser.add_argument('--data', default=DEFAULT_DATA, help='data directory (default: wrappers/typelib)')
-    args = parser.parse_args(argv)
-    try:
-        lib = load(args.data)
-    except LoadError as e:
-        sys.stderr.write('error: %s\n' % e)
-        return 1
-    if args.dump:
-        dump(lib, sys.stdout)
-    return 0
-
-
-if __name__ == '__main__':
-    sys.exit(main())

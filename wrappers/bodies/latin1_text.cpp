@@ -1,4 +1,4 @@
-#include "latin1_text.h"
+#include "bodies/latin1_text.h"
 
 #include <QCoreApplication>
 

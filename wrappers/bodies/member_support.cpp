@@ -1,10 +1,10 @@
 // The out-of-line helpers of the member bodies: kept here so that thousands of bodies share one copy.
-#include "member_support.h"
+#include "bodies/member_support.h"
 
 #include <exception>
 #include <new>
 
-#include "wrappersinterfaces.h"
+#include "instanceproxy.h"
 
 namespace rkw {
 

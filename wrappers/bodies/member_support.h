@@ -1,6 +1,6 @@
 // What the bodies of the wrapper members share: resolving object arguments, converting numbers both ways,
 // the heap copy of a boxed result and the boxing call, and the mapping of a C++ exception to an HRESULT.
-// The generated bodies (tools/typelib/emit_member_bodies.py) and the hand-written ones use only this.
+// The generated bodies (tools/typelib/member_bodies.py) and the hand-written ones use only this.
 //
 // Ownership: a HeapCopy owns its memory until it hands the copy to the manager; ObjectArgs owns one reference to each
 // argument's instance proxy and drops them, latest first, when it goes out of scope.
@@ -16,7 +16,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "staticwrappersmanager.h"
+#include "boxing/staticwrappersmanager.h"
 #include "wintypes.h"
 
 namespace rkw {
@@ -276,3 +276,9 @@ private:
 #define RKW_CATCH \
     }             \
     catch (...) { return rkw::CurrentExceptionResult(); }
+
+// Opens the hand-written body of a member: RKW_MEMBER(QString_size) { ...statements... }. The statements
+// see the member's parameters, m_pInstance and m_pManager and return an HRESULT; an exception that leaves
+// them becomes the member's HRESULT. The generated header of the member's family (bodies_<family>.h)
+// defines what each name expands to.
+#define RKW_MEMBER(name) RKW_MEMBER_##name

@@ -12,7 +12,7 @@
 
 #include <cstring>
 
-#include "member_support.h"
+#include "bodies/member_support.h"
 
 namespace rkw {
 

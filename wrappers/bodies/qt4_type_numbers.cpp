@@ -1,4 +1,4 @@
-#include "qt4_type_numbers.h"
+#include "bodies/qt4_type_numbers.h"
 
 #include <QMetaType>
 #include <QVariant>

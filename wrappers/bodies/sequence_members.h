@@ -13,7 +13,7 @@
 #include <climits>
 #include <functional>
 
-#include "member_support.h"
+#include "bodies/member_support.h"
 
 namespace rkw {
 

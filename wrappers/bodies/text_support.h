@@ -17,7 +17,7 @@
 #include <new>
 #include <utility>
 
-#include "member_support.h"
+#include "bodies/member_support.h"
 
 namespace rkw {
 

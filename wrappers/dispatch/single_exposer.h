@@ -17,7 +17,7 @@
 
 #include "atl/atlbase.h"
 #include "atl/atlcom.h"
-#include "module_typelib.h"
+#include "dispatch/module_typelib.h"
 
 class CStaticWrappersManager;
 

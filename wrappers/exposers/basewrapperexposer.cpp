@@ -1,19 +1,19 @@
 // Every entry point catches what the standard library may throw (the cache and the chain allocate), so no
 // C++ exception reaches a COM caller.
-#include "basewrapperexposer.h"
+#include "exposers/basewrapperexposer.h"
 
 #include <new>
 
+#include "exposers/liveobjects.h"
 #include "typeinfo.h"
-#include "wrappersmodule.h"
 
 HRESULT CBaseWrapperExposer::FinalConstruct()
 {
-    CWrappersModule::AddLiveObject(GetUnknown());
+    LiveObjects::Add(GetUnknown());
     return S_OK;
 }
 
-void CBaseWrapperExposer::FinalRelease() { CWrappersModule::RemoveLiveObject(GetUnknown()); }
+void CBaseWrapperExposer::FinalRelease() { LiveObjects::Remove(GetUnknown()); }
 
 CBaseWrapperExposer::~CBaseWrapperExposer()
 {

@@ -21,9 +21,8 @@
 
 #include "atl/atlbase.h"
 #include "atl/atlcom.h"
-#include "factory_tables.h"
-#include "staticwrappersmanager.h"
-#include "wrappersinterfaces.h"
+#include "exposers/creators.h"
+#include "instanceproxy.h"
 
 class ATL_NO_VTABLE CBaseWrapperExposer : public ATL::CComObjectRootEx<ATL::CComMultiThreadModelNoCS>,
                                           public IDispatch,

@@ -6,8 +6,8 @@
 // HRESULT, since a shared object, unlike a Windows library, cannot refuse to load.
 #include "atl/atlcom.h"
 #include "debugtrace.h"
+#include "frame/wrappersmodule.h"
 #include "loadedlibrary.h"
-#include "wrappersmodule.h"
 
 #define RK_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -1,4 +1,4 @@
-#include "wrappersmanager.h"
+#include "frame/wrappersmanager.h"
 
 #include <cstdint>
 #include <utility>

@@ -9,8 +9,8 @@
 #pragma once
 
 #include "atl/atlcom.h"
-#include "staticwrappersmanager.h"
-#include "wrappersinterfaces.h"
+#include "boxing/staticwrappersmanager.h"
+#include "frame/wrappersinterfaces.h"
 
 class ATL_NO_VTABLE CrkQtStaticWrappersManager : public ATL::CComObjectRootEx<ATL::CComMultiThreadModel>,
                                                  public IrkQtDispatchNotificator,

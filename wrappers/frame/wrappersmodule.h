@@ -1,18 +1,19 @@
 // CWrappersModule: the wrapper library's module state (librarymodule.h: module handle, module lock, module
-// interface, cached file name) and the live-object registry. The library's load code creates the one
-// instance (a test program that links the library's code creates its own); Instance() finds it.
+// interface, cached file name) and the lifetime of the live-object registry (exposers/liveobjects.h). The
+// library's load code creates the one instance (a test program that links the library's code creates its
+// own); Instance() finds it.
 //
 // Lifetime: the constructor creates the registry, the destructor drains it (cuts the clients of the
 // exposers still alive and waits up to 1000 ms for them to be released) and then releases it. The
 // process-wide type library must be released only after that drain, so the module is created after it
-// (see frame/CMakeLists.txt) and destroyed before it.
+// (see wrappers/CMakeLists.txt) and destroyed before it.
 //
 // Threading: the constructor, Attach, Detach and the destructor run on the thread that loads and unloads
 // the library; everything else may be called from any thread. The module lock is re-entrant.
 #pragma once
 
+#include "frame/wrappersmoduleintf.h"
 #include "librarymodule.h"
-#include "wrappersmoduleintf.h"
 
 class CWrappersModule : public CLibraryModule<CWrappersModuleIntf> {
 public:
@@ -28,10 +29,6 @@ public:
     // Creates the module interface on first use and hands it out as IUnknown with one reference; the
     // failure of InitResult() or of the creation otherwise.
     HRESULT QueryModuleIntf(IUnknown** moduleIntf);
-
-    // The live-object registry of the exposers. Calls made while no module exists change nothing.
-    static void AddLiveObject(IUnknown* object);
-    static void RemoveLiveObject(IUnknown* object);
 
 private:
     HRESULT m_initResult = S_OK;

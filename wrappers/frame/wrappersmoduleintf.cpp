@@ -1,7 +1,7 @@
-#include "wrappersmoduleintf.h"
+#include "frame/wrappersmoduleintf.h"
 
-#include "wrappersmanager.h"
-#include "wrappersmodule.h"
+#include "frame/wrappersmanager.h"
+#include "frame/wrappersmodule.h"
 
 HRESULT CWrappersModuleIntf::CreateWrappersManager(IUnknown** manager)
 {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "atl/atlcom.h"
+#include "frame/wrappersinterfaces.h"
 #include "moduleintf.h"
-#include "wrappersinterfaces.h"
 
 class ATL_NO_VTABLE CWrappersModuleIntf : public ATL::CComObjectRootEx<ATL::CComMultiThreadModelNoCS>,
                                           public BaseMV::IlvModuleIntfImpl<CWrappersModuleIntf>,

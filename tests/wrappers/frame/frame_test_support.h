@@ -10,10 +10,10 @@
 
 #include "atl/atlbase.h"
 #include "atl/atlcom.h"
-#include "basewrapperexposer.h"
-#include "iwrp_interfaces.h"
-#include "module_typelib.h"
-#include "wrappersmodule.h"
+#include "dispatch/module_typelib.h"
+#include "exposers/basewrapperexposer.h"
+#include "frame/wrappersmodule.h"
+#include "generated/iwrp_interfaces.h"
 
 class CFrameTestModule : public ATL::CAtlModuleT<CFrameTestModule> {};
 inline CFrameTestModule _AtlModule;

@@ -3,9 +3,9 @@
 #include <thread>
 #include <vector>
 
-#include "frame_test_support.h"
-#include "hostdispatchfactory.h"
-#include "wrappersmanager.h"
+#include "frame/wrappersmanager.h"
+#include "host/hostdispatchfactory.h"
+#include "wrappers/frame/frame_test_support.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <sstream>
 #include <vector>
 
-#include "frame_test_support.h"
-#include "staticfactory.h"
-#include "wrappersmanager.h"
+#include "boxing/staticfactory.h"
+#include "frame/wrappersmanager.h"
+#include "wrappers/frame/frame_test_support.h"
 
 namespace {
 

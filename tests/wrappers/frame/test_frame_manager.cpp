@@ -1,9 +1,9 @@
 // The wrappers manager: its identity, the notificator (what it is kept as, what it receives, clearing
 // it) and the boxing of heap copies, which the box owns on the static path and the host on the other.
-#include "frame_test_support.h"
-#include "hostdispatchfactory.h"
-#include "hostobject.h"
-#include "wrappersmanager.h"
+#include "frame/wrappersmanager.h"
+#include "host/hostdispatchfactory.h"
+#include "host/hostobject.h"
+#include "wrappers/frame/frame_test_support.h"
 
 namespace {
 

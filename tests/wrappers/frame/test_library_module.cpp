@@ -11,10 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "atl/atlbase.h"
-#include "hostmoduleloader.h"
-#include "hostmodulelistener.h"
+#include "frame/wrappersinterfaces.h"
+#include "host/hostmodulelistener.h"
+#include "host/hostmoduleloader.h"
 #include "moduleintf.h"
-#include "wrappersinterfaces.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "dispatch_call.h"
+#include "wrappers/members/dispatch_call.h"
 
 namespace differential {
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "atl/atlbase.h"
-#include "member_test_support.h"
+#include "frame/wrappersinterfaces.h"
 #include "oleauto.h"
-#include "variant_text.h"
-#include "wrappersinterfaces.h"
+#include "support/variant_text.h"
+#include "wrappers/members/member_test_support.h"
 
 namespace dispatch_call {
 

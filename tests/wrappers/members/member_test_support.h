@@ -12,8 +12,8 @@
 
 #include "atl/atlbase.h"
 #include "atl/atlcom.h"
-#include "staticwrappersmanager.h"
-#include "wrappersinterfaces.h"
+#include "boxing/staticwrappersmanager.h"
+#include "frame/wrappersinterfaces.h"
 
 // A box of the test's own: lives on the test's stack (or in the manager), never deleted by Release.
 class FakeBox final : public IDispatch, public IrkInstanceProxy {

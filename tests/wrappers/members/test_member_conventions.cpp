@@ -17,13 +17,13 @@
 #include <new>
 #include <stdexcept>
 
-#include "latin1_text.h"
-#include "member_support.h"
-#include "member_test_support.h"
-#include "wrapper_test_support.h"
-#include "wrappers_core.h"
-#include "wrappers_itemviews.h"
-#include "wrappers_text.h"
+#include "bodies/latin1_text.h"
+#include "bodies/member_support.h"
+#include "generated/wrappers_core.h"
+#include "generated/wrappers_itemviews.h"
+#include "generated/wrappers_text.h"
+#include "wrappers/members/member_test_support.h"
+#include "wrappers/wrapper_test_support.h"
 
 namespace {
 

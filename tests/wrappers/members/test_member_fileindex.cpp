@@ -21,13 +21,13 @@
 #include <tuple>
 #include <vector>
 
-#include "differential.h"
-#include "dispatch_call.h"
-#include "member_test_support.h"
-#include "wrapper_test_support.h"
-#include "wrappers_core.h"
-#include "wrappersmanager.h"
-#include "wrappersmodule.h"
+#include "frame/wrappersmanager.h"
+#include "frame/wrappersmodule.h"
+#include "generated/wrappers_core.h"
+#include "wrappers/members/differential.h"
+#include "wrappers/members/dispatch_call.h"
+#include "wrappers/members/member_test_support.h"
+#include "wrappers/wrapper_test_support.h"
 
 // Some wrapped operations are ones Qt 5 keeps only as deprecated; the twins call them too.
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"

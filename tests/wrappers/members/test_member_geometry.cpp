@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "dispatch_call.h"
-#include "member_test_support.h"
-#include "wrapper_test_support.h"  // the program's module object, which every live wrapper locks
-#include "wrappers_core.h"
+#include "generated/wrappers_core.h"
+#include "wrappers/members/dispatch_call.h"
+#include "wrappers/members/member_test_support.h"
+#include "wrappers/wrapper_test_support.h"  // the program's module object, which every live wrapper locks
 
 // Readable failure messages for the Qt values (found by argument-dependent lookup, so at global scope).
 template <class T>

@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QGraphicsObject>
 
-#include "metavariant_test_support.h"
+#include "wrappers/members/metavariant_test_support.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <new>
 
-#include "metavariant_test_support.h"
+#include "wrappers/members/metavariant_test_support.h"
 
 namespace {
 

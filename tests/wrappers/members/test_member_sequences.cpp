@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "dispatch_call.h"
-#include "member_test_support.h"
-#include "wrapper_test_support.h"
-#include "wrappers_core.h"
+#include "generated/wrappers_core.h"
+#include "wrappers/members/dispatch_call.h"
+#include "wrappers/members/member_test_support.h"
+#include "wrappers/wrapper_test_support.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include <functional>
 #include <vector>
 
-#include "dispatch_call.h"
-#include "member_test_support.h"
-#include "wrapper_test_support.h"
-#include "wrappers_text.h"
+#include "generated/wrappers_text.h"
+#include "wrappers/members/dispatch_call.h"
+#include "wrappers/members/member_test_support.h"
+#include "wrappers/wrapper_test_support.h"
 
 namespace {
 

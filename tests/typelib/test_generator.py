@@ -1,15 +1,14 @@
-"""The emitters of the wrapper library's generated sources, over the tiny data set of tests/typelib."""
+"""The emitters of the wrapper library's generated sources and the generator's command line, over the tiny
+data set of fixture.py."""
 import io
 import os
-import sys
 import uuid
+from argparse import Namespace
 from contextlib import redirect_stderr, redirect_stdout
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, '..', 'typelib'))
-from fixture import CORE, FACTORY, Fixture, load  # noqa: E402
+from fixture import CORE, FACTORY, Fixture, load
 
-import emit_bodies  # noqa: E402
+import emit_batches  # noqa: E402
 import emit_classes  # noqa: E402
 import emit_common  # noqa: E402
 import emit_factory  # noqa: E402
@@ -92,31 +91,19 @@ class WrapperClasses(Fixture):
         self.assertNotIn('wrp_C', emit_classes.render(self.lib, 'windows'))
 
     def test_batches_define_bodies_instances_and_creators(self):
-        sources = emit_bodies.files(self.lib, 2)
-        self.assertEqual(sorted(sources), sorted(emit_bodies.outputs(2)))
+        options = Namespace(batches=2, record=[])
+        sources = emit_batches.files(self.lib, options)
+        self.assertEqual(sorted(sources), sorted(emit_batches.outputs(options)))
         first, second = sources['wrappers_core_0.cpp'], sources['wrappers_core_1.cpp']
-        self.assertIn('#include "wrappers_core.h"\n', first)
+        self.assertIn('// Wrapper classes of the core family, batch 1 of 2.\n', first)
+        self.assertIn('#include "generated/wrappers_core.h"\n', first)
         self.assertIn('template class CSingleExposer<Iwrp_A>;\n\n'
                       'HRESULT Create_wrp_A(void* instance, CStaticWrappersManager* manager, IDispatch** wrapper)\n'
                       '{\n    return CreateWrapperObject<wrp_A>(instance, manager, wrapper);\n}\n\n'
-                      'HRESULT wrp_A::A_get(INT*) { return E_NOTIMPL; }\n'
-                      'HRESULT wrp_A::A_set(INT, BYTE*) { return E_NOTIMPL; }\n', first)
+                      'HRESULT wrp_A::A_get(INT* RetPar)\n{\n    RKW_TRY\n', first)
         self.assertNotIn('wrp_B', first)
-        self.assertIn('HRESULT wrp_B::B_name(IDispatch**) { return E_NOTIMPL; }\n', second)
+        self.assertIn('HRESULT wrp_B::B_name(IDispatch** RetPar)\n{\n', second)
         self.assertNotIn('wrp_C', sources['wrappers_windows_0.cpp'] + sources['wrappers_windows_1.cpp'])
-
-    def test_a_body_source_replaces_single_members(self):
-        def written(interface, member):
-            return 'HRESULT wrp_A::A_get(INT* RetPar) { *RetPar = 1; return S_OK; }' if member.name == 'A_get' else None
-
-        saved = emit_bodies.BODY_SOURCES
-        emit_bodies.BODY_SOURCES = (written,) + saved
-        try:
-            text = emit_bodies.files(self.lib, 1)['wrappers_core_0.cpp']
-        finally:
-            emit_bodies.BODY_SOURCES = saved
-        self.assertIn('HRESULT wrp_A::A_get(INT* RetPar) { *RetPar = 1; return S_OK; }\n'
-                      'HRESULT wrp_A::A_set(INT, BYTE*) { return E_NOTIMPL; }\n', text)
 
     def test_factory_chains(self):
         text = emit_factory.render(self.lib)
@@ -158,7 +145,7 @@ class Generate(Fixture):
         return code, out.getvalue(), err.getvalue()
 
     def test_list_needs_no_data(self):
-        code, out, _ = self.run_main('gen', '--batches', '2', '--list', '--data', '/nonexistent')
+        code, out, _ = self.run_main('--out', 'gen', '--batches', '2', '--list', '--data', '/nonexistent')
         self.assertEqual(code, 0)
         names = out.split()
         self.assertIn('gen/iwrp_interfaces.h', names)
@@ -170,20 +157,20 @@ class Generate(Fixture):
 
     def test_writes_the_listed_files_and_rewrites_only_changes(self):
         data, outdir = self.write(), os.path.join(self.dir.name, 'gen')
-        self.assertEqual(self.run_main(outdir, '--data', data, '--batches', '2')[0], 0)
-        listed = self.run_main(outdir, '--batches', '2', '--list')[1].split()
+        self.assertEqual(self.run_main('--out', outdir, '--data', data, '--bodies', data, '--batches', '2')[0], 0)
+        listed = self.run_main('--out', outdir, '--batches', '2', '--list')[1].split()
         self.assertEqual(sorted(listed), sorted(os.path.join(outdir, n) for n in os.listdir(outdir)))
         for path in listed:
             os.utime(path, (1, 1))
         self.write(core=CORE.replace('A_set (INT,', 'A_set (UINT,'))
-        self.assertEqual(self.run_main(outdir, '--data', data, '--batches', '2')[0], 0)
+        self.assertEqual(self.run_main('--out', outdir, '--data', data, '--bodies', data, '--batches', '2')[0], 0)
         changed = sorted(os.path.basename(p) for p in listed if os.stat(p).st_mtime != 1)
         self.assertEqual(changed, ['iwrp_interfaces.h', 'typelib_tables.cpp', 'wrappers_core.h', 'wrappers_core_0.cpp'])
 
     def test_rejected_data_writes_nothing(self):
         data = self.write(factory=FACTORY.replace('2 "B" A B', '2 "B" Z B'))
         outdir = os.path.join(self.dir.name, 'gen')
-        code, _, err = self.run_main(outdir, '--data', data)
+        code, _, err = self.run_main('--out', outdir, '--data', data, '--bodies', data)
         self.assertEqual(code, 1)
         self.assertEqual(err, 'error: %s/factory.txt:2: chain of "B" names unknown interface Iwrp_Z\n' % data)
         self.assertFalse(os.path.exists(outdir))

@@ -1,30 +1,19 @@
-#!/usr/bin/env python3
-"""Writes the body of a wrapper member from its row, or from the family's hand-written bodies.
+"""The body of a wrapper member that its row determines, and where every other member's body comes from.
 
-Usage: emit_member_bodies.py --report [--data DIR]
-
-A body performs, in order: the test of the wrapped object (E_POINTER on a box over null, for members that
+A generated body performs, in order: the test of the wrapped object (E_POINTER on a box over null, for members that
 read it) and of RetPar; the object arguments through their instance proxies (rkw::ObjectArgs); the number
 and pointer arguments; for a copy result the memory of the copy; the one native operation; the result
 (stored, or boxed through m_pManager under the row's boxing name); the release of the proxies. Every body
 is guarded so that no C++ exception leaves it. The helpers are in wrappers/bodies/member_support.h.
 
-`--report` prints, per family, how many members have a generated body, a hand-written one, or E_NOTIMPL
-(because their native operation has no counterpart here, or because no body was written yet).
+A member with a record (records.py) has no generated body: a hand-written one is defined in its own source,
+a status record gives E_NOTIMPL.
 """
-import argparse
-import os
 import re
-import sys
 
-import emit_bodies
-import handwritten
 import load
 import native_ops
-from emit_common import banner, cpp_string, parameters, wrapped_interfaces
-from emit_interfaces import cpp_type
-
-UNAVAILABLE = 'unavailable_members.txt'
+from emit_common import cpp_string, cpp_type, parameters, wrapped_interfaces
 
 # An owner written with the template's own parameters ("QMap<Key, T>") stands for the wrapped instantiation.
 GENERIC_OWNER = re.compile(r'^(\w+)<(?:T|Key|Key, T|T, Prealloc)>$')
@@ -37,6 +26,16 @@ NONEMPTY = {'first', 'last', 'front', 'back', 'takeFirst', 'takeLast', 'removeFi
 # Members that remove or hand out ownership: their result is made boxable before anything changes.
 TAKING = re.compile(r'^(take\w*|erase)$')
 NUMBER_REFERENCES = {'long', 'unsigned long', 'ulong'}
+# The members of a back-inserter (std::back_insert_iterator<C>): the start of the row's text, and the step of
+# wrappers/bodies/back_inserters.h that performs it.
+BACK_INSERTER = re.compile(r'^std::back_insert_iterator<(.+)>$')
+BACK_INSERTER_STEPS = (
+    ('copy constructor from another back-inserter, in place', 'Construct<const W>(m_pInstance, Par0)'.replace('W', 'rkw::BackInserter<%s>::W')),
+    ('constructor from a container, in place', 'Construct<%s>(m_pInstance, Par0)'),
+    ('`operator*`(): the iterator itself', 'Itself(m_pInstance, m_pManager, %s, RetPar)'),
+    ('postfix `operator++`(int): the iterator itself', 'Itself(m_pInstance, m_pManager, %s, RetPar)'),
+    ('assignment of an element: ', 'Append(m_pInstance, m_pManager, %s, Par0, RetPar)'),
+)
 
 
 def cpp_class(native_name):
@@ -182,12 +181,28 @@ def precondition(cls, op, generic, member):
     return []
 
 
+def back_inserter(cls, member):
+    """The statements of a back-inserter's member: one step of rkw::BackInserter, or None."""
+    container = BACK_INSERTER.match(cls).group(1).strip()
+    for start, step in BACK_INSERTER_STEPS:
+        if member.native.startswith(start):
+            argument = container if step.startswith('Construct<') else cpp_string(member.boxing or '')
+            return ['return rkw::BackInserter<%s>::%s;' % (container, step.replace('%s', argument))]
+    return None
+
+
 def generated(interface, member, names):
     """The generated body text of a member, or None when its row does not determine it."""
-    op = native_ops.parse(member.native)
-    if op is None or interface.cls not in names:
+    if member.native is None or interface.cls not in names:
         return None
     cls = cpp_class(names[interface.cls])
+    if BACK_INSERTER.match(cls):
+        statements = back_inserter(cls, member)
+        if statements:
+            return render(interface, member, statements)
+    op = native_ops.parse(member.native)
+    if op is None:
+        return None
     generic = op.owner if op.owner and (GENERIC_OWNER.match(op.owner) or cls.startswith(op.owner + '<')) else None
     if op.kind == 'nothing':
         return render(interface, member, ['return S_OK;'])
@@ -246,85 +261,44 @@ def render(interface, member, statements):
     return '\n'.join(out)
 
 
+ORIGINS = ('generated', 'written', 'unavailable', 'refused', 'pending')
+
+
 class Bodies:
-    """The body source of every member of a library: hand-written first, then generated."""
+    """Where the body of each member of a library comes from, and the text of the generated ones."""
 
     def __init__(self, lib):
         self.lib = lib
         self.names = class_names(lib)
-        # The hand-written bodies lie beside the data the library was loaded from.
-        self.written = handwritten.load_all(os.path.dirname(lib.interfaces[0].where.rsplit(':', 1)[0]), lib)
 
     def body(self, interface, member):
-        record = self.written.get(member.name)
-        if record is not None:
-            if record.kind == 'body':
-                return render(interface, member, record.text)
-            return None  # E_NOTIMPL: no counterpart here, or not written yet
+        """The generated body text, or None: written elsewhere, or E_NOTIMPL."""
+        if member.name in self.lib.records:
+            return None
         return generated(interface, member, self.names)
 
     def origin(self, interface, member):
-        record = self.written.get(member.name)
+        """One of ORIGINS; a member without a record whose row determines no body is pending."""
+        record = self.lib.records.get(member.name)
         if record is not None:
-            return 'hand-written' if record.kind == 'body' else record.kind
+            return record.kind
         return 'generated' if generated(interface, member, self.names) else 'pending'
 
 
-    def unavailable(self):
-        """The list of the members whose native operation has no counterpart here, with the reasons."""
-        out = banner('emit_member_bodies.py', 'Members that return E_NOTIMPL because their native operation has '
-                     'no counterpart on this platform.')
-        for i in wrapped_interfaces(self.lib):
-            for m in i.members:
-                record = self.written.get(m.name)
-                if record is not None and record.kind == 'unavailable':
-                    out.append('%s: %s' % (m.name, record.text))
-        return '\n'.join(out) + '\n'
-
-
-def files(lib, batch_count):
-    """The batch sources with every member's body, and the list of unavailable members."""
-    bodies = Bodies(lib)
-    out = emit_bodies.files(lib, batch_count, sources=(bodies.body,) + emit_bodies.BODY_SOURCES)
-    out[UNAVAILABLE] = bodies.unavailable()
-    return out
-
-
-def outputs(batch_count):
-    return emit_bodies.outputs(batch_count) + [UNAVAILABLE]
-
-
 def report(lib, out):
+    """Per family, how many members have a generated body, a hand-written one, or E_NOTIMPL (no counterpart
+    here, refused, or no body written yet)."""
     bodies = Bodies(lib)
-    kinds = ('generated', 'hand-written', 'unavailable', 'refused', 'pending')
-    out.write('%-10s %10s %13s %12s %8s %8s\n' % (('family',) + kinds))
-    totals = dict.fromkeys(kinds, 0)
-    for family in load.FAMILIES:
-        counts = dict.fromkeys(kinds, 0)
-        for i in wrapped_interfaces(lib):
-            if i.family == family:
-                for m in i.members:
-                    counts[bodies.origin(i, m)] += 1
-        out.write('%-10s %10d %13d %12d %8d %8d\n' % ((family,) + tuple(counts[k] for k in kinds)))
-        for k in kinds:
-            totals[k] += counts[k]
-    out.write('%-10s %10d %13d %12d %8d %8d\n' % (('all',) + tuple(totals[k] for k in kinds)))
+    out.write('%-10s %10s %8s %12s %8s %8s\n' % (('family',) + ORIGINS))
+    totals = dict.fromkeys(ORIGINS, 0)
+    for family in load.FAMILIES + ('all',):
+        counts = totals if family == 'all' else dict.fromkeys(ORIGINS, 0)
+        if family != 'all':
+            for i in wrapped_interfaces(lib):
+                if i.family == family:
+                    for m in i.members:
+                        counts[bodies.origin(i, m)] += 1
+            for k in ORIGINS:
+                totals[k] += counts[k]
+        out.write('%-10s %10d %8d %12d %8d %8d\n' % ((family,) + tuple(counts[k] for k in ORIGINS)))
     out.write('unavailable, refused and pending members return E_NOTIMPL\n')
-
-
-def main(argv=None):
-    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
-    parser.add_argument('--report', action='store_true', required=True, help='print the counts per family')
-    parser.add_argument('--data', default=load.DEFAULT_DATA, help='data directory (default: wrappers/typelib)')
-    args = parser.parse_args(argv)
-    try:
-        lib = load.load(args.data)
-        report(lib, sys.stdout)
-    except (load.LoadError, handwritten.BodyError) as e:
-        sys.stderr.write('error: %s\n' % e)
-        return 1
-    return 0
-
-
-if __name__ == '__main__':
-    sys.exit(main())

@@ -1,6 +1,6 @@
 // The module's embedded type library: registration at load, the process-wide reference, and the lookup of
 // one interface's type information.
-#include "module_typelib.h"
+#include "dispatch/module_typelib.h"
 
 #include <atomic>
 

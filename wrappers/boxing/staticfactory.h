@@ -2,7 +2,7 @@
 // Threading: reads constant tables only; any thread.
 #pragma once
 
-#include "factory_tables.h"
+#include "boxing/factory_tables.h"
 #include "wintypes.h"
 
 // The factory row whose name equals typeName exactly (same length, same code units: no case folding,

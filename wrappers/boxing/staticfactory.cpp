@@ -1,12 +1,12 @@
 // A binary search over the generated name index: a name costs about ten comparisons, a name the factory
 // does not know included, where a scan in factory order would cost up to 570.
-#include "staticfactory.h"
+#include "boxing/staticfactory.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
 
-#include "factory_index.h"
+#include "boxing/factory_index.h"
 
 namespace {
 

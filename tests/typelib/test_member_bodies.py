@@ -1,13 +1,18 @@
-"""The member-body emitter: which rows it turns into code, the fragments of each kind of body, and the
-hand-written body files that replace or withhold a body."""
+"""The member bodies: which rows the generator turns into code, the fragments of each kind of body, and the
+records (hand-written bodies, status files) that replace or withhold a body."""
 import io
 import os
+from argparse import Namespace
 
 from fixture import Fixture, load
 
-import emit_member_bodies  # noqa: E402
-import handwritten  # noqa: E402
+import emit_batches  # noqa: E402
+import emit_classes  # noqa: E402
+import emit_unavailable  # noqa: E402
+import emit_written  # noqa: E402
+import member_bodies  # noqa: E402
 import native_ops  # noqa: E402
+import records  # noqa: E402
 
 # Two interfaces whose rows cover the kinds of member: A, and a list of ints.
 CORE = """interface 1 Iwrp_A {00000000-0000-0000-0000-0000000000A1}
@@ -34,7 +39,7 @@ FACTORY_AL = '1 "A"\n2 "QList<int>"\n3 "C"\n'
 def body(lib, name):
     interface = next(i for i in lib.interfaces if any(m.name == name for m in i.members))
     member = next(m for m in interface.members if m.name == name)
-    return emit_member_bodies.Bodies(lib).body(interface, member)
+    return member_bodies.Bodies(lib).body(interface, member)
 
 
 class Parse(Fixture):
@@ -156,48 +161,71 @@ class Bodies(Fixture):
         self.assertIsNone(body(self.lib, 'A_noted'))
 
 
-class HandWritten(Fixture):
-    def write_bodies(self, text, family='core'):
+class Records(Fixture):
+    def write_records(self, status=None, bodies=None, family='core'):
+        """The fixture with a status file and hand-written body sources (file name -> text) of a family."""
         data = self.write(core=CORE, factory=FACTORY_AL)
-        with open(os.path.join(data, family + '.bodies.txt'), 'w') as f:
-            f.write(text)
+        if status is not None:
+            with open(records.status_path(data, family), 'w') as f:
+                f.write(status)
+        for name, text in (bodies or {}).items():
+            os.makedirs(os.path.join(data, family), exist_ok=True)
+            with open(os.path.join(data, family, name), 'w') as f:
+                f.write(text)
         return data
 
     def test_records_replace_or_withhold_bodies(self):
-        data = self.write_bodies('# comment\nbody A_noted\n    *RetPar = 7;\n    return S_OK;\nend\n'
-                                 'unavailable A_get: gone here\nrefused A_use: would lose data\n'
-                                 'pending-class QList_int_: not yet\n')
-        lib = load.load(data)
-        self.assertIn('HRESULT wrp_A::A_noted(INT* RetPar)\n{\n    RKW_TRY\n    *RetPar = 7;\n    return S_OK;\n'
-                      '    RKW_CATCH\n}', body(lib, 'A_noted'))
-        for name in ('A_get', 'A_use', 'QList_int__at'):
+        data = self.write_records('# comment\nunavailable A_get: gone here\nrefused A_use: would lose data\n'
+                                  'pending-class QList_int_: not yet\n',
+                                  {'a.cpp': '// RKW_MEMBER(A_get) in a comment is no record\n'
+                                            '#include "generated/bodies_core.h"\n\nRKW_MEMBER(A_noted)\n{\n'
+                                            '    *RetPar = 7;\n    return S_OK;\n}\n'})
+        lib = load.load(data, data)
+        for name in ('A_noted', 'A_get', 'A_use', 'QList_int__at'):
             self.assertIsNone(body(lib, name), name)
-        bodies = emit_member_bodies.Bodies(lib)
-        self.assertTrue(bodies.unavailable().endswith('\nA_get: gone here\n'))
+        options = Namespace(batches=1, record=[])
+        batch = emit_batches.files(lib, options)['wrappers_core_0.cpp']
+        self.assertNotIn('A_noted', batch)  # defined by the hand-written source
+        self.assertIn('HRESULT wrp_A::A_get(INT*) { return E_NOTIMPL; }', batch)
+        self.assertIn('    HRESULT STDMETHODCALLTYPE A_noted(INT* RetPar) override;\n', emit_classes.render(lib, 'core'))
+        self.assertIn('private:\n    HRESULT Body_A_noted(INT* RetPar);\n};', emit_classes.render(lib, 'core'))
+        self.assertIn('#define RKW_MEMBER_A_noted \\\n'
+                      '    HRESULT wrp_A::A_noted(INT* RetPar) \\\n'
+                      '    { RKW_TRY return Body_A_noted(RetPar); RKW_CATCH } \\\n'
+                      '    HRESULT wrp_A::Body_A_noted([[maybe_unused]] INT* RetPar)\n',
+                      emit_written.render(lib, 'core'))
+        self.assertTrue(emit_unavailable.render(lib).endswith('\nA_get: gone here\n'))
         out = io.StringIO()
-        emit_member_bodies.report(lib, out)
-        self.assertIn('core                9             1            1        1        3\n', out.getvalue())
+        member_bodies.report(lib, out)
+        self.assertIn('core                9        1            1        1        3\n', out.getvalue())
 
     def test_faults(self):
-        cases = (('body A_get\n    return S_OK;\n', '{f}:1: body of A_get has no "end"'),
-                 ('pending A_nothing: x\n', '{f}:1: no member A_nothing in this family'),
-                 ('pending A_get: x\nunavailable A_get: y\n', '{f}:2: second record for A_get (first at {f}:1)'),
-                 ('unavailable-class Z: x\n', '{f}:1: no interface Iwrp_Z in this family'),
-                 ('pending A_get\n', '{f}:1: malformed record: pending A_get'))
-        for text, message in cases:
+        status = records.status_path('{d}', 'core')
+        source = os.path.join('{d}', 'core', 'a.cpp')
+        cases = (({'status': 'pending A_nothing: x\n'}, status + ':1: no member A_nothing in this family'),
+                 ({'status': 'pending A_get: x\nunavailable A_get: y\n'},
+                  status + ':2: second record for A_get (first at %s:1)' % status),
+                 ({'status': 'unavailable-class Z: x\n'}, status + ':1: no interface Iwrp_Z in this family'),
+                 ({'status': 'pending A_get\n'}, status + ':1: malformed record: pending A_get'),
+                 ({'bodies': {'a.cpp': 'RKW_MEMBER(A_get) {\n'}},
+                  source + ':1: RKW_MEMBER(<Member>) stands alone on its line: RKW_MEMBER(A_get) {'),
+                 ({'bodies': {'a.cpp': 'RKW_MEMBER(A_get)\n'}, 'status': 'pending A_get: x\n'},
+                  status + ':1: second record for A_get (first at %s:1)' % source),
+                 ({'bodies': {'a.cpp': 'RKW_MEMBER(QString_size)\n'}},
+                  source + ':1: no member QString_size in this family'))
+        for files, message in cases:
             with self.subTest(message):
-                data = self.write_bodies(text)
-                path = handwritten.path(data, 'core')
-                with self.assertRaises(handwritten.BodyError) as caught:
-                    emit_member_bodies.Bodies(load.load(data))
-                self.assertEqual(str(caught.exception), message.format(f=path))
+                data = self.write_records(**files)
+                with self.assertRaises(load.LoadError) as caught:
+                    load.load(data, data)
+                self.assertEqual(str(caught.exception), message.replace('{d}', data))
 
     def test_a_record_of_another_family_is_refused(self):
-        data = self.write_bodies('pending A_get: x\n', family='windows')
-        with self.assertRaises(handwritten.BodyError):
-            emit_member_bodies.Bodies(load.load(data))
+        data = self.write_records('pending A_get: x\n', family='windows')
+        with self.assertRaises(load.LoadError):
+            load.load(data, data)
 
 
 class CommittedData(Fixture):
     def test_every_record_names_a_member_of_its_family(self):
-        emit_member_bodies.Bodies(load.load())  # raises BodyError otherwise
+        load.load(load.DEFAULT_DATA, load.DEFAULT_BODIES)  # raises LoadError otherwise

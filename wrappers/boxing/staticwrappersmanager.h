@@ -8,16 +8,8 @@
 // Threading: stateless here; every operation may be called from any thread.
 #pragma once
 
+#include "exposers/creators.h"
 #include "wintypes.h"
-
-// Frees a heap copy with the destructor of the type it was made as.
-typedef void (*NativeCopyDeleter)(void* copy);
-
-template <class T>
-void DeleteNativeCopy(void* copy)
-{
-    delete static_cast<T*>(copy);
-}
 
 class CStaticWrappersManager {
 public:

@@ -1,7 +1,7 @@
-#include "staticwrappersmanager.h"
+#include "boxing/staticwrappersmanager.h"
 
-#include "basewrapperexposer.h"
-#include "staticfactory.h"
+#include "boxing/staticfactory.h"
+#include "exposers/basewrapperexposer.h"
 
 HRESULT CStaticWrappersManager::CreateWrapper(LPCWSTR typeName, void* object, IDispatch** result)
 {

@@ -4,13 +4,7 @@
 
 #include <cstdint>
 
-#include "wintypes.h"
-
-class CStaticWrappersManager;
-
-// Makes one wrapper object wrp_<Class> bound to a native object and a manager and hands out its IDispatch
-// with the only reference (see CreateWrapperObject).
-typedef HRESULT (*WrapperCreator)(void* instance, CStaticWrappersManager* manager, IDispatch** wrapper);
+#include "exposers/creators.h"
 
 struct WrapperFactoryEntry {
     const char16_t* name;        // the native type name, compared exactly

@@ -1,0 +1,131 @@
+// The application object, object internals, scope guards and lockers: the members of the core family whose bodies are written by hand.
+#include "generated/bodies_core.h"
+
+// The application object, object internals and scope guards.
+RKW_MEMBER(QCoreApplication_instance)
+{
+    if (!RetPar) return E_POINTER;
+    return rkw::BoxPointer(m_pManager, u"QCoreApplication", RetPar, QCoreApplication::instance());
+}
+
+// The class has no data: the copy holds only its virtual table, so nothing of the wrapped object is read.
+RKW_MEMBER(QObjectUserData_operator_ASSIGMENT)
+{
+    if (!RetPar) return E_POINTER;
+    rkw::ObjectArgs<1> args;
+    void* a0 = nullptr;
+    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    rkw::HeapCopy<QObjectUserData> copy;  // Qt 5 forbids copying it; a new one is all a copy would hold
+    copy.Construct();
+    return copy.Box(m_pManager, u"QObjectUserData", RetPar);
+}
+
+RKW_MEMBER(QPointer_QObject__operator_ASSIGMENT)
+{
+    using W = QPointer<QObject>;
+    W* self = static_cast<W*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::ObjectArgs<1> args;
+    void* a0 = nullptr;
+    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    return rkw::BoxCopy<W>(m_pManager, u"QPointer<QObject>", RetPar, [&]() -> decltype(auto) { return *self = *static_cast<const W*>(a0); });
+}
+
+RKW_MEMBER(QPointer_QObject__DTOR_QPointer_QObject_)
+{
+    using W = QPointer<QObject>;
+    W* self = static_cast<W*>(m_pInstance);
+    if (!self) return E_POINTER;
+    self->~W();
+    return S_OK;
+}
+
+RKW_MEMBER(QBasicTimer_DTOR_QBasicTimer)
+{
+    QBasicTimer* self = static_cast<QBasicTimer*>(m_pInstance);
+    if (!self) return E_POINTER;
+    self->~QBasicTimer();
+    return S_OK;
+}
+
+// A QBoolBlocker is a reference to the guarded bool followed by the saved value; its destructor writes the
+// saved value back. Qt keeps the class in its private headers, so the layout is spelled out here.
+RKW_MEMBER(QBoolBlocker_DTOR_QBoolBlocker)
+{
+    struct Blocker { bool* block; bool reset; };
+    Blocker* self = static_cast<Blocker*>(m_pInstance);
+    if (!self || !self->block) return E_POINTER;
+    *self->block = self->reset;
+    return S_OK;
+}
+
+
+// Lockers: one word holding the lock's address, its lowest bit set while the lock is held.
+RKW_MEMBER(QMutexLocker_mutex)
+{
+    QMutexLocker* self = static_cast<QMutexLocker*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    return rkw::BoxPointer(m_pManager, u"QMutex", RetPar, self->mutex());
+}
+
+RKW_MEMBER(QReadLocker_readWriteLock)
+{
+    QReadLocker* self = static_cast<QReadLocker*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    return rkw::BoxPointer(m_pManager, u"QReadWriteLock", RetPar, self->readWriteLock());
+}
+
+RKW_MEMBER(QReadLocker_relock)
+{
+    QReadLocker* self = static_cast<QReadLocker*>(m_pInstance);
+    if (!self) return E_POINTER;
+    self->relock();
+    return S_OK;
+}
+
+RKW_MEMBER(QReadLocker_unlock)
+{
+    QReadLocker* self = static_cast<QReadLocker*>(m_pInstance);
+    if (!self) return E_POINTER;
+    self->unlock();
+    return S_OK;
+}
+
+RKW_MEMBER(QReadLocker_DTOR_QReadLocker)
+{
+    QReadLocker* self = static_cast<QReadLocker*>(m_pInstance);
+    if (!self) return E_POINTER;
+    self->~QReadLocker();
+    return S_OK;
+}
+
+RKW_MEMBER(QWriteLocker_readWriteLock)
+{
+    QWriteLocker* self = static_cast<QWriteLocker*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    return rkw::BoxPointer(m_pManager, u"QReadWriteLock", RetPar, self->readWriteLock());
+}
+
+RKW_MEMBER(QWriteLocker_relock)
+{
+    QWriteLocker* self = static_cast<QWriteLocker*>(m_pInstance);
+    if (!self) return E_POINTER;
+    self->relock();
+    return S_OK;
+}
+
+RKW_MEMBER(QWriteLocker_unlock)
+{
+    QWriteLocker* self = static_cast<QWriteLocker*>(m_pInstance);
+    if (!self) return E_POINTER;
+    self->unlock();
+    return S_OK;
+}
+
+RKW_MEMBER(QWriteLocker_DTOR_QWriteLocker)
+{
+    QWriteLocker* self = static_cast<QWriteLocker*>(m_pInstance);
+    if (!self) return E_POINTER;
+    self->~QWriteLocker();
+    return S_OK;
+}

@@ -1,0 +1,96 @@
+// Core events: the members of the core family whose bodies are written by hand.
+#include "generated/bodies_core.h"
+
+// The type field is 16 bits wide: every type, up to 65535, comes back as a non-negative number.
+RKW_MEMBER(QEvent_type)
+{
+    QEvent* self = static_cast<QEvent*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::StoreValue(RetPar, static_cast<ushort>(self->type()));
+    return S_OK;
+}
+
+// The assignments of the derived events are the ones the compiler declares: QEvent's assignment, then the
+// event's own field.
+RKW_MEMBER(QTimerEvent_operator_ASSIGMENT)
+{
+    QTimerEvent* self = static_cast<QTimerEvent*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::ObjectArgs<1> args;
+    void* a0 = nullptr;
+    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    return rkw::BoxCopy<QTimerEvent>(m_pManager, u"QTimerEvent", RetPar,
+                                     [&]() -> decltype(auto) { return *self = *static_cast<QTimerEvent*>(a0); });
+}
+
+RKW_MEMBER(QChildEvent_operator_ASSIGMENT)
+{
+    QChildEvent* self = static_cast<QChildEvent*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::ObjectArgs<1> args;
+    void* a0 = nullptr;
+    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    return rkw::BoxCopy<QChildEvent>(m_pManager, u"QChildEvent", RetPar,
+                                     [&]() -> decltype(auto) { return *self = *static_cast<QChildEvent*>(a0); });
+}
+
+RKW_MEMBER(QDynamicPropertyChangeEvent_operator_ASSIGMENT)
+{
+    using E = QDynamicPropertyChangeEvent;
+    E* self = static_cast<E*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::ObjectArgs<1> args;
+    void* a0 = nullptr;
+    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    return rkw::BoxCopy<E>(m_pManager, u"QDynamicPropertyChangeEvent", RetPar,
+                           [&]() -> decltype(auto) { return *self = *static_cast<E*>(a0); });
+}
+
+RKW_MEMBER(QChildEvent_added)
+{
+    QChildEvent* self = static_cast<QChildEvent*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::StoreValue(RetPar, self->added());
+    return S_OK;
+}
+
+RKW_MEMBER(QChildEvent_polished)
+{
+    QChildEvent* self = static_cast<QChildEvent*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::StoreValue(RetPar, self->polished());
+    return S_OK;
+}
+
+RKW_MEMBER(QChildEvent_removed)
+{
+    QChildEvent* self = static_cast<QChildEvent*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::StoreValue(RetPar, self->removed());
+    return S_OK;
+}
+
+// A queued slot call: its class is private to Qt, so its fields are read through meta_call_event.h.
+RKW_MEMBER(QMetaCallEvent_args)
+{
+    QMetaCallEvent* self = static_cast<QMetaCallEvent*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::StoreRaw(RetPar, rkw::MetaCallEventArgs(self));
+    return S_OK;
+}
+
+RKW_MEMBER(QMetaCallEvent_id)
+{
+    QMetaCallEvent* self = static_cast<QMetaCallEvent*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    *RetPar = rkw::MetaCallEventId(self);
+    return S_OK;
+}
+
+RKW_MEMBER(QMetaCallEvent_DTOR_QMetaCallEvent)
+{
+    QMetaCallEvent* self = static_cast<QMetaCallEvent*>(m_pInstance);
+    if (!self) return E_POINTER;
+    rkw::DestroyMetaCallEvent(self);
+    return S_OK;
+}

@@ -1,0 +1,169 @@
+// File information, resources and model indexes: the members of the core family whose bodies are written by hand.
+#include "generated/bodies_core.h"
+
+// Qt exports one comparison of file information; both members of each pair call it.
+RKW_MEMBER(QFileInfo_operator_EQUAL_2)
+{
+    QFileInfo* self = static_cast<QFileInfo*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::ObjectArgs<1> args;
+    void* a0 = nullptr;
+    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    rkw::StoreValue(RetPar, *self == *static_cast<QFileInfo*>(a0));
+    return args.Last();
+}
+
+RKW_MEMBER(QFileInfo_operator_NOTEQUAL)
+{
+    QFileInfo* self = static_cast<QFileInfo*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::ObjectArgs<1> args;
+    void* a0 = nullptr;
+    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    rkw::StoreValue(RetPar, !(*self == *static_cast<QFileInfo*>(a0)));
+    return args.Last();
+}
+
+RKW_MEMBER(QFileInfo_operator_NOTEQUAL_2)
+{
+    QFileInfo* self = static_cast<QFileInfo*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::ObjectArgs<1> args;
+    void* a0 = nullptr;
+    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    rkw::StoreValue(RetPar, !(*self == *static_cast<QFileInfo*>(a0)));
+    return args.Last();
+}
+
+RKW_MEMBER(QFileInfo_isAbsolute)
+{
+    QFileInfo* self = static_cast<QFileInfo*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::StoreValue(RetPar, !self->isRelative());
+    return S_OK;
+}
+
+// A model index is a plain value of four fields; Qt's inline members read them as these bodies need.
+RKW_MEMBER(QModelIndex_row)
+{
+    QModelIndex* self = static_cast<QModelIndex*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    *RetPar = self->row();
+    return S_OK;
+}
+
+RKW_MEMBER(QModelIndex_column)
+{
+    QModelIndex* self = static_cast<QModelIndex*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    *RetPar = self->column();
+    return S_OK;
+}
+
+RKW_MEMBER(QModelIndex_internalPointer)
+{
+    QModelIndex* self = static_cast<QModelIndex*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::StoreRaw(RetPar, self->internalPointer());
+    return S_OK;
+}
+
+// The id is the internal pointer read as a signed 64-bit number: a 32-bit pointer with its top bit set
+// gives a negative id, where Qt 5's unsigned id would be positive.
+RKW_MEMBER(QModelIndex_internalId)
+{
+    QModelIndex* self = static_cast<QModelIndex*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    *RetPar = static_cast<qint64>(reinterpret_cast<qintptr>(self->internalPointer()));
+    return S_OK;
+}
+
+RKW_MEMBER(QModelIndex_isValid)
+{
+    QModelIndex* self = static_cast<QModelIndex*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::StoreValue(RetPar, self->isValid());
+    return S_OK;
+}
+
+RKW_MEMBER(QModelIndex_operator_EQUAL)
+{
+    QModelIndex* self = static_cast<QModelIndex*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::ObjectArgs<1> args;
+    void* a0 = nullptr;
+    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    rkw::StoreValue(RetPar, *self == *static_cast<QModelIndex*>(a0));
+    return args.Last();
+}
+
+RKW_MEMBER(QModelIndex_operator_NOTEQUAL)
+{
+    QModelIndex* self = static_cast<QModelIndex*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::ObjectArgs<1> args;
+    void* a0 = nullptr;
+    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    rkw::StoreValue(RetPar, *self != *static_cast<QModelIndex*>(a0));
+    return args.Last();
+}
+
+// Row, then column, then internal pointer, then model: Qt's inline order, with unsigned pointer comparisons.
+RKW_MEMBER(QModelIndex_operator_LESS)
+{
+    QModelIndex* self = static_cast<QModelIndex*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::ObjectArgs<1> args;
+    void* a0 = nullptr;
+    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    rkw::StoreValue(RetPar, *self < *static_cast<QModelIndex*>(a0));
+    return args.Last();
+}
+
+// Qt 4's destructor cleared the internal pointer and the model and kept row and column; Qt 5's does nothing.
+// The index is trivially copyable, so its fields are rewritten through a copy of its bytes.
+RKW_MEMBER(QModelIndex_DTOR_QModelIndex)
+{
+    QModelIndex* self = static_cast<QModelIndex*>(m_pInstance);
+    if (!self) return E_POINTER;
+    struct Fields {
+        int row;
+        int column;
+        quintptr id;
+        const QAbstractItemModel* model;
+    };
+    static_assert(sizeof(Fields) == sizeof(QModelIndex) && std::is_trivially_copyable_v<QModelIndex>);
+    Fields fields;
+    std::memcpy(&fields, self, sizeof fields);
+    fields.id = 0;
+    fields.model = nullptr;
+    std::memcpy(static_cast<void*>(self), &fields, sizeof fields);
+    return S_OK;
+}
+
+RKW_MEMBER(QPersistentModelIndex_internalId)
+{
+    QPersistentModelIndex* self = static_cast<QPersistentModelIndex*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    *RetPar = static_cast<qint64>(reinterpret_cast<qintptr>(self->internalPointer()));
+    return S_OK;
+}
+
+RKW_MEMBER(QPersistentModelIndex_operator_QModelIndex_const__AND)
+{
+    QPersistentModelIndex* self = static_cast<QPersistentModelIndex*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    return rkw::BoxCopy<QModelIndex>(m_pManager, u"QModelIndex", RetPar,
+                                     [&]() -> decltype(auto) { return static_cast<const QModelIndex&>(*self); });
+}
+
+RKW_MEMBER(QPersistentModelIndex_operator_NOTEQUAL_2)
+{
+    QPersistentModelIndex* self = static_cast<QPersistentModelIndex*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::ObjectArgs<1> args;
+    void* a0 = nullptr;
+    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    rkw::StoreValue(RetPar, !(*self == *static_cast<QPersistentModelIndex*>(a0)));
+    return args.Last();
+}

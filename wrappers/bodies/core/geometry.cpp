@@ -1,0 +1,325 @@
+// Points, sizes, lines and rectangles: the members of the core family whose bodies are written by hand.
+#include "generated/bodies_core.h"
+
+// The reference accessors give the coordinate's current value; the host cannot write through them.
+RKW_MEMBER(QPoint_rx)
+{
+    QPoint* self = static_cast<QPoint*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::StoreValue(RetPar, self->rx());
+    return S_OK;
+}
+
+RKW_MEMBER(QPoint_ry)
+{
+    QPoint* self = static_cast<QPoint*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::StoreValue(RetPar, self->ry());
+    return S_OK;
+}
+
+RKW_MEMBER(QPointF_rx)
+{
+    QPointF* self = static_cast<QPointF*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::StoreValue(RetPar, self->rx());
+    return S_OK;
+}
+
+RKW_MEMBER(QPointF_ry)
+{
+    QPointF* self = static_cast<QPointF*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::StoreValue(RetPar, self->ry());
+    return S_OK;
+}
+
+RKW_MEMBER(QSize_rwidth)
+{
+    QSize* self = static_cast<QSize*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::StoreValue(RetPar, self->rwidth());
+    return S_OK;
+}
+
+RKW_MEMBER(QSize_rheight)
+{
+    QSize* self = static_cast<QSize*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::StoreValue(RetPar, self->rheight());
+    return S_OK;
+}
+
+RKW_MEMBER(QSizeF_rwidth)
+{
+    QSizeF* self = static_cast<QSizeF*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::StoreValue(RetPar, self->rwidth());
+    return S_OK;
+}
+
+RKW_MEMBER(QSizeF_rheight)
+{
+    QSizeF* self = static_cast<QSizeF*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::StoreValue(RetPar, self->rheight());
+    return S_OK;
+}
+
+// Qt 4 took only an all-zero bit pattern as a null coordinate, so -0.0 is not null here.
+RKW_MEMBER(QPointF_isNull)
+{
+    QPointF* self = static_cast<QPointF*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    auto zero = [](double value) { return value == 0.0 && !std::signbit(value); };
+    rkw::StoreValue(RetPar, zero(self->x()) && zero(self->y()));
+    return S_OK;
+}
+
+RKW_MEMBER(QSizeF_isNull)
+{
+    QSizeF* self = static_cast<QSizeF*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    auto zero = [](double value) { return value == 0.0 && !std::signbit(value); };
+    rkw::StoreValue(RetPar, zero(self->width()) && zero(self->height()));
+    return S_OK;
+}
+
+// Scaling and dividing round the coordinates to int: a result beyond the int range, or a divisor of zero,
+// is refused before anything changes. A size's divisor must not be nearly zero, as Qt itself requires.
+RKW_MEMBER(QPoint_operator_ASTERIX_ASSIGMENT)
+{
+    QPoint* self = static_cast<QPoint*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    if (!rkw::RoundsToInt(self->x() * Par0) || !rkw::RoundsToInt(self->y() * Par0)) return DISP_E_OVERFLOW;
+    return rkw::BoxCopy<QPoint>(m_pManager, u"QPoint", RetPar, [&]() -> decltype(auto) { return *self *= Par0; });
+}
+
+RKW_MEMBER(QPoint_operator_SLASH_ASSIGMENT)
+{
+    QPoint* self = static_cast<QPoint*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    if (Par0 == 0.0) return DISP_E_DIVBYZERO;
+    if (!rkw::RoundsToInt(self->x() / Par0) || !rkw::RoundsToInt(self->y() / Par0)) return DISP_E_OVERFLOW;
+    return rkw::BoxCopy<QPoint>(m_pManager, u"QPoint", RetPar, [&]() -> decltype(auto) { return *self /= Par0; });
+}
+
+RKW_MEMBER(QSize_operator_ASTERIX_ASSIGMENT)
+{
+    QSize* self = static_cast<QSize*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    if (!rkw::RoundsToInt(self->width() * Par0) || !rkw::RoundsToInt(self->height() * Par0))
+        return DISP_E_OVERFLOW;
+    return rkw::BoxCopy<QSize>(m_pManager, u"QSize", RetPar, [&]() -> decltype(auto) { return *self *= Par0; });
+}
+
+RKW_MEMBER(QSize_operator_SLASH_ASSIGMENT)
+{
+    QSize* self = static_cast<QSize*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    if (qFuzzyIsNull(Par0)) return DISP_E_DIVBYZERO;
+    if (!rkw::RoundsToInt(self->width() / Par0) || !rkw::RoundsToInt(self->height() / Par0))
+        return DISP_E_OVERFLOW;
+    return rkw::BoxCopy<QSize>(m_pManager, u"QSize", RetPar, [&]() -> decltype(auto) { return *self /= Par0; });
+}
+
+RKW_MEMBER(QSizeF_operator_SLASH_ASSIGMENT)
+{
+    QSizeF* self = static_cast<QSizeF*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    if (qFuzzyIsNull(Par0)) return DISP_E_DIVBYZERO;
+    return rkw::BoxCopy<QSizeF>(m_pManager, u"QSizeF", RetPar, [&]() -> decltype(auto) { return *self /= Par0; });
+}
+
+// The conversions to the integer forms round each coordinate; one beyond the int range is refused.
+RKW_MEMBER(QPointF_toPoint)
+{
+    QPointF* self = static_cast<QPointF*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    if (!rkw::RoundsToInt(self->x()) || !rkw::RoundsToInt(self->y())) return DISP_E_OVERFLOW;
+    return rkw::BoxCopy<QPoint>(m_pManager, u"QPoint", RetPar, [&]() { return self->toPoint(); });
+}
+
+RKW_MEMBER(QSizeF_toSize)
+{
+    QSizeF* self = static_cast<QSizeF*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    if (!rkw::RoundsToInt(self->width()) || !rkw::RoundsToInt(self->height())) return DISP_E_OVERFLOW;
+    return rkw::BoxCopy<QSize>(m_pManager, u"QSize", RetPar, [&]() { return self->toSize(); });
+}
+
+RKW_MEMBER(QLineF_toLine)
+{
+    QLineF* self = static_cast<QLineF*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    for (double part : {self->x1(), self->y1(), self->x2(), self->y2()})
+        if (!rkw::RoundsToInt(part)) return DISP_E_OVERFLOW;
+    return rkw::BoxCopy<QLine>(m_pManager, u"QLine", RetPar, [&]() { return self->toLine(); });
+}
+
+// The covering integer rectangle: Qt takes the outer edges and then their distances as the size, so the
+// edges and the size must all fit an int.
+RKW_MEMBER(QRectF_toAlignedRect)
+{
+    QRectF* self = static_cast<QRectF*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    const double left = std::floor(self->x()), top = std::floor(self->y());
+    const double right = std::ceil(self->x() + self->width()), bottom = std::ceil(self->y() + self->height());
+    for (double part : {left, top, right, bottom, right - left, bottom - top})
+        if (!rkw::RoundsToInt(part)) return DISP_E_OVERFLOW;
+    return rkw::BoxCopy<QRect>(m_pManager, u"QRect", RetPar, [&]() { return self->toAlignedRect(); });
+}
+
+// Qt 4 rounded the position and the size; Qt 5 rounds the edges, which can give a wider rectangle.
+RKW_MEMBER(QRectF_toRect)
+{
+    QRectF* self = static_cast<QRectF*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    const double parts[] = {self->x(), self->y(), self->width(), self->height()};
+    for (double part : parts)
+        if (!rkw::RoundsToInt(part)) return DISP_E_OVERFLOW;
+    const qint64 x = qRound(parts[0]), y = qRound(parts[1]);
+    const qint64 right = x + qRound(parts[2]) - 1, bottom = y + qRound(parts[3]) - 1;
+    if (right < INT_MIN || right > INT_MAX || bottom < INT_MIN || bottom > INT_MAX) return DISP_E_OVERFLOW;
+    return rkw::BoxCopy<QRect>(m_pManager, u"QRect", RetPar, [&]() {
+        return QRect(QPoint(int(x), int(y)), QPoint(int(right), int(bottom)));
+    });
+}
+
+RKW_MEMBER(QSize_scale_2)
+{
+    QSize* self = static_cast<QSize*>(m_pInstance);
+    if (!self) return E_POINTER;
+    self->scale(QSize(Par0, Par1), rkw::Arg<Qt::AspectRatioMode>(Par2));
+    return S_OK;
+}
+
+RKW_MEMBER(QSizeF_scale_2)
+{
+    QSizeF* self = static_cast<QSizeF*>(m_pInstance);
+    if (!self) return E_POINTER;
+    self->scale(QSizeF(Par0, Par1), rkw::Arg<Qt::AspectRatioMode>(Par2));
+    return S_OK;
+}
+
+RKW_MEMBER(QLine_translate_2)
+{
+    QLine* self = static_cast<QLine*>(m_pInstance);
+    if (!self) return E_POINTER;
+    self->translate(QPoint(Par0, Par1));
+    return S_OK;
+}
+
+RKW_MEMBER(QLineF_translate_2)
+{
+    QLineF* self = static_cast<QLineF*>(m_pInstance);
+    if (!self) return E_POINTER;
+    self->translate(QPointF(Par0, Par1));
+    return S_OK;
+}
+
+RKW_MEMBER(QRect_contains)
+{
+    QRect* self = static_cast<QRect*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::StoreValue(RetPar, self->QRect::contains(QPoint(Par0, Par1), false));
+    return S_OK;
+}
+
+RKW_MEMBER(QRect_contains_4)
+{
+    QRect* self = static_cast<QRect*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::StoreValue(RetPar, self->QRect::contains(QPoint(Par0, Par1), rkw::Arg<bool>(Par2)));
+    return S_OK;
+}
+
+RKW_MEMBER(QRectF_contains_3)
+{
+    QRectF* self = static_cast<QRectF*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::StoreValue(RetPar, self->QRectF::contains(QPointF(Par0, Par1)));
+    return S_OK;
+}
+
+// The wrapped rectangle becomes the intersection or the bounding rectangle of the two; a copy of it is boxed.
+RKW_MEMBER(QRect_operator_AND_ASSIGMENT)
+{
+    QRect* self = static_cast<QRect*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::ObjectArgs<1> args;
+    void* other = nullptr;
+    if (HRESULT hr = args.Get(Par0, false, &other); FAILED(hr)) return hr;
+    return rkw::BoxCopy<QRect>(m_pManager, u"QRect", RetPar, [&]() -> decltype(auto) {
+        return *self = *self & *static_cast<QRect*>(other);
+    });
+}
+
+RKW_MEMBER(QRect_operator_OR_ASSIGMENT)
+{
+    QRect* self = static_cast<QRect*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::ObjectArgs<1> args;
+    void* other = nullptr;
+    if (HRESULT hr = args.Get(Par0, false, &other); FAILED(hr)) return hr;
+    return rkw::BoxCopy<QRect>(m_pManager, u"QRect", RetPar, [&]() -> decltype(auto) {
+        return *self = *self | *static_cast<QRect*>(other);
+    });
+}
+
+RKW_MEMBER(QRectF_operator_AND_ASSIGMENT)
+{
+    QRectF* self = static_cast<QRectF*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::ObjectArgs<1> args;
+    void* other = nullptr;
+    if (HRESULT hr = args.Get(Par0, false, &other); FAILED(hr)) return hr;
+    return rkw::BoxCopy<QRectF>(m_pManager, u"QRectF", RetPar, [&]() -> decltype(auto) {
+        return *self = *self & *static_cast<QRectF*>(other);
+    });
+}
+
+RKW_MEMBER(QRectF_operator_OR_ASSIGMENT)
+{
+    QRectF* self = static_cast<QRectF*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::ObjectArgs<1> args;
+    void* other = nullptr;
+    if (HRESULT hr = args.Get(Par0, false, &other); FAILED(hr)) return hr;
+    return rkw::BoxCopy<QRectF>(m_pManager, u"QRectF", RetPar, [&]() -> decltype(auto) {
+        return *self = *self | *static_cast<QRectF*>(other);
+    });
+}
+
+// Qt writes through all four pointers without a test: a missing one is refused before anything is written.
+RKW_MEMBER(QRect_getCoords)
+{
+    QRect* self = static_cast<QRect*>(m_pInstance);
+    if (!self || !Par0 || !Par1 || !Par2 || !Par3) return E_POINTER;
+    self->getCoords(Par0, Par1, Par2, Par3);
+    return S_OK;
+}
+
+RKW_MEMBER(QRect_getRect)
+{
+    QRect* self = static_cast<QRect*>(m_pInstance);
+    if (!self || !Par0 || !Par1 || !Par2 || !Par3) return E_POINTER;
+    self->getRect(Par0, Par1, Par2, Par3);
+    return S_OK;
+}
+
+RKW_MEMBER(QRectF_getCoords)
+{
+    QRectF* self = static_cast<QRectF*>(m_pInstance);
+    if (!self || !Par0 || !Par1 || !Par2 || !Par3) return E_POINTER;
+    self->getCoords(Par0, Par1, Par2, Par3);
+    return S_OK;
+}
+
+RKW_MEMBER(QRectF_getRect)
+{
+    QRectF* self = static_cast<QRectF*>(m_pInstance);
+    if (!self || !Par0 || !Par1 || !Par2 || !Par3) return E_POINTER;
+    self->getRect(Par0, Par1, Par2, Par3);
+    return S_OK;
+}

@@ -1,0 +1,125 @@
+// The untyped list core: the members of the core family whose bodies are written by hand.
+#include "generated/bodies_core.h"
+
+// The untyped list core works on raw nodes. Nodes of data that another list shares, or of Qt's static
+// empty data, are not this object's to change.
+RKW_MEMBER(QListData_append)
+{
+    QListData* self = static_cast<QListData*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    if (self->d->ref.isShared()) return E_ACCESSDENIED;
+    *RetPar = self->append();
+    return S_OK;
+}
+
+RKW_MEMBER(QListData_prepend)
+{
+    QListData* self = static_cast<QListData*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    if (self->d->ref.isShared()) return E_ACCESSDENIED;
+    *RetPar = self->prepend();
+    return S_OK;
+}
+
+RKW_MEMBER(QListData_insert)
+{
+    QListData* self = static_cast<QListData*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    if (self->d->ref.isShared()) return E_ACCESSDENIED;
+    if (!rkw::SpanWithin(self->size(), Par0, 0)) return DISP_E_BADINDEX;
+    *RetPar = self->insert(Par0);
+    return S_OK;
+}
+
+RKW_MEMBER(QListData_erase)
+{
+    QListData* self = static_cast<QListData*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    if (self->d->ref.isShared()) return E_ACCESSDENIED;
+    if (!rkw::WithinRange(self->begin(), self->end(), Par0, 1)) return DISP_E_BADINDEX;
+    *RetPar = self->erase(Par0);
+    return S_OK;
+}
+
+RKW_MEMBER(QListData_move)
+{
+    QListData* self = static_cast<QListData*>(m_pInstance);
+    if (!self) return E_POINTER;
+    if (self->d->ref.isShared()) return E_ACCESSDENIED;
+    if (!rkw::SpanWithin(self->size(), Par0, 1) || !rkw::SpanWithin(self->size(), Par1, 1)) return DISP_E_BADINDEX;
+    self->move(Par0, Par1);
+    return S_OK;
+}
+
+RKW_MEMBER(QListData_remove)
+{
+    QListData* self = static_cast<QListData*>(m_pInstance);
+    if (!self) return E_POINTER;
+    if (self->d->ref.isShared()) return E_ACCESSDENIED;
+    if (!rkw::SpanWithin(self->size(), Par0, 1)) return DISP_E_BADINDEX;
+    self->remove(Par0);
+    return S_OK;
+}
+
+RKW_MEMBER(QListData_remove_2)
+{
+    QListData* self = static_cast<QListData*>(m_pInstance);
+    if (!self) return E_POINTER;
+    if (self->d->ref.isShared()) return E_ACCESSDENIED;
+    if (!rkw::SpanWithin(self->size(), Par0, Par1)) return DISP_E_BADINDEX;
+    self->remove(Par0, Par1);
+    return S_OK;
+}
+
+// The node array may not shrink below the nodes in use.
+RKW_MEMBER(QListData_realloc)
+{
+    QListData* self = static_cast<QListData*>(m_pInstance);
+    if (!self) return E_POINTER;
+    if (self->d->ref.isShared()) return E_ACCESSDENIED;
+    if (Par0 < self->d->end) return E_INVALIDARG;
+    self->realloc(Par0);
+    return S_OK;
+}
+
+RKW_MEMBER(QListData_isEmpty)
+{
+    QListData* self = static_cast<QListData*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    *RetPar = self->isEmpty() ? 1 : 0;
+    return S_OK;
+}
+
+RKW_MEMBER(QListData_size)
+{
+    QListData* self = static_cast<QListData*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    *RetPar = self->size();
+    return S_OK;
+}
+
+// A node address: those of the nodes in use and the end.
+RKW_MEMBER(QListData_at)
+{
+    QListData* self = static_cast<QListData*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    if (!rkw::SpanWithin(self->size(), Par0, 0)) return DISP_E_BADINDEX;
+    *RetPar = self->at(Par0);
+    return S_OK;
+}
+
+RKW_MEMBER(QListData_begin)
+{
+    QListData* self = static_cast<QListData*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    *RetPar = self->begin();
+    return S_OK;
+}
+
+RKW_MEMBER(QListData_end)
+{
+    QListData* self = static_cast<QListData*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    *RetPar = self->end();
+    return S_OK;
+}

@@ -1,0 +1,131 @@
+// Standard-library types: the members of the core family whose bodies are written by hand.
+#include "generated/bodies_core.h"
+
+// Standard-library types. The iterator bases and output-iterator tags hold no data.
+RKW_MEMBER(std__Iterator_base_operator_ASSIGMENT)
+{
+    if (!RetPar) return E_POINTER;
+    rkw::ObjectArgs<1> args;
+    void* a0 = nullptr;
+    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    return rkw::BoxCopy<unsigned char>(m_pManager, u"std::_Iterator_base", RetPar, [] { return static_cast<unsigned char>(0); });
+}
+
+RKW_MEMBER(std__Outit__Outit)
+{
+    return S_OK;
+}
+
+RKW_MEMBER(std_iterator_std_output_iterator_tag_void_void_void_void__iterator_std_output_iterator_tag_void_void_void_void_)
+{
+    unsigned char* self = static_cast<unsigned char*>(m_pInstance);
+    if (!self) return E_POINTER;
+    *self = 0;
+    return S_OK;
+}
+
+// A wide-string iterator is one pointer to a code unit; its dereference is that code unit, handed back as
+// its address.
+RKW_MEMBER(std__String_const_iterator_unsigned_short_std_char_traits_unsigned_short__std_allocator_unsigned_short____operator_ASTERIX)
+{
+    const USHORT* const* self = static_cast<const USHORT* const*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::StoreRaw(RetPar, *self);
+    return S_OK;
+}
+
+RKW_MEMBER(std__String_iterator_unsigned_short_std_char_traits_unsigned_short__std_allocator_unsigned_short____operator_ASTERIX)
+{
+    const USHORT* const* self = static_cast<const USHORT* const*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::StoreRaw(RetPar, *self);
+    return S_OK;
+}
+
+
+RKW_MEMBER(std_bad_alloc_bad_alloc_2)
+{
+    std::bad_alloc* self = static_cast<std::bad_alloc*>(m_pInstance);
+    if (!self) return E_POINTER;
+    rkw::ObjectArgs<1> args;
+    void* a0 = nullptr;
+    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    ::new (static_cast<void*>(self)) std::bad_alloc(*static_cast<const std::bad_alloc*>(a0));
+    return args.Last();
+}
+
+RKW_MEMBER(std_bad_alloc_DTOR_bad_alloc)
+{
+    std::bad_alloc* self = static_cast<std::bad_alloc*>(m_pInstance);
+    if (!self) return E_POINTER;
+    self->std::bad_alloc::~bad_alloc();
+    return S_OK;
+}
+
+RKW_MEMBER(std_logic_error_logic_error)
+{
+    std::logic_error* self = static_cast<std::logic_error*>(m_pInstance);
+    if (!self) return E_POINTER;
+    rkw::ObjectArgs<1> args;
+    void* a0 = nullptr;
+    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    ::new (static_cast<void*>(self)) std::logic_error(*static_cast<const std::string*>(a0));
+    return args.Last();
+}
+
+RKW_MEMBER(std_logic_error_logic_error_2)
+{
+    std::logic_error* self = static_cast<std::logic_error*>(m_pInstance);
+    if (!self) return E_POINTER;
+    rkw::ObjectArgs<1> args;
+    void* a0 = nullptr;
+    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    ::new (static_cast<void*>(self)) std::logic_error(*static_cast<const std::logic_error*>(a0));
+    return args.Last();
+}
+
+RKW_MEMBER(std_logic_error_what)
+{
+    const std::logic_error* self = static_cast<const std::logic_error*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::StoreRaw(RetPar, self->std::logic_error::what());
+    return S_OK;
+}
+
+RKW_MEMBER(std_logic_error_DTOR_logic_error)
+{
+    std::logic_error* self = static_cast<std::logic_error*>(m_pInstance);
+    if (!self) return E_POINTER;
+    self->std::logic_error::~logic_error();
+    return S_OK;
+}
+
+RKW_MEMBER(std_length_error_length_error)
+{
+    std::length_error* self = static_cast<std::length_error*>(m_pInstance);
+    if (!self) return E_POINTER;
+    rkw::ObjectArgs<1> args;
+    void* a0 = nullptr;
+    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    ::new (static_cast<void*>(self)) std::length_error(*static_cast<const std::string*>(a0));
+    return args.Last();
+}
+
+RKW_MEMBER(std_length_error_length_error_2)
+{
+    std::length_error* self = static_cast<std::length_error*>(m_pInstance);
+    if (!self) return E_POINTER;
+    rkw::ObjectArgs<1> args;
+    void* a0 = nullptr;
+    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    ::new (static_cast<void*>(self)) std::length_error(*static_cast<const std::length_error*>(a0));
+    return args.Last();
+}
+
+RKW_MEMBER(std_length_error_DTOR_length_error)
+{
+    std::length_error* self = static_cast<std::length_error*>(m_pInstance);
+    if (!self) return E_POINTER;
+    self->std::length_error::~length_error();
+    return S_OK;
+}

@@ -1,0 +1,194 @@
+// String lists, stacks and small containers: the members of the core family whose bodies are written by hand.
+#include "generated/bodies_core.h"
+
+// String lists.
+RKW_MEMBER(QStringList_filter)
+{
+    QStringList* self = static_cast<QStringList*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::ObjectArgs<1> args;
+    void* a0 = nullptr;
+    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    return rkw::BoxCopy<QStringList>(m_pManager, u"QStringList", RetPar,
+                                     [&] { return self->filter(*static_cast<const QRegExp*>(a0)); });
+}
+
+RKW_MEMBER(QStringList_contains)
+{
+    QStringList* self = static_cast<QStringList*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::ObjectArgs<1> args;
+    void* a0 = nullptr;
+    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    *RetPar = self->contains(*static_cast<const QString*>(a0), rkw::Arg<Qt::CaseSensitivity>(Par1)) ? 1 : 0;
+    return args.Last();
+}
+
+// Unlike the two-operand operators, this one appends to the wrapped list; the box holds the list after it.
+RKW_MEMBER(QStringList_operator_LESS_LESS)
+{
+    QStringList* self = static_cast<QStringList*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::ObjectArgs<1> args;
+    void* a0 = nullptr;
+    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    return rkw::BoxCopy<QStringList>(m_pManager, u"QStringList", RetPar,
+                                     [&]() -> decltype(auto) { return *self << *static_cast<const QString*>(a0); });
+}
+
+RKW_MEMBER(QStringList_join)
+{
+    QStringList* self = static_cast<QStringList*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::ObjectArgs<1> args;
+    void* a0 = nullptr;
+    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    return rkw::BoxCopy<QString>(m_pManager, u"QString", RetPar,
+                                 [&] { return self->join(*static_cast<const QString*>(a0)); });
+}
+
+RKW_MEMBER(QStringList_DTOR_QStringList)
+{
+    QStringList* self = static_cast<QStringList*>(m_pInstance);
+    if (!self) return E_POINTER;
+    self->~QStringList();
+    return S_OK;
+}
+
+// The mutable iterator of a string list. Qt 5's iterator never marks its list unsharable, so its destructor
+// has nothing to undo.
+RKW_MEMBER(QMutableListIterator_QString__hasNext)
+{
+    QMutableListIterator<QString>* self = static_cast<QMutableListIterator<QString>*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    *RetPar = self->hasNext() ? 1 : 0;
+    return S_OK;
+}
+
+RKW_MEMBER(QMutableListIterator_QString__next)
+{
+    QMutableListIterator<QString>* self = static_cast<QMutableListIterator<QString>*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    if (!self->hasNext()) return DISP_E_BADINDEX;
+    return rkw::BoxCopy<QString>(m_pManager, u"QString", RetPar, [&]() -> decltype(auto) { return self->next(); });
+}
+
+RKW_MEMBER(QMutableListIterator_QString__remove)
+{
+    QMutableListIterator<QString>* self = static_cast<QMutableListIterator<QString>*>(m_pInstance);
+    if (!self) return E_POINTER;
+    self->remove();
+    return S_OK;
+}
+
+RKW_MEMBER(QMutableListIterator_QString__DTOR_QMutableListIterator_QString_)
+{
+    using Iterator = QMutableListIterator<QString>;
+    Iterator* self = static_cast<Iterator*>(m_pInstance);
+    if (!self) return E_POINTER;
+    self->~Iterator();
+    return S_OK;
+}
+
+// The ordering functor holds nothing: any box of it answers, also one over null.
+RKW_MEMBER(qLess_QString__operator__)
+{
+    if (!RetPar) return E_POINTER;
+    rkw::ObjectArgs<2> args;
+    void* a0 = nullptr;
+    void* a1 = nullptr;
+    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par1, false, &a1); FAILED(hr)) return hr;
+    *RetPar = qLess<QString>()(*static_cast<const QString*>(a0), *static_cast<const QString*>(a1)) ? 1 : 0;
+    return args.Last();
+}
+
+// Stacks: a stack is a vector, and takes the data of a stack or vector of its element type.
+RKW_MEMBER(QStack_QEventLoop____operator_ASSIGMENT)
+{
+    return rkw::AssignAndBox<QStack<QEventLoop*>, QVector<QEventLoop*>>(m_pInstance, m_pManager,
+                                                                        u"QStack<QEventLoop *>", Par0, RetPar);
+}
+
+RKW_MEMBER(QStack_QList_int____operator_ASSIGMENT)
+{
+    return rkw::AssignAndBox<QStack<QList<int>>, QVector<QList<int>>>(m_pInstance, m_pManager,
+                                                                      u"QStack<QList<int> >", Par0, RetPar);
+}
+
+// The popped list is boxed first, so a boxing failure leaves the stack as it was.
+RKW_MEMBER(QStack_QList_int____pop)
+{
+    QStack<QList<int>>* self = static_cast<QStack<QList<int>>*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    if (self->isEmpty()) return DISP_E_BADINDEX;
+    return rkw::BoxCopyFirst<QList<int>>(m_pManager, u"QList<int>", RetPar, [&] { return self->pop(); });
+}
+
+RKW_MEMBER(QStack_QEventLoop____DTOR_QStack_QEventLoop___)
+{
+    using Stack = QStack<QEventLoop*>;
+    Stack* self = static_cast<Stack*>(m_pInstance);
+    if (!self) return E_POINTER;
+    self->~Stack();
+    return S_OK;
+}
+
+RKW_MEMBER(QStack_QList_int____DTOR_QStack_QList_int___)
+{
+    using Stack = QStack<QList<int>>;
+    Stack* self = static_cast<Stack*>(m_pInstance);
+    if (!self) return E_POINTER;
+    self->~Stack();
+    return S_OK;
+}
+
+
+// Small containers.
+RKW_MEMBER(QVarLengthArray_char_260__resize)
+{
+    QVarLengthArray<char, 260>* self = static_cast<QVarLengthArray<char, 260>*>(m_pInstance);
+    if (!self) return E_POINTER;
+    if (Par0 < 0) return E_INVALIDARG;
+    self->resize(Par0);
+    return S_OK;
+}
+
+RKW_MEMBER(QVarLengthArray_unsigned_short_260__resize)
+{
+    QVarLengthArray<unsigned short, 260>* self = static_cast<QVarLengthArray<unsigned short, 260>*>(m_pInstance);
+    if (!self) return E_POINTER;
+    if (Par0 < 0) return E_INVALIDARG;
+    self->resize(Par0);
+    return S_OK;
+}
+
+// A count of 0 or less appends nothing and reads nothing.
+RKW_MEMBER(QVarLengthArray_char_512__append_2)
+{
+    QVarLengthArray<char, 512>* self = static_cast<QVarLengthArray<char, 512>*>(m_pInstance);
+    if (!self) return E_POINTER;
+    if (Par1 <= 0) return S_OK;
+    if (!Par0) return E_POINTER;
+    if (!rkw::RoomFor(self->size(), Par1)) return E_INVALIDARG;
+    self->append(reinterpret_cast<const char*>(Par0), Par1);
+    return S_OK;
+}
+
+RKW_MEMBER(QPair_QString_QString__DTOR_QPair_QString_QString_)
+{
+    using Pair = QPair<QString, QString>;
+    Pair* self = static_cast<Pair*>(m_pInstance);
+    if (!self) return E_POINTER;
+    self->~Pair();
+    return S_OK;
+}
+
+RKW_MEMBER(QForeachContainer_QVector_void______DTOR_QForeachContainer_QVector_void_____)
+{
+    using Container = QtPrivate::QForeachContainer<QVector<void*>>;
+    Container* self = static_cast<Container*>(m_pInstance);
+    if (!self) return E_POINTER;
+    self->~Container();
+    return S_OK;
+}

@@ -1,0 +1,294 @@
+// Characters: the members of the text family whose bodies are written by hand.
+#include "generated/bodies_text.h"
+
+// Qt 4 numbered the categories from NoCategory (0): Qt 5's numbers are one less.
+
+RKW_MEMBER(QChar_category)
+{
+    return rkw::ReadValue<QChar>(m_pInstance, RetPar, [](const QChar& c) { return rkw::Qt4Category(c.category()); });
+}
+
+RKW_MEMBER(QChar_category_2)
+{
+    if (!RetPar) return E_POINTER;
+    *RetPar = rkw::Qt4Category(QChar::category(static_cast<uint>(Par0)));
+    return S_OK;
+}
+
+RKW_MEMBER(QChar_category_3)
+{
+    if (!RetPar) return E_POINTER;
+    *RetPar = rkw::Qt4Category(QChar::category(Par0));
+    return S_OK;
+}
+
+RKW_MEMBER(QCharRef_category)
+{
+    return rkw::ReadValue<QCharRef>(m_pInstance, RetPar, [](const QCharRef& r) { return rkw::Qt4Category(QChar(r).category()); });
+}
+
+RKW_MEMBER(QChar_isLower)
+{
+    return rkw::ReadValue<QChar>(m_pInstance, RetPar, [](const QChar& c) { return c.category() == QChar::Letter_Lowercase; });
+}
+
+RKW_MEMBER(QChar_isUpper)
+{
+    return rkw::ReadValue<QChar>(m_pInstance, RetPar, [](const QChar& c) { return c.category() == QChar::Letter_Uppercase; });
+}
+
+RKW_MEMBER(QChar_isTitleCase)
+{
+    return rkw::ReadValue<QChar>(m_pInstance, RetPar, [](const QChar& c) { return c.category() == QChar::Letter_Titlecase; });
+}
+
+RKW_MEMBER(QChar_isHighSurrogate)
+{
+    return rkw::ReadValue<QChar>(m_pInstance, RetPar, [](const QChar& c) { return (c.unicode() & 0xFC00) == 0xD800; });
+}
+
+RKW_MEMBER(QChar_isLowSurrogate)
+{
+    return rkw::ReadValue<QChar>(m_pInstance, RetPar, [](const QChar& c) { return (c.unicode() & 0xFC00) == 0xDC00; });
+}
+
+RKW_MEMBER(QChar_isNull)
+{
+    return rkw::ReadValue<QChar>(m_pInstance, RetPar, [](const QChar& c) { return c.unicode() == 0; });
+}
+
+RKW_MEMBER(QChar_row)
+{
+    return rkw::ReadValue<QChar>(m_pInstance, RetPar, [](const QChar& c) { return static_cast<BYTE>(c.unicode() >> 8); });
+}
+
+RKW_MEMBER(QChar_cell)
+{
+    return rkw::ReadValue<QChar>(m_pInstance, RetPar, [](const QChar& c) { return static_cast<BYTE>(c.unicode() & 0xFF); });
+}
+
+RKW_MEMBER(QChar_unicode)
+{
+    return rkw::ReadValue<QChar>(m_pInstance, RetPar, [](const QChar& c) { return c.unicode(); });
+}
+
+RKW_MEMBER(QChar_unicode_2)
+{
+    return rkw::ReadValue<QChar>(m_pInstance, RetPar, [](const QChar& c) { return c.unicode(); });
+}
+
+// Surrogate arithmetic on plain numbers, unchecked, as Qt's inline functions compute it.
+
+RKW_MEMBER(QChar_highSurrogate)
+{
+    if (!RetPar) return E_POINTER;
+    *RetPar = static_cast<USHORT>((Par0 >> 10) + 0xD7C0);
+    return S_OK;
+}
+
+RKW_MEMBER(QChar_lowSurrogate)
+{
+    if (!RetPar) return E_POINTER;
+    *RetPar = static_cast<USHORT>((Par0 & 0x3FF) + 0xDC00);
+    return S_OK;
+}
+
+RKW_MEMBER(QChar_surrogateToUcs4_2)
+{
+    if (!RetPar) return E_POINTER;
+    *RetPar = (static_cast<UINT>(Par0) << 10) + Par1 - 0x35FDC00u;
+    return S_OK;
+}
+
+RKW_MEMBER(QChar_surrogateToUcs4)
+{
+    if (!RetPar) return E_POINTER;
+    return rkw::WithObjects<QChar, QChar>([&](const QChar& high, const QChar& low) {
+        *RetPar = (static_cast<UINT>(high.unicode()) << 10) + low.unicode() - 0x35FDC00u;
+        return S_OK;
+    }, Par0, Par1);
+}
+
+// Row and cell write the wrapped code in place: a character of a string's buffer changes without a detach.
+
+RKW_MEMBER(QChar_setCell)
+{
+    QChar* self = static_cast<QChar*>(m_pInstance);
+    if (!self) return E_POINTER;
+    *self = QChar(static_cast<ushort>((self->unicode() & 0xFF00) | Par0));
+    return S_OK;
+}
+
+RKW_MEMBER(QChar_setRow)
+{
+    QChar* self = static_cast<QChar*>(m_pInstance);
+    if (!self) return E_POINTER;
+    *self = QChar(static_cast<ushort>((Par0 << 8) | (self->unicode() & 0x00FF)));
+    return S_OK;
+}
+
+RKW_MEMBER(QChar_fromLatin1)
+{
+    if (!RetPar) return E_POINTER;
+    return rkw::BoxCopy<QChar>(m_pManager, u"QChar", RetPar, [&] { return QChar::fromLatin1(static_cast<char>(Par0)); });
+}
+
+RKW_MEMBER(QLatin1Char_unicode)
+{
+    return rkw::ReadValue<QLatin1Char>(m_pInstance, RetPar, [](const QLatin1Char& c) { return c.unicode(); });
+}
+
+// A character reference writes through to its string (Qt lengthens the string with blanks when the index
+// lies at or beyond its end, and detaches it otherwise); the result names the same string and index.
+
+RKW_MEMBER(QCharRef_operator_ASSIGMENT)
+{
+    QCharRef* self = static_cast<QCharRef*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    return rkw::BoxCopy<QCharRef>(m_pManager, u"QCharRef", RetPar, [&]() -> QCharRef& { return *self = static_cast<short>(Par0); });
+}
+
+RKW_MEMBER(QCharRef_operator_ASSIGMENT_3)
+{
+    QCharRef* self = static_cast<QCharRef*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    return rkw::BoxCopy<QCharRef>(m_pManager, u"QCharRef", RetPar, [&]() -> QCharRef& { return *self = static_cast<uchar>(Par0); });
+}
+
+RKW_MEMBER(QCharRef_operator_ASSIGMENT_4)
+{
+    QCharRef* self = static_cast<QCharRef*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    return rkw::BoxCopy<QCharRef>(m_pManager, u"QCharRef", RetPar, [&]() -> QCharRef& { return *self = QLatin1Char(static_cast<char>(Par0)); });
+}
+
+RKW_MEMBER(QCharRef_operator_ASSIGMENT_5)
+{
+    QCharRef* self = static_cast<QCharRef*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    return rkw::BoxCopy<QCharRef>(m_pManager, u"QCharRef", RetPar, [&]() -> QCharRef& { return *self = static_cast<int>(Par0); });
+}
+
+RKW_MEMBER(QCharRef_operator_ASSIGMENT_6)
+{
+    QCharRef* self = static_cast<QCharRef*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    return rkw::BoxCopy<QCharRef>(m_pManager, u"QCharRef", RetPar, [&]() -> QCharRef& { return *self = static_cast<uint>(Par0); });
+}
+
+RKW_MEMBER(QCharRef_operator_ASSIGMENT_7)
+{
+    QCharRef* self = static_cast<QCharRef*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    return rkw::BoxCopy<QCharRef>(m_pManager, u"QCharRef", RetPar, [&]() -> QCharRef& { return *self = static_cast<ushort>(Par0); });
+}
+
+RKW_MEMBER(QCharRef_operator_ASSIGMENT_2)
+{
+    QCharRef* self = static_cast<QCharRef*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    return rkw::WithObjects<QCharRef>([&](QCharRef& c) {
+        return rkw::BoxCopy<QCharRef>(m_pManager, u"QCharRef", RetPar, [&]() -> QCharRef& { return *self = QChar(c); });
+    }, Par0);
+}
+
+RKW_MEMBER(QCharRef_operator_ASSIGMENT_8)
+{
+    QCharRef* self = static_cast<QCharRef*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    return rkw::WithObjects<QChar>([&](QChar& c) {
+        return rkw::BoxCopy<QCharRef>(m_pManager, u"QCharRef", RetPar, [&]() -> QCharRef& { return *self = QChar(c); });
+    }, Par0);
+}
+
+RKW_MEMBER(QCharRef_operator_QChar)
+{
+    QCharRef* self = static_cast<QCharRef*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    return rkw::BoxCopy<QChar>(m_pManager, u"QChar", RetPar, [&] { return QChar(*self); });
+}
+
+// Comparisons of Latin-1 text with a string, made with the string's operators (string on the left).
+
+RKW_MEMBER(QLatin1String_operator_EQUAL)
+{
+    const QLatin1String* self = static_cast<const QLatin1String*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    return rkw::WithObjects<QString>([&](const QString& s) {
+        const QLatin1String& text = *self;
+        rkw::StoreValue(RetPar, s == text);
+        return S_OK;
+    }, Par0);
+}
+
+RKW_MEMBER(QLatin1String_operator_NOTEQUAL)
+{
+    const QLatin1String* self = static_cast<const QLatin1String*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    return rkw::WithObjects<QString>([&](const QString& s) {
+        const QLatin1String& text = *self;
+        rkw::StoreValue(RetPar, !(s == text));
+        return S_OK;
+    }, Par0);
+}
+
+RKW_MEMBER(QLatin1String_operator_LESS)
+{
+    const QLatin1String* self = static_cast<const QLatin1String*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    return rkw::WithObjects<QString>([&](const QString& s) {
+        const QLatin1String& text = *self;
+        rkw::StoreValue(RetPar, s > text);
+        return S_OK;
+    }, Par0);
+}
+
+RKW_MEMBER(QLatin1String_operator_GREATER)
+{
+    const QLatin1String* self = static_cast<const QLatin1String*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    return rkw::WithObjects<QString>([&](const QString& s) {
+        const QLatin1String& text = *self;
+        rkw::StoreValue(RetPar, s < text);
+        return S_OK;
+    }, Par0);
+}
+
+RKW_MEMBER(QLatin1String_operator_LESS_ASSIGMENT)
+{
+    const QLatin1String* self = static_cast<const QLatin1String*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    return rkw::WithObjects<QString>([&](const QString& s) {
+        const QLatin1String& text = *self;
+        rkw::StoreValue(RetPar, !(s < text));
+        return S_OK;
+    }, Par0);
+}
+
+RKW_MEMBER(QLatin1String_operator_GREATER_ASSIGMENT)
+{
+    const QLatin1String* self = static_cast<const QLatin1String*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    return rkw::WithObjects<QString>([&](const QString& s) {
+        const QLatin1String& text = *self;
+        rkw::StoreValue(RetPar, !(s > text));
+        return S_OK;
+    }, Par0);
+}
+
+RKW_MEMBER(QLatin1String_operator_ASSIGMENT)
+{
+    QLatin1String* self = static_cast<QLatin1String*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    return rkw::WithObjects<QLatin1String>([&](const QLatin1String& text) {
+        return rkw::BoxCopy<QLatin1String>(m_pManager, u"QLatin1String", RetPar, [&]() -> QLatin1String& { return *self = text; });
+    }, Par0);
+}
+
+RKW_MEMBER(QLatin1String_latin1)
+{
+    const QLatin1String* self = static_cast<const QLatin1String*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::StoreRaw(RetPar, self->latin1());
+    return S_OK;
+}
