@@ -6,8 +6,9 @@
 #include <QTimer>
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -309,6 +310,16 @@ LRESULT SelfRemovingHook(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+// Whether thread tid sleeps in the kernel (a removal waiting for a call to return does; a thread that
+// spins on sched_yield never does).
+bool IsSleeping(DWORD tid)
+{
+    std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t nameEnd = text.rfind(')');
+    return nameEnd != std::string::npos && nameEnd + 2 < text.size() && text[nameEnd + 2] == 'S';
+}
+
 TEST(HookChain, RemovalWaitsForRunningCallsOfOtherThreads)
 {
     g_slowState = 0;
@@ -316,16 +327,21 @@ TEST(HookChain, RemovalWaitsForRunningCallsOfOtherThreads)
     ASSERT_NE(hook, nullptr);
     ASSERT_TRUE(PostThreadMessageW(g_guiTid, WM_NULL, 0, 0));
     std::atomic<int> stateWhenRemoved{-1};
+    std::atomic<DWORD> removerTid{0};
     std::thread remover([&] {
+        removerTid = GetCurrentThreadId();
         while (g_slowState != 1)
             std::this_thread::yield();
         EXPECT_TRUE(UnhookWindowsHookEx(hook));
         stateWhenRemoved = g_slowState.load();
     });
+    // Lets the procedure return only once the removal is blocked on it, or has returned without waiting,
+    // which the check below reports.
     std::thread letGo([&] {
-        while (g_slowState != 1)
+        while (g_slowState != 1 || removerTid == 0)
             std::this_thread::yield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the remover is inside its call by now
+        while (stateWhenRemoved == -1 && !IsSleeping(removerTid))
+            std::this_thread::yield();
         g_slowState = 2;
     });
     ASSERT_TRUE(ProcessEventsUntil([&] { return stateWhenRemoved != -1; }));
