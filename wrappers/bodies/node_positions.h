@@ -41,6 +41,26 @@ inline bool OnEntry(Nodes kind, const void* node)
     return static_cast<const QHashData::Node*>(node)->next != nullptr;
 }
 
+// Whether a position is one of the container whose end node is `end`: an entry or that end. This is Qt's own
+// test of a position, the walk from the node to the end of the data that holds it: a map node's parents
+// lead to the map's header, a hash node's chain to the hash's data. It reads the nodes on that walk, so the
+// position must be one of a container that still exists.
+inline bool InContainer(Nodes kind, const void* node, const void* end)
+{
+    if (!node)
+        return false;
+    if (kind == Nodes::Map) {
+        auto* at = static_cast<const QMapNodeBase*>(node);
+        while (at->parent())
+            at = at->parent();
+        return at == end;
+    }
+    auto* at = static_cast<const QHashData::Node*>(node);
+    while (at->next)
+        at = at->next;
+    return at == end;
+}
+
 // The test before a key or a value is read at a position: E_POINTER for a box over null or a missing
 // result location, DISP_E_BADINDEX for a null or end position.
 template <class It, class R>
@@ -81,6 +101,27 @@ HRESULT ComparePositions(void* instance, IDispatch* other, LONG* result, bool eq
         return hr;
     StoreValue(result, (*self == *static_cast<const It*>(position)) == equal);
     return args.Last();
+}
+
+// erase(iterator) of a map or a hash (C): the argument must be a position of the wrapped container, an entry or
+// its end, which Qt gives back unchanged. A null position, or one of another container, whose node Qt would
+// unlink and free, is refused with DISP_E_BADINDEX and nothing changes. The result is boxed before the entry
+// goes, so a boxing failure removes nothing.
+template <class C>
+HRESULT EraseAtPosition(Nodes kind, void* instance, CStaticWrappersManager* manager, const char16_t* name,
+                        IDispatch* argument, IDispatch** result)
+{
+    C* self = static_cast<C*>(instance);
+    if (!self || !result)
+        return E_POINTER;
+    ObjectArgs<1> args;
+    void* position = nullptr;
+    if (HRESULT hr = args.Get(argument, false, &position); FAILED(hr))
+        return hr;
+    auto& at = *static_cast<typename C::iterator*>(position);
+    if (!InContainer(kind, PositionNode(at), PositionNode(self->constEnd())))
+        return DISP_E_BADINDEX;
+    return BoxCopyFirst<typename C::iterator>(manager, name, result, [&] { return self->erase(at); });
 }
 
 }  // namespace rkw
