@@ -13,12 +13,16 @@ namespace {
 // Whether the memory at `object` begins as an object of a class with virtual functions does: with the
 // address of its class's virtual table, which lies in a module's read-only data. A pointer held in a
 // container slot (null, or the address of an object on the heap, on a stack or in a module's writable
-// data) never does.
+// data) never does. The word is read through the kernel: a box over the place one past a vector's last
+// slot may lie past the vector's memory.
 bool StartsWithVirtualTable(const void* object)
 {
-    const void* table = *static_cast<const void* const*>(object);
+    const void* table = nullptr;
+    SIZE_T read = 0;
+    if (!ReadProcessMemory(GetCurrentProcess(), object, &table, sizeof table, &read) || !table)
+        return false;
     MEMORY_BASIC_INFORMATION region = {};
-    if (!table || VirtualQuery(table, &region, sizeof region) != sizeof region)
+    if (VirtualQuery(table, &region, sizeof region) != sizeof region)
         return false;
     return region.Type == MEM_IMAGE && (region.Protect == PAGE_READONLY || region.Protect == PAGE_EXECUTE_READ);
 }
@@ -76,5 +80,19 @@ RKW_MEMBER(QObjectPrivate_ExtraData_DTOR_ExtraData)
     ExtraData* self = static_cast<ExtraData*>(m_pInstance);
     if (!self) return E_POINTER;
     self->~ExtraData();
+    return S_OK;
+}
+
+// Qt 5 makes the new dispatcher the calling thread's own, in place of the one that thread runs, whose timers
+// and notifiers would be lost with it. The member makes and records the application's dispatcher only: the
+// calling thread goes on with the dispatcher it had.
+RKW_MEMBER(QCoreApplicationPrivate_createEventDispatcher)
+{
+    QCoreApplicationPrivate* self = static_cast<QCoreApplicationPrivate*>(m_pInstance);
+    if (!self) return E_POINTER;
+    QThreadData* thread = QThreadData::get2(QThread::currentThread());
+    QAbstractEventDispatcher* running = thread->eventDispatcher.loadAcquire();
+    self->createEventDispatcher();
+    thread->eventDispatcher.storeRelease(running);
     return S_OK;
 }
