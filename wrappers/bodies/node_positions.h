@@ -11,6 +11,7 @@
 #include <QtCore/qmap.h>
 
 #include <cstring>
+#include <iterator>
 
 #include "bodies/member_support.h"
 
@@ -121,7 +122,16 @@ HRESULT EraseAtPosition(Nodes kind, void* instance, CStaticWrappersManager* mana
     auto& at = *static_cast<typename C::iterator*>(position);
     if (!InContainer(kind, PositionNode(at), PositionNode(self->constEnd())))
         return DISP_E_BADINDEX;
-    return BoxCopyFirst<typename C::iterator>(manager, name, result, [&] { return self->erase(at); });
+    return BoxCopyFirst<typename C::iterator>(manager, name, result, [&] {
+        if (kind == Nodes::Map && !self->isDetached() && typename C::const_iterator(at) != self->constEnd()) {
+            // Qt finds the entry again in a shared map's copy by its key and a count of equal keys before
+            // it, and misses by one entry when that count stops at a smaller key: found by its place instead.
+            const auto place = std::distance(self->constBegin(), typename C::const_iterator(at));
+            self->detach();
+            return self->erase(std::next(self->begin(), place));
+        }
+        return self->erase(at);
+    });
 }
 
 }  // namespace rkw
