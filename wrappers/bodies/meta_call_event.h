@@ -1,5 +1,4 @@
-// The fields of a queued slot call event. Its class lives in Qt's private headers, which only the source
-// of these helpers includes, so that the thousands of member bodies compile without them.
+// The fields of a queued slot call event, whose class lives in Qt's private headers.
 //
 // Ownership: every function borrows the event. Threading: none keeps state; each runs on the calling thread.
 #pragma once

@@ -11,6 +11,7 @@
 #include <QtCore/qmap.h>
 
 #include <cstring>
+#include <iterator>
 
 #include "bodies/member_support.h"
 
@@ -39,6 +40,26 @@ inline bool OnEntry(Nodes kind, const void* node)
     if (kind == Nodes::Map)
         return static_cast<const QMapNodeBase*>(node)->parent() != nullptr;
     return static_cast<const QHashData::Node*>(node)->next != nullptr;
+}
+
+// Whether a position is one of the container whose end node is `end`: an entry or that end. This is Qt's own
+// test of a position, the walk from the node to the end of the data that holds it: a map node's parents
+// lead to the map's header, a hash node's chain to the hash's data. It reads the nodes on that walk, so the
+// position must be one of a container that still exists.
+inline bool InContainer(Nodes kind, const void* node, const void* end)
+{
+    if (!node)
+        return false;
+    if (kind == Nodes::Map) {
+        auto* at = static_cast<const QMapNodeBase*>(node);
+        while (at->parent())
+            at = at->parent();
+        return at == end;
+    }
+    auto* at = static_cast<const QHashData::Node*>(node);
+    while (at->next)
+        at = at->next;
+    return at == end;
 }
 
 // The test before a key or a value is read at a position: E_POINTER for a box over null or a missing
@@ -81,6 +102,36 @@ HRESULT ComparePositions(void* instance, IDispatch* other, LONG* result, bool eq
         return hr;
     StoreValue(result, (*self == *static_cast<const It*>(position)) == equal);
     return args.Last();
+}
+
+// erase(iterator) of a map or a hash (C): the argument must be a position of the wrapped container, an entry or
+// its end, which Qt gives back unchanged. A null position, or one of another container, whose node Qt would
+// unlink and free, is refused with DISP_E_BADINDEX and nothing changes. The result is boxed before the entry
+// goes, so a boxing failure removes nothing.
+template <class C>
+HRESULT EraseAtPosition(Nodes kind, void* instance, CStaticWrappersManager* manager, const char16_t* name,
+                        IDispatch* argument, IDispatch** result)
+{
+    C* self = static_cast<C*>(instance);
+    if (!self || !result)
+        return E_POINTER;
+    ObjectArgs<1> args;
+    void* position = nullptr;
+    if (HRESULT hr = args.Get(argument, false, &position); FAILED(hr))
+        return hr;
+    auto& at = *static_cast<typename C::iterator*>(position);
+    if (!InContainer(kind, PositionNode(at), PositionNode(self->constEnd())))
+        return DISP_E_BADINDEX;
+    return BoxCopyFirst<typename C::iterator>(manager, name, result, [&] {
+        if (kind == Nodes::Map && !self->isDetached() && typename C::const_iterator(at) != self->constEnd()) {
+            // Qt finds the entry again in a shared map's copy by its key and a count of equal keys before
+            // it, and misses by one entry when that count stops at a smaller key: found by its place instead.
+            const auto place = std::distance(self->constBegin(), typename C::const_iterator(at));
+            self->detach();
+            return self->erase(std::next(self->begin(), place));
+        }
+        return self->erase(at);
+    });
 }
 
 }  // namespace rkw

@@ -17,6 +17,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <new>
@@ -430,9 +431,15 @@ TEST_F(AssociativeMembers, StandardLibraryTypesInPlace)
     EXPECT_EQ(Call(alloc, u"std_bad_alloc_bad_alloc_2", {Dispatch(&allocBox)}).member, S_OK);
     EXPECT_STREQ(reinterpret_cast<std::bad_alloc*>(allocStorage)->what(), allocTwin.what());
     EXPECT_EQ(Call(alloc, u"std_bad_alloc_DTOR_bad_alloc").member, S_OK);
-    // This library's bad_alloc has no message to build one from.
-    auto typedAlloc = MakeWrapper<Iwrp_std_bad_alloc>(Create_wrp_std_bad_alloc, allocStorage, &manager);
-    EXPECT_EQ(typedAlloc->std_bad_alloc_bad_alloc(reinterpret_cast<BYTE*>(const_cast<char*>("text"))), E_NOTIMPL);
+    // This library's bad_alloc keeps no message: one built from a text, or from none, is the plain one.
+    char allocText[] = "text";
+    for (char* given : {allocText, static_cast<char*>(nullptr)}) {
+        std::memset(allocStorage, 0xA5, sizeof allocStorage);
+        EXPECT_EQ(Call(alloc, u"std_bad_alloc_bad_alloc", {ByRef(VT_UI1, given)}).member, S_OK);
+        EXPECT_STREQ(reinterpret_cast<std::bad_alloc*>(allocStorage)->what(), allocTwin.what());
+        EXPECT_EQ(Call(alloc, u"std_bad_alloc_DTOR_bad_alloc").member, S_OK);
+    }
+    EXPECT_STREQ(allocText, "text");
 
     unsigned char tag = 0xAB, outit = 0xCD, base = 0xEF;
     EXPECT_EQ(Call(W(Create_wrp_std_iterator_std_output_iterator_tag_void_void_void_void_, &tag),

@@ -1,6 +1,8 @@
 // The application object, object internals, scope guards and lockers: the members of the core family whose bodies are written by hand.
 #include "generated/bodies_core.h"
 
+#include <climits>
+
 // The application object, object internals and scope guards.
 RKW_MEMBER(QCoreApplication_instance)
 {
@@ -128,4 +130,18 @@ RKW_MEMBER(QWriteLocker_DTOR_QWriteLocker)
     if (!self) return E_POINTER;
     self->~QWriteLocker();
     return S_OK;
+}
+
+// The host's time-out is 32-bit, and its largest value means no time-out, as Qt's largest unsigned long
+// does: on a platform whose unsigned long is wider it becomes that value, not a wait of 49 days.
+RKW_MEMBER(QWaitCondition_wait)
+{
+    QWaitCondition* self = static_cast<QWaitCondition*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    rkw::ObjectArgs<1> args;
+    void* mutex = nullptr;
+    if (HRESULT hr = args.Get(Par0, true, &mutex); FAILED(hr)) return hr;
+    const unsigned long time = Par1 == 0xFFFFFFFFu ? ULONG_MAX : Par1;
+    rkw::StoreValue(RetPar, self->wait(static_cast<QMutex*>(mutex), time));
+    return args.Last();
 }

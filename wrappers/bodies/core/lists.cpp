@@ -25,6 +25,11 @@ RKW_MEMBER(QList_QPair_QString_QString____erase)
         m_pInstance, m_pManager, u"QList<QPair<QString,QString> >::iterator", Par0, RetPar);
 }
 
+RKW_MEMBER(QList_tagMSG__erase)
+{
+    return rkw::EraseFromList<QList<tagMSG>>(m_pInstance, m_pManager, u"QList<tagMSG>::iterator", Par0, RetPar);
+}
+
 RKW_MEMBER(QList_int__takeAt)
 {
     QList<int>* self = static_cast<QList<int>*>(m_pInstance);

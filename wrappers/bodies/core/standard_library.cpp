@@ -43,6 +43,15 @@ RKW_MEMBER(std__String_iterator_unsigned_short_std_char_traits_unsigned_short__s
 }
 
 
+// This C++ library's bad_alloc keeps no message: one built from a text is the plain bad_alloc, whatever the
+// text (which may be null and is not read).
+RKW_MEMBER(std_bad_alloc_bad_alloc)
+{
+    if (!m_pInstance) return E_POINTER;
+    ::new (m_pInstance) std::bad_alloc();
+    return S_OK;
+}
+
 RKW_MEMBER(std_bad_alloc_bad_alloc_2)
 {
     std::bad_alloc* self = static_cast<std::bad_alloc*>(m_pInstance);
