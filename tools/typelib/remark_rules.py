@@ -66,8 +66,7 @@ RESTATED = [re.compile(r) for r in (
     r'without a copy)(?:, under the base class name)?',
     r'(?:; null for a standard shape|, null included)',
     r'; Qt writes the cached pixmap into Par\d\'s object',
-    r'; (?:a raw pointer to the picture\'s data|Qt\'s zero-terminated text as a raw pointer(?:, null for a file of '
-    r'no known format)?)',
+    r'; (?:a raw pointer to the picture\'s data|Qt\'s zero-terminated text as a raw pointer)',
 )]
 
 # The extent that an index clause checks against, by the word that names the wrapped object.
