@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QMovie>
 #include <QPicture>
 #include <QPixmapCache>
 #include <QTemporaryDir>
@@ -213,6 +214,24 @@ TEST(Imaging, ReaderAndWriterRoundTrip)
         {u"QImageReader_error", {}, [&] { return I4(twin.error()); }},
     });
 
+    // The same file as a movie of one frame.
+    QMovie movie, twinMovie(path);
+    ATL::CComPtr<IDispatch> movieWrapper = Wrap(Create_wrp_QMovie, &movie, &manager);
+    auto sameImage = [&](const QImage& frame) { return differential::Text(frame == image); };
+    paint_test::Run(movieWrapper, {
+        {u"QMovie_setFileName", {box(&path)}, [] { return None(); }},
+        {u"QMovie_isValid", {}, [&] { return I4(twinMovie.isValid()); }},
+        {u"QMovie_frameCount", {}, [&] { return Int(twinMovie.frameCount()); }},
+        {u"QMovie_jumpToFrame", {Int(0)}, [&] { return I4(twinMovie.jumpToFrame(0)); }},
+        {u"QMovie_currentFrameNumber", {}, [&] { return Int(twinMovie.currentFrameNumber()); }},
+        {u"QMovie_frameRect", {}, [&] { return differential::Text(twinMovie.frameRect()); }, BoxedAs<QRect>()},
+        {u"QMovie_currentImage", {}, [&] { return sameImage(twinMovie.currentImage()); },
+         [&](const Value& result) {
+             const QImage* frame = Unbox<QImage>(result);
+             return frame ? sameImage(*frame) : Value();
+         }},
+    });
+
     // A file that is not there: the reader says so as Qt does.
     QString absent = folder.filePath(QStringLiteral("absent.png"));
     QImageReader none, twinNone(absent);
@@ -270,6 +289,16 @@ TEST(Imaging, IconsAndCursors)
     ASSERT_EQ(Call(iconWrapper, u"QIcon_data_ptr").member, S_OK);
     EXPECT_EQ(manager.calls.back().object, static_cast<void*>(icon.data_ptr()));
     EXPECT_FALSE(manager.calls.back().copy);
+
+    paint_test::Run(iconWrapper, {
+        {u"QIcon_isNull", {}, [&] { return I4(icon.isNull()); }},
+        {u"QIcon_pixmap", {Int(8), I4(QIcon::Disabled), I4(QIcon::Off)},
+         [] { return differential::Text(true); },  // the same pixels as Qt's own disabled pixmap
+         [&](const Value& result) {
+             const QPixmap* pixmap = Unbox<QPixmap>(result);
+             return pixmap ? differential::Text(pixmap->toImage() == icon.pixmap(8, QIcon::Disabled).toImage()) : Value();
+         }},
+    });
 
     QBitmap shape = QBitmap::fromImage(Swatch().createAlphaMask()), mask = shape;
     QCursor custom(shape, mask, 2, 3), standard(Qt::IBeamCursor);
