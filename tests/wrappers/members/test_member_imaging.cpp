@@ -13,6 +13,7 @@
 #include <QImageWriter>
 #include <QMovie>
 #include <QPicture>
+#include <QPictureFormatPlugin>
 #include <QPixmapCache>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -277,6 +278,32 @@ TEST(Imaging, PictureRecordsSavesAndLoads)
     Answer format = Call(wrapper, u"QPicture_pictureFormat", {box(&text)});
     EXPECT_EQ(format.member, S_OK);
     EXPECT_EQ(Address(format), nullptr);
+}
+
+// A plugin whose own loading and saving always succeed: the members run the base class's, which do not.
+class AcceptingPlugin final : public QPictureFormatPlugin {
+public:
+    bool loadPicture(const QString&, const QString&, QPicture*) override { return true; }
+    bool savePicture(const QString&, const QString&, const QPicture&) override { return true; }
+    bool installIOHandler(const QString&) override { return true; }
+};
+
+TEST(Imaging, PictureFormatPluginBase)
+{
+    RecordingManager manager;
+    Objects box;
+    AcceptingPlugin plugin;
+    QPictureFormatPlugin& base = plugin;
+    QString format = QStringLiteral("svg"), file = QStringLiteral("drawing.svg");
+    QPicture picture;
+    ATL::CComPtr<IDispatch> wrapper = Wrap(Create_wrp_QPictureFormatPlugin, &base, &manager);
+    paint_test::Run(wrapper, {
+        {u"QPictureFormatPlugin_loadPicture", {box(&format), box(&file), box(&picture)},
+         [&] { return I4(base.QPictureFormatPlugin::loadPicture(format, file, &picture)); }},
+        {u"QPictureFormatPlugin_savePicture", {box(&format), box(&file), box(&picture)},
+         [&] { return I4(base.QPictureFormatPlugin::savePicture(format, file, picture)); }},
+    });
+    EXPECT_EQ(Call(wrapper, u"QPictureFormatPlugin_loadPicture", {box(&format), box(&file), box(&picture)}).result, I4(0));
 }
 
 // An icon's private data and a cursor's bitmaps are handed out as Qt holds them; a standard cursor has none.

@@ -220,6 +220,12 @@ TEST(PaintValues, PensBrushesAndGradients)
     EXPECT_EQ(manager.calls.back().name, u"QGradient");
     EXPECT_EQ(manager.calls.back().object, static_cast<const void*>(brush.gradient()));
 
+    QBrush solid(Qt::green);
+    ATL::CComPtr<IDispatch> solidWrapper = Wrap(Create_wrp_QBrush, &solid, &manager);
+    Answer noGradient = Call(solidWrapper, u"QBrush_gradient");
+    EXPECT_EQ(noGradient.member, S_OK);
+    EXPECT_EQ(Unbox<QGradient>(noGradient.result), nullptr);
+
     QLinearGradient gradient(0, 0, 1, 1), twinGradient(0, 0, 1, 1);
     QLinearGradient equal(0, 0, 1, 1);
     equal.setSpread(QGradient::ReflectSpread);
@@ -331,6 +337,11 @@ TEST(PaintValues, PaintEngineBase)
     EXPECT_TRUE(paint_test::HasDrawing(canvas.wrappedImage));
     paint_test::Refused(engine, {{u"QPaintEngine_drawRects", {box(rects.constData()), Int(-1)}, E_INVALIDARG},
                                  {u"QPaintEngine_drawLines", {box(nullptr), Int(1)}, E_POINTER}});
+
+    // The painter is handed out as it is.
+    ASSERT_EQ(Call(engine, u"QPaintEngine_painter").member, S_OK);
+    EXPECT_EQ(manager.calls.back().object, static_cast<void*>(&canvas.wrapped));
+    EXPECT_FALSE(manager.calls.back().copy);
 
     // The active flag is the engine's own bit: clearing it through the wrapper is what Qt reads.
     ASSERT_EQ(Call(engine, u"QPaintEngine_setActive", {I4(0)}).member, S_OK);
