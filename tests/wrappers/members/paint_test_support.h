@@ -99,10 +99,6 @@ public:
     ATL::CComPtr<IDispatch> wrapper;
 };
 
-}  // namespace paint_test
-
-namespace paint_test {
-
 // One member call and what the same call made directly gives: the result as the host sees it (VT_EMPTY
 // for none), or for a boxed result the QDebug text of the object (differential::Text), read through
 // `shown`.

@@ -2,7 +2,6 @@
 // over one Qt value and the same calls directly on a twin, and compares the results and both values after
 // each call. Paths, polygons, regions, matrices, pens, brushes, gradients, colours, palettes and the paint
 // engine's own implementations; then the input that must fail before Qt sees it.
-#include <QApplication>
 #include <QColormap>
 #include <QLinearGradient>
 #include <QMatrix>
