@@ -1,8 +1,8 @@
 """The body of a wrapper member that its row determines, and where every other member's body comes from.
 
 A generated body performs, in order: the test of the wrapped object (E_POINTER on a box over null, for members that
-read it) and of RetPar; the object arguments through their instance proxies (rkw::ObjectArgs); the number
-and pointer arguments; for a copy result the memory of the copy; the one native operation; the result
+read it) and of RetPar; the object arguments through their instance proxies (rkw::ObjectArgs); the checks
+that the row's remark asks for (remark_rules.py); the number and pointer arguments; for a copy result the memory of the copy; the one native operation; the result
 (stored, or boxed through m_pManager under the row's boxing name); the release of the proxies. Every body
 is guarded so that no C++ exception leaves it. The helpers are in wrappers/bodies/member_support.h.
 
@@ -13,6 +13,7 @@ import re
 
 import load
 import native_ops
+import remark_rules
 from emit_common import cpp_string, cpp_type, parameters, wrapped_interfaces
 
 # An owner written with the template's own parameters ("QMap<Key, T>") stands for the wrapped instantiation.
@@ -120,6 +121,8 @@ class Body:
         args = [self.argument(n, p, t) for n, (p, t) in enumerate(zip(self.member.params, params))] + op.constants
         joined = ', '.join(args)
         owner = 'W' if op.owner is None or self.generic else op.owner
+        if op.forward:
+            return self.forwarded(args, op.kind == 'static')
         if op.kind == 'static' and op.name == 'tr' and len(args) in (2, 3):
             # Qt 4 read the source text as Latin-1, Qt 5 reads it as UTF-8.
             return 'rkw::TranslateLatin1(%s::staticMetaObject.className(), %s)' % (owner, joined)
@@ -132,6 +135,12 @@ class Body:
         if op.kind == 'operator':
             return operator_expression(op, args)
         return 'self->%s%s(%s)' % ('' if self.generic else owner + '::', op.name, joined)
+
+    def forwarded(self, args, static):
+        """The call that the row's remark names instead of its function, with constants and parameters."""
+        owner, name, given = self.op.forward
+        joined = ', '.join(args[int(a[3:])] if re.fullmatch(r'Par\d+', a) else a for a in given)
+        return '%s::%s(%s)' % (owner, name, joined) if static else 'self->%s::%s(%s)' % (owner, name, joined)
 
     def flags(self):
         symbol, operand = self.op.symbol, self.op.operand
@@ -223,7 +232,8 @@ def generated(interface, member, names):
         lines.append('if (!RetPar) return E_POINTER;')
     if body.objects:
         lines.append('rkw::ObjectArgs<%d> args;' % body.objects)
-    lines += body.setup + precondition(cls, op, generic, member) + body.locals
+    lines += body.setup + remark_rules.check_lines(op, native_ops.ACCEPTED_REMARKS) + \
+        precondition(cls, op, generic, member) + body.locals
     done = 'return args.Last();' if body.objects else 'return S_OK;'
     name = cpp_string(member.boxing) if member.boxing else None
     if member.result == 'value':

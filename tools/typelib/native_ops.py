@@ -17,11 +17,14 @@ member needs a hand-written body):
 A remark is accepted only when it adds nothing to the operation (ACCEPTED_REMARKS): that the function is
 static or inline, that it detaches, which alias it has, or what Qt's own inline function does with the
 arguments (builds a point or rectangle from them, converts a point, negates the equality, reads a field).
-A numbered note, "see ...", or any other description of the computation leaves the row to a hand-written
-body.
+A remark may also be a sequence of the clauses that remark_rules.py reads (restated behaviour of the named
+Qt function, and checks made before calling it). A numbered note, "see ...", or any other description of
+the computation leaves the row to a hand-written body.
 """
 import re
 from dataclasses import dataclass, field
+
+import remark_rules
 
 # Words that are types by themselves, so that a parameter written "unsigned int" has no name in it.
 TYPE_WORDS = {'int', 'char', 'short', 'long', 'unsigned', 'signed', 'double', 'float', 'bool', 'void', 'const',
@@ -77,6 +80,9 @@ class Operation:
     symbol: str = None          # operators and phrases: the operator symbol
     operand: str = None         # phrases: the kind of the one operand
     constants: list = field(default_factory=list)  # arguments the row gives as constants, after the others
+    names: list = field(default_factory=list)   # the native parameters' names as the row writes them, or ''
+    remark: str = ''            # the row's text after the operation, read by remark_rules
+    forward: tuple = None       # (owner, function, arguments) of the call that the remark names instead
 
 
 def split_params(text):
@@ -101,6 +107,11 @@ def strip_name(param):
             m.group(1).strip() not in ('const', 'unsigned', 'signed'):
         return re.sub(r'\s+', ' ', m.group(1).strip())
     return param
+
+
+def _name(param):
+    """A parameter's name, or '' when the row writes its type alone."""
+    return param.rsplit(None, 1)[-1].lstrip('*&') if strip_name(param) != param else ''
 
 
 def _params(text):
@@ -134,20 +145,23 @@ def parse(text):
     m = QUALIFIED.match(text)
     if m:
         prefix, owner, name, params, const, remark = m.groups()
-        if not any(r.fullmatch(remark) for r in ACCEPTED_REMARKS):
+        if not any(r.fullmatch(remark) for r in ACCEPTED_REMARKS) and \
+                not remark_rules.accepted(remark, ACCEPTED_REMARKS):
             return None
+        names = [_name(p) for p in split_params(params)]
         params = _params(params)
         if params is None:
             return None
         static = bool(prefix) or 'static' in remark
         leaf = re.sub(r'<.*>', '', owner.split('::')[-1])
+        row = dict(names=names, remark=remark, forward=remark_rules.forward(remark))
         if name == leaf:
-            return Operation('ctor', owner, name, params)
+            return Operation('ctor', owner, name, params, **row)
         if name == '~' + leaf:
-            return Operation('dtor', owner, name, params)
+            return Operation('dtor', owner, name, params, **row)
         if name.startswith('operator'):
-            return Operation('operator', owner, name, params, bool(const), symbol=name[len('operator'):])
-        return Operation('static' if static else 'member', owner, name, params, bool(const))
+            return Operation('operator', owner, name, params, bool(const), symbol=name[len('operator'):], **row)
+        return Operation('static' if static else 'member', owner, name, params, bool(const), **row)
     if CHECK.match(text):
         return Operation('check')
     m = DESTRUCTOR.match(text)

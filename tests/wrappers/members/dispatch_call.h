@@ -95,7 +95,7 @@ struct Answer {
     Value result;
 };
 
-inline Answer Call(IDispatch* object, const char16_t* name, std::initializer_list<Value> arguments = {})
+inline Answer Call(IDispatch* object, const char16_t* name, const std::vector<Value>& arguments)
 {
     Answer answer;
     LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
@@ -117,6 +117,11 @@ inline Answer Call(IDispatch* object, const char16_t* name, std::initializer_lis
     SysFreeString(error.bstrDescription);
     SysFreeString(error.bstrHelpFile);
     return answer;
+}
+
+inline Answer Call(IDispatch* object, const char16_t* name, std::initializer_list<Value> arguments = {})
+{
+    return Call(object, name, std::vector<Value>(arguments));
 }
 
 // The native object behind a boxed result (a box of RecordingManager, or any exposer).

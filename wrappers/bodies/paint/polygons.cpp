@@ -1,0 +1,71 @@
+// Polygons: the members of the paint family whose bodies are written by hand, those that take their points
+// from integer arrays, from a variable argument list or from another polygon. Each checks what Qt writes
+// through without a check: a negative index or count, a size past the int range, a source range outside
+// the source polygon, a missing array, and a variable argument list longer than the one pair passed.
+#include "generated/bodies_paint.h"
+
+namespace {
+
+// The target range [index, index + count) that putPoints fills, growing the polygon as needed.
+HRESULT CheckTarget(int index, int count)
+{
+    if (count < 0 || index > INT_MAX - count) return E_INVALIDARG;
+    if (index < 0) return DISP_E_BADINDEX;
+    return S_OK;
+}
+
+}  // namespace
+
+RKW_MEMBER(QPolygon_setPoints)
+{
+    QPolygon* self = static_cast<QPolygon*>(m_pInstance);
+    if (!self) return E_POINTER;
+    if (Par0 < 0) return E_INVALIDARG;
+    if (Par0 > 0 && !Par1) return E_POINTER;
+    self->setPoints(Par0, Par1);
+    return S_OK;
+}
+
+// Qt's variadic form reads nPoints pairs; the interface passes exactly one.
+RKW_MEMBER(QPolygon_setPoints_2)
+{
+    QPolygon* self = static_cast<QPolygon*>(m_pInstance);
+    if (!self) return E_POINTER;
+    if (Par0 != 1) return E_INVALIDARG;
+    self->setPoints(1, Par1, Par2);
+    return S_OK;
+}
+
+RKW_MEMBER(QPolygon_putPoints)
+{
+    QPolygon* self = static_cast<QPolygon*>(m_pInstance);
+    if (!self) return E_POINTER;
+    if (HRESULT hr = CheckTarget(Par0, Par1); FAILED(hr)) return hr;
+    if (Par1 > 0 && !Par2) return E_POINTER;
+    self->putPoints(Par0, Par1, Par2);
+    return S_OK;
+}
+
+RKW_MEMBER(QPolygon_putPoints_2)
+{
+    QPolygon* self = static_cast<QPolygon*>(m_pInstance);
+    if (!self) return E_POINTER;
+    if (Par1 != 1) return E_INVALIDARG;
+    if (HRESULT hr = CheckTarget(Par0, 1); FAILED(hr)) return hr;
+    self->putPoints(Par0, 1, Par2, Par3);
+    return S_OK;
+}
+
+RKW_MEMBER(QPolygon_putPoints_3)
+{
+    QPolygon* self = static_cast<QPolygon*>(m_pInstance);
+    if (!self) return E_POINTER;
+    return rkw::WithObjects<const QPolygon>(
+        [&](const QPolygon& from) -> HRESULT {
+            if (HRESULT hr = CheckTarget(Par0, Par1); FAILED(hr)) return hr;
+            if (!rkw::SpanWithin(from.size(), Par3, Par1)) return DISP_E_BADINDEX;
+            self->putPoints(Par0, Par1, from, Par3);
+            return S_OK;
+        },
+        Par2);
+}
