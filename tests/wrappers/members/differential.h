@@ -75,9 +75,9 @@ inline std::function<Answer(IDispatch*)> Address(std::function<Answer(IDispatch*
 }
 
 // A call by name with the given arguments.
-inline std::function<Answer(IDispatch*)> Named(const char16_t* name, std::vector<Value> arguments = {})
+inline std::function<Answer(IDispatch*)> Named(std::u16string name, std::vector<Value> arguments = {})
 {
-    return [name, arguments](IDispatch* wrapper) { return dispatch_call::Call(wrapper, name, arguments); };
+    return [name, arguments](IDispatch* wrapper) { return dispatch_call::Call(wrapper, name.c_str(), arguments); };
 }
 
 // A boxed pointer result keeps only the address of the object its box stands on (null included).
