@@ -262,8 +262,9 @@ TEST_F(ItemWidgetMembers, ListWidgetMatchesTheTwin)
     list.item(0)->setSelected(true);
     ASSERT_EQ(Call(wrapper, u"QListWidget_selectedItems").member, S_OK);
     EXPECT_EQ(*manager.last<QList<QListWidgetItem*>>(), list.selectedItems());
+    auto staticManager = StaticManager();  // the box calls back into its manager: keep it alive
     ATL::CComPtr<IDispatch> box;
-    ASSERT_EQ(StaticManager()->CreateStaticWrapper(u"QListWidget", &list, &box), S_OK);
+    ASSERT_EQ(staticManager->CreateStaticWrapper(u"QListWidget", &list, &box), S_OK);
     EXPECT_EQ(Call(box, u"QListWidget_selectedItems").member, E_NOINTERFACE);
     EXPECT_EQ(Call(box, u"QListView_spacing").result, Int(list.spacing()));  // the chain holds the list view's wrapper
 

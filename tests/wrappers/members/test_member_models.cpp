@@ -360,8 +360,9 @@ TEST_F(ModelMembers, StandardItemTakesBoxFirst)
     QStandardItem& parent = *model.item(0);
     for (int row = 0; row < 3; ++row)
         parent.appendRow({new QStandardItem(QString("child %1").arg(row)), new QStandardItem("b")});
+    auto staticManager = StaticManager();  // the box calls back into its manager: keep it alive
     ATL::CComPtr<IDispatch> box;
-    ASSERT_EQ(StaticManager()->CreateStaticWrapper(u"QStandardItem", &parent, &box), S_OK);
+    ASSERT_EQ(staticManager->CreateStaticWrapper(u"QStandardItem", &parent, &box), S_OK);
     EXPECT_EQ(Call(box, u"QStandardItem_takeRow", {Int(0)}).member, E_NOINTERFACE);
     EXPECT_EQ(Call(box, u"QStandardItem_takeColumn", {Int(1)}).member, E_NOINTERFACE);
     EXPECT_EQ(Call(box, u"QStandardItem_textAlignment").member, E_NOINTERFACE);

@@ -164,8 +164,9 @@ TEST_F(TreeMembers, TreeWidgetMatchesTheTwin)
     EXPECT_EQ(*manager.last<QList<QTreeWidgetItem*>>(), tree.findItems(needle, flags, 0));
     ASSERT_EQ(Call(wrapper, u"QTreeWidget_selectedItems").member, S_OK);
     EXPECT_EQ(*manager.last<QList<QTreeWidgetItem*>>(), tree.selectedItems());
+    auto staticManager = StaticManager();  // the box calls back into its manager: keep it alive
     ATL::CComPtr<IDispatch> box;
-    ASSERT_EQ(StaticManager()->CreateStaticWrapper(u"QTreeWidget", &tree, &box), S_OK);
+    ASSERT_EQ(staticManager->CreateStaticWrapper(u"QTreeWidget", &tree, &box), S_OK);
     EXPECT_EQ(Call(box, u"QTreeWidget_selectedItems").member, E_NOINTERFACE);
     EXPECT_EQ(Call(box, u"QTreeView_indentation").result, Int(tree.indentation()));  // its chain: tree view, tree widget
     EXPECT_EQ(Call(box, u"QAbstractItemView_selectAll").member, DISP_E_UNKNOWNNAME);
@@ -418,8 +419,9 @@ TEST_F(TreeMembers, TakesBoxFirst)
 
     // Without a notificator the list of children has no box: the children stay.
     new QTreeWidgetItem(c, {"c3"});
+    auto staticManager = StaticManager();  // the box calls back into its manager: keep it alive
     ATL::CComPtr<IDispatch> box;
-    ASSERT_EQ(StaticManager()->CreateStaticWrapper(u"QTreeWidgetItem", c, &box), S_OK);
+    ASSERT_EQ(staticManager->CreateStaticWrapper(u"QTreeWidgetItem", c, &box), S_OK);
     EXPECT_EQ(Call(box, u"QTreeWidgetItem_takeChildren").member, E_NOINTERFACE);
     EXPECT_EQ(Call(box, u"QTreeWidgetItem_childCount").result, Int(1));
 }
