@@ -32,8 +32,8 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         for (const char* name : {"notes.txt", "image.png", ".hidden", "sub/inner.txt"}) {
-            QDir().mkpath(QFileInfo(dir.filePath(name)).path());
-            QFile file(dir.filePath(name));
+            QDir().mkpath(QFileInfo(TopPath(name)).path());
+            QFile file(TopPath(name));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(name);
         }
@@ -45,6 +45,11 @@ protected:
         return Text(QString("%1,%2:%3").arg(index.row()).arg(index.column()).arg(model.filePath(index)));
     }
 
+    // The folder under test lies one level below the temporary folder, so that its row in its parent does
+    // not change while other programs add to the system's temporary folder.
+    QString Top() const { return dir.filePath("top"); }
+    QString TopPath(const QString& name) const { return dir.filePath("top/" + name); }
+
     QTemporaryDir dir;
     RecordingManager manager;
 };
@@ -53,7 +58,7 @@ TEST_F(DirModelMembers, ReadersMatchTheTwin)
 {
     QDirModel model, twin;
     auto wrapper = Wrap(Create_wrp_QDirModel, &model, &manager);
-    QString path = dir.path(), file = dir.filePath("notes.txt"), missing = dir.filePath("missing.txt");
+    QString path = Top(), file = TopPath("notes.txt"), missing = TopPath("missing.txt");
     QModelIndex folder = model.index(path), notes = model.index(file), root;
     FakeBox pathBox(&path), fileBox(&file), missingBox(&missing), folderBox(&folder), notesBox(&notes), rootBox(&root);
     auto index = [&](const char16_t* name, std::vector<Value> args) {
@@ -119,7 +124,7 @@ TEST_F(DirModelMembers, SettingsMatchTheTwin)
     QDir::SortFlags sorting(QDir::Size | QDir::Reversed);
     QModelIndex root;
     FakeBox filtersBox(&filters), filterBox(&filter), sortingBox(&sorting), rootBox(&root);
-    QString path = dir.path();
+    QString path = Top();
     using M = QDirModel;
     auto names = [&](M& m) {  // the folder's entries as the model shows them
         QModelIndex folder = m.index(path);
@@ -154,38 +159,38 @@ TEST_F(DirModelMembers, FileSystemChanges)
 {
     QDirModel model;
     auto wrapper = Wrap(Create_wrp_QDirModel, &model, &manager);
-    QModelIndex folder = model.index(dir.path());
+    QModelIndex folder = model.index(Top());
     QString name("made");
     FakeBox folderBox(&folder), nameBox(&name);
     EXPECT_EQ(Call(wrapper, u"QDirModel_isReadOnly").result, I4(1));
     Answer refused = Call(wrapper, u"QDirModel_mkdir", {Dispatch(&folderBox), Dispatch(&nameBox)});
     ASSERT_EQ(refused.member, S_OK);
     EXPECT_FALSE(Unbox<QModelIndex>(refused.result)->isValid());
-    EXPECT_FALSE(QDir(dir.filePath("made")).exists());
+    EXPECT_FALSE(QDir(TopPath("made")).exists());
 
     EXPECT_EQ(Call(wrapper, u"QDirModel_setReadOnly", {I4(0)}).member, S_OK);
     Answer made = Call(wrapper, u"QDirModel_mkdir", {Dispatch(&folderBox), Dispatch(&nameBox)});
     ASSERT_EQ(made.member, S_OK);
     QModelIndex created = *Unbox<QModelIndex>(made.result);
-    EXPECT_EQ(model.filePath(created), dir.filePath("made"));
-    EXPECT_TRUE(QDir(dir.filePath("made")).exists());
+    EXPECT_EQ(model.filePath(created), TopPath("made"));
+    EXPECT_TRUE(QDir(TopPath("made")).exists());
     FakeBox createdBox(&created);
     EXPECT_EQ(Call(wrapper, u"QDirModel_rmdir", {Dispatch(&createdBox)}).result, I4(1));
-    EXPECT_FALSE(QDir(dir.filePath("made")).exists());
+    EXPECT_FALSE(QDir(TopPath("made")).exists());
 
-    QModelIndex notes = model.index(dir.filePath("notes.txt"));
+    QModelIndex notes = model.index(TopPath("notes.txt"));
     FakeBox notesBox(&notes);
     EXPECT_EQ(Call(wrapper, u"QDirModel_rmdir", {Dispatch(&notesBox)}).result, I4(0));  // a file is no folder
     EXPECT_EQ(Call(wrapper, u"QDirModel_remove", {Dispatch(&notesBox)}).result, I4(1));
-    EXPECT_FALSE(QFile::exists(dir.filePath("notes.txt")));
+    EXPECT_FALSE(QFile::exists(TopPath("notes.txt")));
 
     // Renaming through setData, in the model's first column.
     model.refresh(folder);
-    QModelIndex image = model.index(dir.filePath("image.png"));
+    QModelIndex image = model.index(TopPath("image.png"));
     QVariant renamed("picture.png");
     FakeBox imageBox(&image), renamedBox(&renamed);
     EXPECT_EQ(Call(wrapper, u"QDirModel_setData", {Dispatch(&imageBox), Dispatch(&renamedBox), Int(Qt::EditRole)}).result, I4(1));
-    EXPECT_TRUE(QFile::exists(dir.filePath("picture.png")));
+    EXPECT_TRUE(QFile::exists(TopPath("picture.png")));
 }
 
 // The model dereferences its icon provider whenever it draws an icon: a missing provider is refused.
@@ -200,7 +205,7 @@ TEST_F(DirModelMembers, IconProviderMustBeAnObject)
         EXPECT_EQ(Call(wrapper, u"QDirModel_setIconProvider", {Dispatch(c.argument)}).member, c.expected) << c.what;
     EXPECT_EQ(bad.refs(), 0);
     EXPECT_EQ(model.iconProvider(), own);
-    QModelIndex notes = model.index(dir.filePath("notes.txt"));
+    QModelIndex notes = model.index(TopPath("notes.txt"));
     EXPECT_TRUE(model.data(notes, Qt::DecorationRole).isValid());
     FakeBox otherBox(&other);
     EXPECT_EQ(Call(wrapper, u"QDirModel_setIconProvider", {Dispatch(&otherBox)}).member, S_OK);
@@ -212,7 +217,7 @@ TEST_F(DirModelMembers, IconProviderAndTranslations)
 {
     QFileIconProvider provider;
     auto wrapper = Wrap(Create_wrp_QFileIconProvider, &provider, &manager);
-    QFileInfo notes(dir.filePath("notes.txt")), sub(dir.filePath("sub"));
+    QFileInfo notes(TopPath("notes.txt")), sub(TopPath("sub"));
     FakeBox notesBox(&notes), subBox(&sub);
     EXPECT_EQ(Boxed<QString>(Named(u"QFileIconProvider_type", {Dispatch(&notesBox)}))(wrapper).result,
               Text(provider.type(notes)));
