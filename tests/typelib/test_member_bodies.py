@@ -85,6 +85,16 @@ class Parse(Fixture):
             with self.subTest(text):
                 self.assertIsNone(native_ops.parse(text))
 
+    def test_pointer_parameters_that_must_name_an_object(self):
+        for text, name, required in (('`void push(QUndoCommand *)`; Par0 must name an object', 'push', {0}),
+                                     ('`A::put`(B* b, int n, C* c) const; Par0 and Par2 must name objects', 'put',
+                                      {0, 2}),
+                                     ('`void push(QUndoCommand *)`', 'push', set())):
+            with self.subTest(text):
+                op = native_ops.parse(text)
+                self.assertEqual((op.name, op.required), (name, required))
+        self.assertIsNone(native_ops.parse('`A::put`(B* b); Par0 must name an object (note 2)'))
+
     def test_phrases(self):
         self.assertEqual(native_ops.parse('AND with Enum').symbol, '&')
         self.assertEqual(native_ops.parse('destructor: does nothing').kind, 'nothing')
@@ -159,6 +169,40 @@ class Bodies(Fixture):
 
     def test_a_row_with_a_note_has_no_generated_body(self):
         self.assertIsNone(body(self.lib, 'A_noted'))
+
+
+# Rows whose arguments the body refuses or translates before Qt sees them.
+GUARDED = """interface 1 Iwrp_A {00000000-0000-0000-0000-0000000000A1}
+0x0D001000 A_push (DISPATCH) | `void push(QUndoCommand *)`; Par0 must name an object
+0x0D001001 A_split (DISPATCH, DISPATCH) | `static void split(const B &, C *)`; Par1 must name an object
+0x0D001002 A_count (INT) | `void count(int)`; Par0 must name an object
+0x0D001003 A_beyond (DISPATCH) | `void beyond(B *)`; Par1 must name an object
+0x0D001004 A_editor (I4, DISPATCH) -> DISPATCH pointer "QWidget" | `QWidget *editor(QVariant::Type, QWidget *) const`
+interface 2 Iwrp_B {00000000-0000-0000-0000-0000000000B1}
+0x0D001005 B_name () -> DISPATCH copy "QString" | `B::name`()
+"""
+
+
+class GuardedArguments(Fixture):
+    def setUp(self):
+        super().setUp()
+        self.lib = load.load(self.write(core=GUARDED))
+
+    def test_a_pointer_that_must_name_an_object_is_resolved_like_a_reference(self):
+        self.assertIn('if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;\n'
+                      '    self->W::push(static_cast<QUndoCommand*>(a0));', body(self.lib, 'A_push'))
+        text = body(self.lib, 'A_split')
+        self.assertIn('args.Get(Par0, false, &a0)', text)
+        self.assertIn('args.Get(Par1, false, &a1)', text)
+        self.assertIn('W::split(*static_cast<B*>(a0), static_cast<C*>(a1));', text)
+
+    def test_the_mark_on_anything_but_an_object_pointer_leaves_the_row_without_a_body(self):
+        self.assertIsNone(body(self.lib, 'A_count'))
+        self.assertIsNone(body(self.lib, 'A_beyond'))
+
+    def test_a_variant_type_arrives_in_qt4_numbers(self):
+        self.assertIn('self->W::editor(rkw::Arg<QVariant::Type>(rkw::Qt5VariantType(Par0)), '
+                      'static_cast<QWidget*>(a1))', body(self.lib, 'A_editor'))
 
 
 class Records(Fixture):

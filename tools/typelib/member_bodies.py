@@ -27,6 +27,9 @@ NONEMPTY = {'first', 'last', 'front', 'back', 'takeFirst', 'takeLast', 'removeFi
 # Members that remove or hand out ownership: their result is made boxable before anything changes.
 TAKING = re.compile(r'^(take\w*|erase)$')
 NUMBER_REFERENCES = {'long', 'unsigned long', 'ulong'}
+# Number parameters that the host gives in Qt 4's numbering, with the function that turns them into Qt 5's
+# (wrappers/bodies/qt4_type_numbers.h).
+QT4_NUMBERS = {'QVariant::Type': 'rkw::Qt5VariantType'}
 # The members of a back-inserter (std::back_insert_iterator<C>): the start of the row's text, and the step of
 # wrappers/bodies/back_inserters.h that performs it.
 BACK_INSERTER = re.compile(r'^std::back_insert_iterator<(.+)>$')
@@ -85,11 +88,13 @@ class Body:
     def argument(self, n, param, native):
         name = 'Par%d' % n
         native = _native_type(native, self.generic)
+        if n in self.op.required and not (param.type == 'DISPATCH' and native.endswith('*')):
+            raise Unsupported('Par%d must name an object, but it is no object pointer' % n)
         if param.type == 'DISPATCH':
             pointer = native.endswith('*')
             self.setup.append('void* a%d = nullptr;' % n)
             self.setup.append('if (HRESULT hr = args.Get(%s, %s, &a%d); FAILED(hr)) return hr;'
-                              % (name, 'true' if pointer else 'false', n))
+                              % (name, 'true' if pointer and n not in self.op.required else 'false', n))
             if pointer:
                 return 'static_cast<%s>(a%d)' % (native, n)
             return '*static_cast<%s*>(a%d)' % (_base(native), n)
@@ -108,7 +113,10 @@ class Body:
             return 'reinterpret_cast<%s>(%s)' % (native, name)
         if native.endswith('&') and not native.startswith('const'):
             raise Unsupported('a number passed by non-const reference')
-        return 'rkw::Arg<%s>(%s)' % (_base(native), name)
+        base = _base(native)
+        if base in QT4_NUMBERS:
+            return 'rkw::Arg<%s>(%s(%s))' % (base, QT4_NUMBERS[base], name)
+        return 'rkw::Arg<%s>(%s)' % (base, name)
 
     def operation(self, cls):
         """The native operation as one C++ expression."""
@@ -118,6 +126,8 @@ class Body:
         params = op.params
         if len(params) != len(self.member.params):
             raise Unsupported('%d native parameters for %d declared' % (len(params), len(self.member.params)))
+        if any(n >= len(params) for n in op.required):
+            raise Unsupported('a parameter that must name an object is not declared')
         args = [self.argument(n, p, t) for n, (p, t) in enumerate(zip(self.member.params, params))] + op.constants
         joined = ', '.join(args)
         owner = 'W' if op.owner is None or self.generic else op.owner

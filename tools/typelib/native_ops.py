@@ -20,6 +20,10 @@ arguments (builds a point or rectangle from them, converts a point, negates the 
 A remark may also be a sequence of the clauses that remark_rules.py reads (restated behaviour of the named
 Qt function, and checks made before calling it). A numbered note, "see ...", or any other description of
 the computation leaves the row to a hand-written body.
+
+Any of these forms may end in "; Par<n> must name an object" (or "; Par<n> and Par<m> must name objects"):
+Qt dereferences those pointer parameters without a test, so the body refuses a missing object as it
+refuses one for a reference.
 """
 import re
 from dataclasses import dataclass, field
@@ -83,6 +87,7 @@ class Operation:
     names: list = field(default_factory=list)   # the native parameters' names as the row writes them, or ''
     remark: str = ''            # the row's text after the operation, read by remark_rules
     forward: tuple = None       # (owner, function, arguments) of the call that the remark names instead
+    required: set = field(default_factory=set)      # pointer parameters that must name an object
 
 
 def split_params(text):
@@ -131,10 +136,23 @@ CHECK = re.compile(r'^`void (?:QObject::)?qt_check_for_QOBJECT_macro<')
 DECLARED = re.compile(r'^`(static )?([\w:<>,* &]+?)\s*\b(\w+|operator\S+)\(([^()]*(?:\([^()]*\)[^()]*)*)\)( const)?`$')
 
 
+REQUIRED = re.compile(r'^(.*); (Par\d+(?: and Par\d+)*) must name (?:an object|objects)$')
+
+
 def parse(text):
     """The Operation that a row's native text names, or None when the text does not determine it."""
     if text is None:
         return None
+    m = REQUIRED.match(text)
+    if m:
+        op = _parse(m.group(1))
+        if op is not None:
+            op.required = {int(p[len('Par'):]) for p in m.group(2).split(' and ')}
+        return op
+    return _parse(text)
+
+
+def _parse(text):
     if text in PHRASES:
         symbol, operand = PHRASES[text]
         return Operation('nothing' if symbol == 'nothing' else 'flags', symbol=symbol, operand=operand)

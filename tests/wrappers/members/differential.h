@@ -74,6 +74,26 @@ inline std::function<Answer(IDispatch*)> Address(std::function<Answer(IDispatch*
     };
 }
 
+// A call by name with the given arguments.
+inline std::function<Answer(IDispatch*)> Named(std::u16string name, std::vector<Value> arguments = {})
+{
+    return [name, arguments](IDispatch* wrapper) { return dispatch_call::Call(wrapper, name.c_str(), arguments); };
+}
+
+// A boxed pointer result keeps only the address of the object its box stands on (null included).
+inline std::function<Answer(IDispatch*)> Pointee(std::function<Answer(IDispatch*)> call)
+{
+    return [call](IDispatch* wrapper) {
+        Answer answer = call(wrapper);
+        if (answer.result.v.vt == VT_DISPATCH) {
+            Value address = Raw(dispatch_call::Unbox<void>(answer.result));
+            VariantClear(&answer.result.v);
+            VariantCopy(&answer.result.v, &address.v);
+        }
+        return answer;
+    };
+}
+
 // Runs the rows in order; `sameState` compares the wrapped object with its twin after each.
 inline void Compare(IDispatch* wrapper, const std::vector<Row>& rows,
                 const std::function<void(const char*)>& sameState = [](const char*) {})
@@ -83,6 +103,30 @@ inline void Compare(IDispatch* wrapper, const std::vector<Row>& rows,
         EXPECT_EQ(answer.member, S_OK) << row.what;
         EXPECT_EQ(answer.result, row.direct()) << row.what;
         sameState(row.what);
+    }
+}
+
+// A setter member and the getter that reads what it set: the setter runs on the wrapper, the same change on
+// the twin; then the wrapped object must read as the twin does, and the getter member must answer that.
+template <class T>
+struct Setting {
+    const char* what;
+    std::function<Answer(IDispatch*)> set;
+    std::function<void(T&)> setTwin;
+    std::function<Answer(IDispatch*)> get;
+    std::function<Value(T&)> read;  // what the getter answers, computed on an object directly
+};
+
+template <class T>
+void CompareSettings(IDispatch* wrapper, T& wrapped, T& twin, const std::vector<Setting<T>>& settings)
+{
+    for (const Setting<T>& s : settings) {
+        EXPECT_EQ(s.set(wrapper).member, S_OK) << s.what;
+        s.setTwin(twin);
+        EXPECT_EQ(s.read(wrapped), s.read(twin)) << s.what;
+        Answer got = s.get(wrapper);
+        EXPECT_EQ(got.member, S_OK) << s.what;
+        EXPECT_EQ(got.result, s.read(twin)) << s.what;
     }
 }
 

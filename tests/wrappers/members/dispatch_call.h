@@ -95,7 +95,7 @@ struct Answer {
     Value result;
 };
 
-inline Answer Call(IDispatch* object, const char16_t* name, const std::vector<Value>& arguments)
+inline Answer Call(IDispatch* object, const char16_t* name, const Value* arguments, size_t count)
 {
     Answer answer;
     LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
@@ -104,10 +104,9 @@ inline Answer Call(IDispatch* object, const char16_t* name, const std::vector<Va
     if (FAILED(answer.invoke))
         return answer;
     // DISPPARAMS holds the arguments last first.
-    std::vector<VARIANT> reversed(arguments.size());
-    size_t at = arguments.size();
-    for (const Value& argument : arguments)
-        reversed[--at] = argument.v;
+    std::vector<VARIANT> reversed(count);
+    for (size_t at = 0; at < count; ++at)
+        reversed[count - 1 - at] = arguments[at].v;
     DISPPARAMS parameters = {reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
     EXCEPINFO error = {};
     answer.invoke = object->Invoke(id, IID_NULL, 0x409, DISPATCH_METHOD, &parameters, &answer.result.v, &error,
@@ -121,7 +120,12 @@ inline Answer Call(IDispatch* object, const char16_t* name, const std::vector<Va
 
 inline Answer Call(IDispatch* object, const char16_t* name, std::initializer_list<Value> arguments = {})
 {
-    return Call(object, name, std::vector<Value>(arguments));
+    return Call(object, name, arguments.begin(), arguments.size());
+}
+
+inline Answer Call(IDispatch* object, const char16_t* name, const std::vector<Value>& arguments)
+{
+    return Call(object, name, arguments.data(), arguments.size());
 }
 
 // The native object behind a boxed result (a box of RecordingManager, or any exposer).

@@ -12,6 +12,7 @@
 #include <QTextOption>
 #include <QTextTableFormat>
 
+#include <cstdarg>
 #include <functional>
 #include <vector>
 
@@ -385,6 +386,59 @@ TEST_F(TextMembers, SharedDataDetachesOnlyForTheWritablePointer)
     EXPECT_NE(manager.last<QChar>(), sharer.constData());
 }
 
+// A "QChar" box from a const accessor stands on the string's shared buffer: writable buffers change in place,
+// a literal's or the empty string's lies in read-only memory and is refused, unchanged.
+TEST_F(TextMembers, CharactersInReadOnlyMemoryAreNotWritten)
+{
+    QString literal = QStringLiteral("ab"), empty, built = QString::number(12);
+    struct {
+        const char* what;
+        QString& text;
+        HRESULT expected;
+        QString after;
+    } cases[] = {
+        {"literal", literal, E_ACCESSDENIED, QStringLiteral("ab")},
+        {"empty string's terminator", empty, E_ACCESSDENIED, QString()},
+        {"heap buffer", built, S_OK, QStringLiteral("A2")},
+    };
+    for (auto& c : cases) {
+        auto string = Wrap(Create_wrp_QString, &c.text, &manager);
+        ASSERT_EQ(Call(string, u"QString_constData").member, S_OK) << c.what;
+        auto character = Wrap(Create_wrp_QChar, manager.last<QChar>(), &manager);
+        EXPECT_EQ(Call(character, u"QChar_setCell", {UI1(0x41)}).member, c.expected) << c.what;
+        EXPECT_EQ(Call(character, u"QChar_setRow", {UI1(0)}).member, c.expected) << c.what;
+        EXPECT_EQ(c.text, c.after) << c.what;
+    }
+}
+
+// vsprintf reads the argument list that C code in this process made with va_start, in this platform's ABI.
+Answer Vsprintf(IDispatch* string, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    Answer answer = Call(string, u"QString_vsprintf", {ByRef(VT_UI1, const_cast<char*>(format)),
+                                                        ByRef(VT_UI1, reinterpret_cast<BYTE*>(arguments))});
+    va_end(arguments);
+    return answer;
+}
+
+TEST_F(TextMembers, VsprintfReadsTheCallersArgumentList)
+{
+    QString text;
+    auto wrapper = Wrap(Create_wrp_QString, &text, &manager);
+    Answer made = Vsprintf(wrapper, "%d %s at %.1f caf\xe9s", 7, "cups", 2.5);
+    ASSERT_EQ(made.member, S_OK);
+    EXPECT_EQ(text, QString::fromUtf8("7 cups at 2.5 caf\u00e9s"));
+    EXPECT_EQ(*Unbox<QString>(made.result), text);
+    // Without an argument list only a format that reads no argument is done.
+    EXPECT_EQ(Call(wrapper, u"QString_vsprintf", {ByRef(VT_UI1, const_cast<char*>("%d")), ByRef(VT_UI1, (BYTE*)nullptr)}).member,
+              E_POINTER);
+    EXPECT_EQ(text, QString::fromUtf8("7 cups at 2.5 caf\u00e9s"));
+    EXPECT_EQ(Call(wrapper, u"QString_vsprintf", {ByRef(VT_UI1, const_cast<char*>("100%%")), ByRef(VT_UI1, (BYTE*)nullptr)}).member,
+              S_OK);
+    EXPECT_EQ(text, QStringLiteral("100%"));
+}
+
 TEST_F(TextMembers, CFormatsWithoutArgumentsOnly)
 {
     QString text;
@@ -421,6 +475,15 @@ TEST_F(TextMembers, Qt4Answers)
     auto charFormat = Wrap(Create_wrp_QTextCharFormat, &chars, &manager);
     EXPECT_EQ(Call(charFormat, u"QTextCharFormat_fontWeight").result, Int(50));
     EXPECT_EQ(Call(charFormat, u"QTextCharFormat_tableCellRowSpan").result, Int(1));
+    // A normal weight is stored as 0, so the format equals one that never had a weight; others as given.
+    for (INT weight : {50, 75, 0}) {
+        ASSERT_EQ(Call(charFormat, u"QTextCharFormat_setFontWeight", {Int(weight)}).member, S_OK) << weight;
+        EXPECT_EQ(chars.intProperty(QTextFormat::FontWeight), weight == 50 ? 0 : weight) << weight;
+        EXPECT_EQ(Call(charFormat, u"QTextCharFormat_fontWeight").result, Int(weight == 0 ? 50 : weight)) << weight;
+    }
+    QTextCharFormat unweighted;
+    unweighted.setProperty(QTextFormat::FontWeight, 0);
+    EXPECT_EQ(chars, unweighted);
     QTextTableFormat table;
     auto tableFormat = Wrap(Create_wrp_QTextTableFormat, &table, &manager);
     EXPECT_EQ(Call(tableFormat, u"QTextTableFormat_columns").result, Int(1));

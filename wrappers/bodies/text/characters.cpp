@@ -1,6 +1,8 @@
 // Characters: the members of the text family whose bodies are written by hand.
 #include "generated/bodies_text.h"
 
+#include "bodies/writable_memory.h"
+
 // Qt 4 numbered the categories from NoCategory (0): Qt 5's numbers are one less.
 
 RKW_MEMBER(QChar_category)
@@ -111,20 +113,28 @@ RKW_MEMBER(QChar_surrogateToUcs4)
 
 // Row and cell write the wrapped code in place: a character of a string's buffer changes without a detach.
 
+// A "QChar" box may stand on a character of a string's buffer, also of one that lies in read-only memory
+// (the shared empty string, a string literal): such a code is refused, not written.
+template <class F>
+HRESULT WriteCode(void* instance, F&& code)
+{
+    QChar* self = static_cast<QChar*>(instance);
+    if (!self)
+        return E_POINTER;
+    if (!rkw::WritableMemory(self, sizeof *self))
+        return E_ACCESSDENIED;
+    *self = QChar(static_cast<ushort>(code(self->unicode())));
+    return S_OK;
+}
+
 RKW_MEMBER(QChar_setCell)
 {
-    QChar* self = static_cast<QChar*>(m_pInstance);
-    if (!self) return E_POINTER;
-    *self = QChar(static_cast<ushort>((self->unicode() & 0xFF00) | Par0));
-    return S_OK;
+    return WriteCode(m_pInstance, [&](ushort code) { return (code & 0xFF00) | Par0; });
 }
 
 RKW_MEMBER(QChar_setRow)
 {
-    QChar* self = static_cast<QChar*>(m_pInstance);
-    if (!self) return E_POINTER;
-    *self = QChar(static_cast<ushort>((Par0 << 8) | (self->unicode() & 0x00FF)));
-    return S_OK;
+    return WriteCode(m_pInstance, [&](ushort code) { return (Par0 << 8) | (code & 0x00FF); });
 }
 
 RKW_MEMBER(QChar_fromLatin1)
