@@ -14,6 +14,7 @@
 #include "bodies/member_support.h"
 #include "bodies/meta_call_event.h"
 #include "bodies/node_positions.h"
+#include "bodies/pointer_results.h"
 #include "bodies/qt4_type_numbers.h"
 #include "bodies/sequence_members.h"
 #include "bodies/text_support.h"
