@@ -197,8 +197,10 @@ TEST_F(WidgetMembers, StaticBindingToTheWrappersClass)
     QPushButton button("a long button text");
     widget_test::RealManager real;
     auto box = real.Box(u"QPushButton", &button);
-    QSize* widgetHint = Unbox<QSize>(Call(box, u"QWidget_sizeHint").result);
-    QSize* buttonHint = Unbox<QSize>(Call(box, u"QPushButton_sizeHint").result);
+    Answer widgets = Call(box, u"QWidget_sizeHint");  // the boxes own their copies: kept while read
+    Answer buttons = Call(box, u"QPushButton_sizeHint");
+    QSize* widgetHint = Unbox<QSize>(widgets.result);
+    QSize* buttonHint = Unbox<QSize>(buttons.result);
     ASSERT_TRUE(widgetHint && buttonHint);
     EXPECT_EQ(*widgetHint, button.QWidget::sizeHint());
     EXPECT_EQ(*buttonHint, button.sizeHint());

@@ -88,15 +88,17 @@ inline HRESULT LookUp(IDispatch* box, const char16_t* name)
     return box->GetIDsOfNames(IID_NULL, names, 1, 0x409, &id);
 }
 
-// Runs `act` on the modal window that a member opens: the first active modal widget, looked for on a timer
-// of the GUI thread while the member's event loop runs. The timer stops once it acted; the test checks
-// `acted` afterwards. A member that never opens a window leaves the timer to its owner's destruction.
+// Runs `act` on the modal window that a member opens (the active modal widget, or what `find` names, such as
+// the active pop-up menu), looked for on a timer of the GUI thread while the member's event loop runs. The
+// timer stops once it acted; the test checks `acted` afterwards. A member that never opens a window leaves
+// the timer to its owner's destruction.
 class ModalCloser {
 public:
-    explicit ModalCloser(std::function<void(QWidget*)> act)
+    explicit ModalCloser(std::function<void(QWidget*)> act,
+                         std::function<QWidget*()> find = [] { return QApplication::activeModalWidget(); })
     {
-        QObject::connect(&timer_, &QTimer::timeout, [this, act] {
-            QWidget* modal = QApplication::activeModalWidget();
+        QObject::connect(&timer_, &QTimer::timeout, [this, act, find] {
+            QWidget* modal = find();
             if (!modal || !modal->isVisible())
                 return;
             timer_.stop();
