@@ -2,6 +2,7 @@
 records (hand-written bodies, status files) that replace or withhold a body."""
 import io
 import os
+from unittest import mock
 from argparse import Namespace
 
 from fixture import Fixture, load
@@ -119,6 +120,11 @@ class Bodies(Fixture):
                         'if (HRESULT hr = args.Get(Par1, true, &a1); FAILED(hr)) return hr;',
                         'self->A::use(*static_cast<QPoint*>(a0), static_cast<QWidget*>(a1), rkw::Arg<bool>(Par2))',
                         'return args.Last();')
+
+    def test_pointer_that_qt_dereferences_refuses_null(self):
+        with mock.patch.dict(member_bodies.NULL_REFUSED, {'A_use': (1,)}):
+            self.assertBody('A_use', 'if (HRESULT hr = args.Get(Par1, false, &a1); FAILED(hr)) return hr;',
+                            'static_cast<QWidget*>(a1)')
 
     def test_flag_and_long_reference_parameters_travel_in_locals(self):
         text = self.assertBody('A_toX', 'rkw::BoolOut b0(Par0);', 'if (!Par1) return E_POINTER;',

@@ -26,6 +26,29 @@ NONEMPTY = {'first', 'last', 'front', 'back', 'takeFirst', 'takeLast', 'removeFi
 # Members that remove or hand out ownership: their result is made boxable before anything changes.
 TAKING = re.compile(r'^(take\w*|erase)$')
 NUMBER_REFERENCES = {'long', 'unsigned long', 'ulong'}
+# Pointer parameters that Qt dereferences without a test for null: the widget or item that a layout adopts,
+# the painter of a style's drawing, the option of the style functions that read it for most elements. A null
+# object there is refused like one for a reference parameter, before Qt is called. Member -> parameter indexes.
+NULL_REFUSED = {
+    'QLayout_addWidget': (0,),
+    'QLayout_closestAcceptableSize': (0,),
+    'QGridLayout_addWidget': (0,),
+    'QGridLayout_addItem': (0,),
+    'QStackedLayout_addItem': (0,),
+    'QStackedLayout_addWidget': (0,),
+    'QStackedLayout_insertWidget': (1,),
+    'QStyleOption_init': (0,),
+    'QStyleOption_initFrom': (0,),
+    'QStyle_drawItemPixmap': (0,),
+    'QStyle_drawItemText': (0,),
+    'QCommonStyle_drawComplexControl': (1, 2),
+    'QCommonStyle_drawControl': (1, 2),
+    'QCommonStyle_drawPrimitive': (1, 2),
+    'QCommonStyle_generatedIconPixmap': (2,),
+    'QCommonStyle_hitTestComplexControl': (1,),
+    'QCommonStyle_subControlRect': (1,),
+    'QCommonStyle_subElementRect': (1,),
+}
 # The members of a back-inserter (std::back_insert_iterator<C>): the start of the row's text, and the step of
 # wrappers/bodies/back_inserters.h that performs it.
 BACK_INSERTER = re.compile(r'^std::back_insert_iterator<(.+)>$')
@@ -86,9 +109,10 @@ class Body:
         native = _native_type(native, self.generic)
         if param.type == 'DISPATCH':
             pointer = native.endswith('*')
+            takes_null = pointer and n not in NULL_REFUSED.get(self.member.name, ())
             self.setup.append('void* a%d = nullptr;' % n)
             self.setup.append('if (HRESULT hr = args.Get(%s, %s, &a%d); FAILED(hr)) return hr;'
-                              % (name, 'true' if pointer else 'false', n))
+                              % (name, 'true' if takes_null else 'false', n))
             if pointer:
                 return 'static_cast<%s>(a%d)' % (native, n)
             return '*static_cast<%s*>(a%d)' % (_base(native), n)
