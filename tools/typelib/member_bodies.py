@@ -27,9 +27,19 @@ NONEMPTY = {'first', 'last', 'front', 'back', 'takeFirst', 'takeLast', 'removeFi
 TAKING = re.compile(r'^(take\w*|erase)$')
 NUMBER_REFERENCES = {'long', 'unsigned long', 'ulong'}
 # Pointer parameters that Qt dereferences without a test for null: the widget or item that a layout adopts,
-# the painter of a style's drawing, the option of the style functions that read it for most elements. A null
-# object there is refused like one for a reference parameter, before Qt is called. Member -> parameter indexes.
+# the button a group takes or drops, the event a widget handles, the painter of a style's drawing, the option
+# of the style functions that read it for most elements. A null object there is refused like one for a
+# reference parameter, before Qt is called. Member -> parameter indexes.
 NULL_REFUSED = {
+    'QButtonGroup_addButton': (0,),
+    'QButtonGroup_addButton_2': (0,),
+    'QButtonGroup_removeButton': (0,),
+    'QAbstractSpinBox_event': (0,),
+    'QComboBox_event': (0,),
+    'QDateTimeEdit_event': (0,),
+    'QLineEdit_event': (0,),
+    'QScrollBar_event': (0,),
+    'QSlider_event': (0,),
     'QLayout_addWidget': (0,),
     'QLayout_closestAcceptableSize': (0,),
     'QGridLayout_addWidget': (0,),
