@@ -333,7 +333,8 @@ TEST_F(ControlMembers, DateEditorsAndCalendars)
     EXPECT_EQ(manager.calls.back().name, u"QMap<QDate,QTextCharFormat>");
 }
 
-// Each exposer answers the names of its own chain: some chains leave out QWidget.
+// Each exposer answers the names of its own chain: some chains leave out QWidget, and interfaces that no
+// exposer holds answer through none.
 TEST_F(ControlMembers, ChainsThatSkipQWidget)
 {
     widget_test::RealManager real;
@@ -362,6 +363,9 @@ TEST_F(ControlMembers, ChainsThatSkipQWidget)
         {u"QDateEdit", &date, u"QAbstractSpinBox_stepUp", S_OK},
         {u"QButtonGroup", &group, u"QWidget_setEnabled", DISP_E_UNKNOWNNAME},
         {u"QButtonGroup", &group, u"QButtonGroup_checkedId", S_OK},
+        {u"QWidget", &slider, u"QGraphicsView_sceneRect", DISP_E_UNKNOWNNAME},
+        {u"QInputContext", nullptr, u"QWidget_setEnabled", DISP_E_UNKNOWNNAME},
+        {u"QInputContext", nullptr, u"QSound_play", DISP_E_UNKNOWNNAME},
     };
     for (const auto& c : cases) {
         auto box = real.Box(c.type, c.object);
