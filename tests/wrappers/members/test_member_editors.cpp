@@ -1,6 +1,7 @@
 // Editors called as a host calls them, beside the same calls on twins: validators and spin boxes that work
 // on the host's own string and cursor position in place, spin-box clamping and special values, combo boxes
-// that append at their count, labels with single and combined alignments, and LCD numbers.
+// that append at their count, line edits, labels with single and combined alignments, LCD numbers and
+// progress bars.
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QDoubleValidator>
@@ -9,6 +10,7 @@
 #include <QLCDNumber>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QRegExpValidator>
 #include <QSpinBox>
 
@@ -268,6 +270,92 @@ TEST_F(EditorMembers, LcdNumbers)
     };
     Compare(n, rows);
     EXPECT_EQ(lcd.intValue(), 3);
+}
+
+// Line edits edit and select as the twin does; an input mask and a maximum length shape what the host sets.
+TEST_F(EditorMembers, LineEditsMatchTheTwin)
+{
+    QLineEdit edit, twin;
+    std::vector<Row> rows = {
+        {"setText", [&](IDispatch* x) { return Call(x, u"QLineEdit_setText", {objects.Of(QString("hello world"))}); },
+         [&] { return twin.setText("hello world"), Value(); }},
+        {"setCursorPosition past the end", [](IDispatch* x) { return Call(x, u"QLineEdit_setCursorPosition", {Int(99)}); },
+         [&] { return twin.setCursorPosition(99), Value(); }},
+        {"cursorPosition", [](IDispatch* x) { return Call(x, u"QLineEdit_cursorPosition"); }, [&] { return Int(twin.cursorPosition()); }},
+        {"cursorWordBackward selecting", [](IDispatch* x) { return Call(x, u"QLineEdit_cursorWordBackward", {I4(1)}); },
+         [&] { return twin.cursorWordBackward(true), Value(); }},
+        {"selectedText", Boxed<QString>([](IDispatch* x) { return Call(x, u"QLineEdit_selectedText"); }), [&] { return Text(twin.selectedText()); }},
+        {"selectionStart", [](IDispatch* x) { return Call(x, u"QLineEdit_selectionStart"); }, [&] { return Int(twin.selectionStart()); }},
+        {"del", [](IDispatch* x) { return Call(x, u"QLineEdit_del"); }, [&] { return twin.del(), Value(); }},
+        {"insert", [&](IDispatch* x) { return Call(x, u"QLineEdit_insert", {objects.Of(QString("there"))}); },
+         [&] { return twin.insert("there"), Value(); }},
+        {"isUndoAvailable", [](IDispatch* x) { return Call(x, u"QLineEdit_isUndoAvailable"); }, [&] { return I4(twin.isUndoAvailable()); }},
+        {"undo", [](IDispatch* x) { return Call(x, u"QLineEdit_undo"); }, [&] { return twin.undo(), Value(); }},
+        {"text after undo", Boxed<QString>([](IDispatch* x) { return Call(x, u"QLineEdit_text"); }), [&] { return Text(twin.text()); }},
+        {"setSelection reaching past the end", [](IDispatch* x) { return Call(x, u"QLineEdit_setSelection", {Int(6), Int(100)}); },
+         [&] { return twin.setSelection(6, 100), Value(); }},
+        {"hasSelectedText", [](IDispatch* x) { return Call(x, u"QLineEdit_hasSelectedText"); }, [&] { return I4(twin.hasSelectedText()); }},
+        {"setMaxLength", [](IDispatch* x) { return Call(x, u"QLineEdit_setMaxLength", {Int(5)}); }, [&] { return twin.setMaxLength(5), Value(); }},
+        {"text cut to the maximum", Boxed<QString>([](IDispatch* x) { return Call(x, u"QLineEdit_text"); }), [&] { return Text(twin.text()); }},
+        {"setEchoMode", [](IDispatch* x) { return Call(x, u"QLineEdit_setEchoMode", {I4(QLineEdit::Password)}); },
+         [&] { return twin.setEchoMode(QLineEdit::Password), Value(); }},
+        {"displayText hides", Boxed<QString>([](IDispatch* x) { return Call(x, u"QLineEdit_displayText"); }), [&] { return Text(twin.displayText()); }},
+        {"setInputMask", [&](IDispatch* x) { return Call(x, u"QLineEdit_setInputMask", {objects.Of(QString("99-99"))}); },
+         [&] { return twin.setInputMask("99-99"), Value(); }},
+        {"setText through the mask", [&](IDispatch* x) { return Call(x, u"QLineEdit_setText", {objects.Of(QString("12ab34"))}); },
+         [&] { return twin.setText("12ab34"), Value(); }},
+        {"text", Boxed<QString>([](IDispatch* x) { return Call(x, u"QLineEdit_text"); }), [&] { return Text(twin.text()); }},
+        {"hasAcceptableInput", [](IDispatch* x) { return Call(x, u"QLineEdit_hasAcceptableInput"); }, [&] { return I4(twin.hasAcceptableInput()); }},
+        {"setReadOnly", [](IDispatch* x) { return Call(x, u"QLineEdit_setReadOnly", {I4(1)}); }, [&] { return twin.setReadOnly(true), Value(); }},
+        {"isReadOnly", [](IDispatch* x) { return Call(x, u"QLineEdit_isReadOnly"); }, [&] { return I4(twin.isReadOnly()); }},
+    };
+    Compare(Wrap(Create_wrp_QLineEdit, &edit, &manager), rows, [&](const char* what) {
+        EXPECT_EQ(edit.text(), twin.text()) << what;
+        EXPECT_EQ(edit.cursorPosition(), twin.cursorPosition()) << what;
+    });
+
+    // Flags and locales box under names that the static factory does not know.
+    widget_test::RealManager real;
+    QIntValidator validator;
+    EXPECT_EQ(Call(Wrap(Create_wrp_QLineEdit, &edit, real.boxing()), u"QLineEdit_alignment").member, E_NOINTERFACE);
+    EXPECT_EQ(Call(Wrap(Create_wrp_QValidator, &validator, real.boxing()), u"QValidator_locale").member, E_NOINTERFACE);
+    EXPECT_EQ(Call(Wrap(Create_wrp_QLineEdit, &edit, &manager), u"QLineEdit_alignment").member, S_OK);
+    EXPECT_EQ(manager.calls.back().name, u"QFlags<enum Qt::AlignmentFlag>");
+    EXPECT_EQ(Call(Wrap(Create_wrp_QValidator, &validator, &manager), u"QValidator_locale").member, S_OK);
+    EXPECT_EQ(manager.calls.back().name, u"QLocale");
+}
+
+TEST_F(EditorMembers, ProgressBars)
+{
+    QProgressBar bar, twin;
+    std::vector<Row> rows = {
+        {"setRange", [](IDispatch* x) { return Call(x, u"QProgressBar_setRange", {Int(10), Int(60)}); }, [&] { return twin.setRange(10, 60), Value(); }},
+        {"setValue", [](IDispatch* x) { return Call(x, u"QProgressBar_setValue", {Int(35)}); }, [&] { return twin.setValue(35), Value(); }},
+        {"value", [](IDispatch* x) { return Call(x, u"QProgressBar_value"); }, [&] { return Int(twin.value()); }},
+        {"text", Boxed<QString>([](IDispatch* x) { return Call(x, u"QProgressBar_text"); }), [&] { return Text(twin.text()); }},
+        {"setValue outside the range is ignored", [](IDispatch* x) { return Call(x, u"QProgressBar_setValue", {Int(99)}); },
+         [&] { return twin.setValue(99), Value(); }},
+        {"value kept", [](IDispatch* x) { return Call(x, u"QProgressBar_value"); }, [&] { return Int(twin.value()); }},
+        {"setFormat", [&](IDispatch* x) { return Call(x, u"QProgressBar_setFormat", {objects.Of(QString("%v of %m"))}); },
+         [&] { return twin.setFormat("%v of %m"), Value(); }},
+        {"text in the format", Boxed<QString>([](IDispatch* x) { return Call(x, u"QProgressBar_text"); }), [&] { return Text(twin.text()); }},
+        {"setOrientation", [](IDispatch* x) { return Call(x, u"QProgressBar_setOrientation", {I4(Qt::Vertical)}); },
+         [&] { return twin.setOrientation(Qt::Vertical), Value(); }},
+        {"setTextDirection", [](IDispatch* x) { return Call(x, u"QProgressBar_setTextDirection", {I4(QProgressBar::BottomToTop)}); },
+         [&] { return twin.setTextDirection(QProgressBar::BottomToTop), Value(); }},
+        {"textDirection", [](IDispatch* x) { return Call(x, u"QProgressBar_textDirection"); }, [&] { return I4(twin.textDirection()); }},
+        {"reset", [](IDispatch* x) { return Call(x, u"QProgressBar_reset"); }, [&] { return twin.reset(), Value(); }},
+        {"value after reset", [](IDispatch* x) { return Call(x, u"QProgressBar_value"); }, [&] { return Int(twin.value()); }},
+    };
+    Compare(Wrap(Create_wrp_QProgressBar, &bar, &manager), rows);
+
+    // The meta-object check reads its argument and changes nothing.
+    QWidget* child = new QWidget(&twin);
+    EXPECT_EQ(Call(Wrap(Create_wrp_QProgressBar, &bar, &manager), u"QProgressBar_qt_check_for_QOBJECT_macro_QProgressBar_",
+                   {objects.Over(&twin)}).member,
+              S_OK);
+    EXPECT_EQ(twin.children().last(), child);
+    EXPECT_EQ(bar.value(), twin.value());
 }
 
 }  // namespace
