@@ -1,12 +1,16 @@
 // Dialogs called as a host calls them. Every modal member runs its dialog's own event loop; a timer of the
 // test finds the dialog, answers it (a button, a value, a rejection) and so ends the call, whose result is
 // then compared with what the timer chose. Static members are called through wrappers over null.
+#include <QColorDialog>
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QTemporaryDir>
 #include <QPushButton>
 
 #include "generated/wrappers_windows.h"
@@ -226,6 +230,78 @@ TEST_F(DialogMembers, DialogsOfTheApplication)
     EXPECT_EQ(Call(p, u"QProgressDialog_value").result, Int(40));
     EXPECT_EQ(Call(p, u"QProgressDialog_cancel").member, S_OK);
     EXPECT_EQ(Call(p, u"QProgressDialog_wasCanceled").result, I4(1));
+}
+
+// The file getters show a dialog of their own, closed here by choosing a file and a filter: the chosen filter
+// lands in the host's string; a box over null takes none and the call behaves alike. The directory getter
+// reads its options from its fourth argument, the file getters from their sixth.
+TEST_F(DialogMembers, FileAndColourDialogsClosedByATimer)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath("notes.txt");
+    QFile touch(file);
+    ASSERT_TRUE(touch.open(QIODevice::WriteOnly));
+    touch.close();
+    const auto options = QFileDialog::Options(QFileDialog::DontUseNativeDialog);
+    auto files = Wrap(Create_wrp_QFileDialog, nullptr, &manager);
+    for (bool withFilter : {true, false}) {
+        QString* filter = nullptr;
+        QStringList offered;
+        ModalCloser closer([&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            offered = dialog->nameFilters();
+            dialog->selectNameFilter("Text (*.txt)");
+            dialog->selectFile(file);
+            QMetaObject::invokeMethod(dialog, "accept");  // protected in QFileDialog, a slot of QDialog
+        });
+        Answer a = Call(files, u"QFileDialog_getOpenFileName",
+                        {objects.Over(nullptr), objects.Of(QString("Open")), objects.Of(folder.path()),
+                         objects.Of(QString("Any (*);;Text (*.txt)")), withFilter ? objects.Of(QString("untouched"), &filter) : objects.Over(nullptr),
+                         objects.Of(options)});
+        EXPECT_TRUE(closer.acted);
+        EXPECT_EQ(a.member, S_OK);
+        ASSERT_NE(Unbox<QString>(a.result), nullptr);
+        EXPECT_EQ(*Unbox<QString>(a.result), file) << withFilter;
+        EXPECT_EQ(offered, (QStringList{"Any (*)", "Text (*.txt)"}));
+        if (withFilter)
+            EXPECT_EQ(*filter, "Text (*.txt)");
+    }
+
+    bool directoriesOnly = false;
+    ModalCloser pickFolder([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        directoriesOnly = dialog->testOption(QFileDialog::ShowDirsOnly);
+        dialog->reject();
+    });
+    Answer folderAnswer = Call(files, u"QFileDialog_getExistingDirectory",
+                               {objects.Over(nullptr), objects.Of(QString("Folder")), objects.Of(folder.path()),
+                                objects.Of(QFileDialog::Options(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly))});
+    EXPECT_TRUE(pickFolder.acted);
+    EXPECT_TRUE(directoriesOnly);
+    EXPECT_EQ(*Unbox<QString>(folderAnswer.result), QString());
+
+    // A file getter whose options do not convert shows nothing and leaves the host's filter string.
+    QString* filter = nullptr;
+    Value kept = objects.Of(QString("kept"), &filter);
+    Answer refused = Call(files, u"QFileDialog_getSaveFileName",
+                          {objects.Over(nullptr), objects.Of(QString("Save")), objects.Of(folder.path()), objects.Of(QString("Any (*)")), kept,
+                           Dispatch(nullptr)});
+    EXPECT_EQ(refused.member, E_INVALIDARG);
+    EXPECT_EQ(*filter, "kept");
+    EXPECT_EQ(refused.result.v.vt, VT_EMPTY);
+
+    auto colours = Wrap(Create_wrp_QColorDialog, nullptr, &manager);
+    EXPECT_EQ(Call(colours, u"QColorDialog_customCount").result, Int(QColorDialog::customCount()));
+    ModalCloser pickColour([](QWidget* w) {
+        auto* dialog = qobject_cast<QColorDialog*>(w);
+        dialog->setCurrentColor(QColor(10, 20, 30));
+        dialog->accept();
+    });
+    Answer colour = Call(colours, u"QColorDialog_getColor", {objects.Of(QColor(Qt::red)), objects.Over(nullptr)});
+    EXPECT_TRUE(pickColour.acted);
+    ASSERT_NE(Unbox<QColor>(colour.result), nullptr);
+    EXPECT_EQ(*Unbox<QColor>(colour.result), QColor(10, 20, 30));
 }
 
 }  // namespace
