@@ -185,7 +185,7 @@ TEST_F(StyleMembers, NullPaintersAndOptionsAreRefused)
         EXPECT_EQ(a.result.v.vt, VT_EMPTY) << c.what;
     }
     EXPECT_TRUE(manager.calls.empty());
-    // The same slider option is accepted: the refusal is of null alone.
+    // A real option passes: only a null one is refused.
     slider.rect = QRect(0, 0, 100, 20);
     slider.maximum = 10;
     EXPECT_EQ(Call(common, u"QCommonStyle_subControlRect",
