@@ -1,7 +1,7 @@
 // What the member tests of widgets, windows, dialogs, layouts, styles and GUI events share: the application
-// they run in (its main(): offscreen, Fusion; include from exactly one source of a program), object arguments
-// made from values that the test keeps alive, the real manager for boxes made by the static factory, and a
-// timer that closes the modal window a member opens.
+// they run in (its main(): offscreen, Fusion; include from exactly one source of a program), its ATL and
+// wrapper modules, object arguments made from values that the test keeps alive, the real manager for boxes
+// made by the static factory, and a timer that closes the modal window a member opens.
 #pragma once
 
 #include <QApplication>
@@ -20,8 +20,10 @@
 #include "wrappers/members/differential.h"
 #include "wrappers/members/dispatch_call.h"
 #include "wrappers/members/member_test_support.h"
+#include "wrappers/wrapper_test_support.h"
 
-// The exposers that the real manager makes register in the module's live-object registry.
+// The exposers that the real manager makes register in the module's live-object registry; it is defined
+// after the program's ATL module (wrapper_test_support.h), which counts the objects it creates.
 inline CWrappersModule g_wrappersModule;
 
 namespace widget_test {
