@@ -145,10 +145,12 @@ class Bodies(Fixture):
         self.assertBody('A_DTOR_A', 'self->W::~W();\n    return S_OK;')
 
     def test_pointer_and_raw_results(self):
-        self.assertBody('A_parent', 'return rkw::BoxPointer(m_pManager, u"QObject", RetPar, self->A::parent());')
+        # A pointer is boxed as the class its name declares (a base class that Qt returns is cast first).
+        self.assertBody('A_parent', 'return rkw::BoxPointerAs<QObject>(m_pManager, u"QObject", RetPar, '
+                                    'self->A::parent());')
         self.assertBody('A_name', 'rkw::StoreRaw(RetPar, self->A::name());')
         self.assertBody('A_takeChild', 'if (HRESULT hr = rkw::ProbeBox(m_pManager, u"A"); FAILED(hr)) return hr;\n'
-                                       '    return rkw::BoxPointer(m_pManager, u"A", RetPar, self->A::takeChild());')
+                                       '    return rkw::BoxPointerAs<A>(m_pManager, u"A", RetPar, self->A::takeChild());')
 
     def test_declared_form_and_enumeration_argument(self):
         self.assertBody('A_flip', 'self->W::flip(rkw::Arg<Qt::Orientation>(Par0));')

@@ -258,7 +258,8 @@ def generated(interface, member, names):
     elif member.result == 'pointer':
         if TAKING.match(op.name or ''):
             lines.append('if (HRESULT hr = rkw::ProbeBox(m_pManager, %s); FAILED(hr)) return hr;' % name)
-        lines.append('return rkw::BoxPointer(m_pManager, %s, RetPar, %s);' % (name, expression))
+        lines.append('return rkw::BoxPointerAs<%s>(m_pManager, %s, RetPar, %s);'
+                     % (cpp_class(member.boxing), name, expression))
     elif member.ret:
         return None
     else:

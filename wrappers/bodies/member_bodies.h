@@ -15,6 +15,7 @@
 #include "bodies/meta_call_event.h"
 #include "bodies/node_positions.h"
 #include "bodies/paint_support.h"
+#include "bodies/pointer_results.h"
 #include "bodies/private_classes.h"
 #include "bodies/qt4_type_numbers.h"
 #include "bodies/sequence_members.h"
