@@ -299,7 +299,8 @@ TEST_F(Invoke, IntegerArgumentsAndResult)
 }
 
 // Integer and boolean arguments for an INT parameter: a value the parameter's range holds arrives as it
-// is (VARIANT_TRUE as -1); one out of range is refused, naming the argument's place in rgvarg.
+// is (VARIANT_TRUE as -1), an unsigned one of the same width keeps its bits as the conversion does; one out
+// of range is refused, naming the argument's place in rgvarg.
 TEST_F(Invoke, IntegerArgumentsOfOtherIntegerTypes)
 {
     struct Case {
@@ -314,7 +315,7 @@ TEST_F(Invoke, IntegerArgumentsOfOtherIntegerTypes)
         {VT_I2, -32768, S_OK, -32768},            {VT_UI2, 65535, S_OK, 65535},
         {VT_UI4, 0x7FFFFFFF, S_OK, 0x7FFFFFFF},   {VT_UINT, 7, S_OK, 7},
         {VT_I8, INT32_MIN, S_OK, INT32_MIN},      {VT_UI8, 12, S_OK, 12},
-        {VT_UI4, 0x80000000, DISP_E_TYPEMISMATCH, 0},
+        {VT_UI4, 0x80000000, S_OK, INT32_MIN},
         {VT_I8, INT64_C(0x100000000), DISP_E_TYPEMISMATCH, 0},
         {VT_UI8, -1, DISP_E_TYPEMISMATCH, 0},
     };
