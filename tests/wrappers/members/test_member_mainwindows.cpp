@@ -206,7 +206,12 @@ TEST_F(WindowMembers, MenusRunByAMemberAndClosedByATimer)
         EXPECT_EQ(manager.calls.back().object, nullptr);
     }
     {
-        ModalCloser choose([open](QWidget*) { open->trigger(); }, popup);
+        // Return on the active entry chooses it as a person would: the menu closes and exec answers it.
+        ModalCloser choose([open](QWidget* shown) {
+            qobject_cast<QMenu*>(shown)->setActiveAction(open);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(shown, &press);
+        }, popup);
         EXPECT_EQ(Call(m, u"QMenu_exec_2", {objects.Of(QPoint(20, 20)), objects.Over(nullptr)}).member, S_OK);
         EXPECT_TRUE(choose.acted);
         EXPECT_EQ(manager.calls.back().object, open);

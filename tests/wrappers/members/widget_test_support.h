@@ -92,7 +92,7 @@ inline HRESULT LookUp(IDispatch* box, const char16_t* name)
 
 // Runs `act` on the modal window that a member opens (the active modal widget, or what `find` names, such as
 // the active pop-up menu), looked for on a timer of the GUI thread while the member's event loop runs. The
-// timer stops once it acted; the test checks `acted` afterwards. A member that never opens a window leaves
+// timer stops once it acted and the window is gone; the test checks `acted` afterwards. A member that never opens a window leaves
 // the timer to its owner's destruction.
 class ModalCloser {
 public:
@@ -100,10 +100,14 @@ public:
                          std::function<QWidget*()> find = [] { return QApplication::activeModalWidget(); })
     {
         QObject::connect(&timer_, &QTimer::timeout, [this, act, find] {
+            // Acts again while the window stays up: a dialog may refuse the first accept while its
+            // file model is still loading, and a blocked test would wait for ever.
             QWidget* modal = find();
-            if (!modal || !modal->isVisible())
+            if (!modal || !modal->isVisible()) {
+                if (acted)
+                    timer_.stop();
                 return;
-            timer_.stop();
+            }
             acted = true;
             act(modal);
         });
