@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -103,12 +104,14 @@ public:
             // Acts again while the window stays up: a dialog may refuse the first accept while its
             // file model is still loading, and a blocked test would wait for ever.
             QWidget* modal = find();
-            if (!modal || !modal->isVisible()) {
-                if (acted)
-                    timer_.stop();
+            if (acted && modal != actedOn_) {
+                timer_.stop();  // the window it acted on is gone: a later one belongs to another closer
                 return;
             }
+            if (!modal || !modal->isVisible())
+                return;
             acted = true;
+            actedOn_ = modal;
             act(modal);
         });
         timer_.start(10);
@@ -117,6 +120,7 @@ public:
 
 private:
     QTimer timer_;
+    QPointer<QWidget> actedOn_;
 };
 
 }  // namespace widget_test
