@@ -13,6 +13,7 @@
 #include "atl/atlbase.h"
 #include "atl/atlcom.h"
 #include "boxing/staticwrappersmanager.h"
+#include "frame/wrappersmanager.h"
 #include "frame/wrappersinterfaces.h"
 
 // A box of the test's own: lives on the test's stack (or in the manager), never deleted by Release.
@@ -184,4 +185,12 @@ ATL::CComPtr<I> MakeWrapper(HRESULT (*create)(void*, CStaticWrappersManager*, ID
     if (dispatch)
         dispatch->QueryInterface(__uuidof(I), reinterpret_cast<void**>(&typed));
     return typed;
+}
+
+// A new static wrappers manager as the host makes one; the test keeps it alive while it calls its boxes.
+inline ATL::CComPtr<IWrappersManager> StaticManager()
+{
+    ATL::CComObject<CrkQtStaticWrappersManager>* created = nullptr;
+    EXPECT_EQ(ATL::CComObject<CrkQtStaticWrappersManager>::CreateInstance(&created), S_OK);
+    return ATL::CComPtr<IWrappersManager>(created);
 }

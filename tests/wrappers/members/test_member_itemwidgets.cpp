@@ -30,13 +30,6 @@ namespace {
 using namespace dispatch_call;
 using namespace differential;
 
-ATL::CComPtr<IWrappersManager> StaticManager()
-{
-    ATL::CComObject<CrkQtStaticWrappersManager>* created = nullptr;
-    EXPECT_EQ(ATL::CComObject<CrkQtStaticWrappersManager>::CreateInstance(&created), S_OK);
-    return ATL::CComPtr<IWrappersManager>(created);
-}
-
 template <class W>
 void Show(W& widget)
 {

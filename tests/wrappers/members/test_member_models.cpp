@@ -31,13 +31,6 @@ namespace {
 using namespace dispatch_call;
 using namespace differential;
 
-ATL::CComPtr<IWrappersManager> StaticManager()
-{
-    ATL::CComObject<CrkQtStaticWrappersManager>* created = nullptr;
-    EXPECT_EQ(ATL::CComObject<CrkQtStaticWrappersManager>::CreateInstance(&created), S_OK);
-    return ATL::CComPtr<IWrappersManager>(created);
-}
-
 // Five rows of three columns: "e0" ... "a4" in the first column, so that sorting reverses them.
 void Fill(QStandardItemModel& model)
 {

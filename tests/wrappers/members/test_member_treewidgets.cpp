@@ -29,13 +29,6 @@ namespace {
 using namespace dispatch_call;
 using namespace differential;
 
-ATL::CComPtr<IWrappersManager> StaticManager()
-{
-    ATL::CComObject<CrkQtStaticWrappersManager>* created = nullptr;
-    EXPECT_EQ(ATL::CComObject<CrkQtStaticWrappersManager>::CreateInstance(&created), S_OK);
-    return ATL::CComPtr<IWrappersManager>(created);
-}
-
 // Three top-level items "c", "a", "b" of two columns; "c" has the children "c1" and "c2".
 void Fill(QTreeWidget& tree)
 {
