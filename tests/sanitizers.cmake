@@ -56,7 +56,10 @@ set_property(CACHE RK_SANITIZE PROPERTY STRINGS "" thread address)
 if(RK_SANITIZE STREQUAL "thread")
   set(rk_sanitize_flags -fsanitize=thread -O0 -g1)
 elseif(RK_SANITIZE STREQUAL "address")
-  set(rk_sanitize_flags -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -O0 -g1)
+  # The vptr check needs the type information of every class it casts through, and Qt does not export it
+  # for its private classes (QThreadPrivate and the like), which the core wrapper bodies reach.
+  set(rk_sanitize_flags -fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=all
+                        -fno-omit-frame-pointer -O0 -g1)
 elseif(NOT RK_SANITIZE STREQUAL "")
   message(FATAL_ERROR "RK_SANITIZE must be thread or address, not '${RK_SANITIZE}'")
 endif()
