@@ -23,7 +23,7 @@ CORE = """interface 1 Iwrp_A {00000000-0000-0000-0000-0000000000A1}
 0x0D001004 A_operator_PLUS_ASSIGMENT (DISPATCH) -> DISPATCH copy "A" | `A::operator+=`(const A&) (inline)
 0x0D001005 A_DTOR_A () dtor | `A::~A`()
 0x0D001006 A_parent () -> DISPATCH pointer "QObject" | `A::parent`()
-0x0D001007 A_noted () -> INT value | `A::noted`() (note 2)
+0x0D001007 A_described () -> INT value | `A::described`() (cached by the caller)
 0x0D001008 A_name () -> UI1* raw | `A::name`()
 0x0D001009 A_takeChild () -> DISPATCH pointer "A" | `A::takeChild`()
 0x0D00100A A_flip (I4) | `void flip(Qt::Orientation)`
@@ -79,7 +79,7 @@ class Parse(Fixture):
         self.assertIsNone(native_ops.parse('`QDate::isNull`() const: 1 when the Julian day number is 0'))
 
     def test_rows_that_do_not_determine_their_body(self):
-        for text in ('`QChar::setCell`(uchar cell) (2)', '`QDate::operator!=`(const QDate&) const; see Algorithms',
+        for text in ('`QChar::setCell`(uchar cell) (kept by hand)', '`QDate::operator!=`(const QDate&) const; compares the fields in turn',
                      '`QString::push_back`(QChar ch), by `QString::append`(QChar)', 'assignment from another thing',
                      '`QWidget::setX`(int x = 0)', None):
             with self.subTest(text):
@@ -93,7 +93,7 @@ class Parse(Fixture):
             with self.subTest(text):
                 op = native_ops.parse(text)
                 self.assertEqual((op.name, op.required), (name, required))
-        self.assertIsNone(native_ops.parse('`A::put`(B* b); Par0 must name an object (note 2)'))
+        self.assertIsNone(native_ops.parse('`A::put`(B* b); Par0 must name an object (cached by the caller)'))
 
     def test_phrases(self):
         self.assertEqual(native_ops.parse('AND with Enum').symbol, '&')
@@ -170,7 +170,7 @@ class Bodies(Fixture):
         self.assertNotIn('m_pInstance', text)
 
     def test_a_row_with_a_note_has_no_generated_body(self):
-        self.assertIsNone(body(self.lib, 'A_noted'))
+        self.assertIsNone(body(self.lib, 'A_described'))
 
 
 # Rows whose arguments the body refuses or translates before Qt sees them.
@@ -224,21 +224,21 @@ class Records(Fixture):
         data = self.write_records('# comment\nunavailable A_get: gone here\nrefused A_use: would lose data\n'
                                   'pending-class QList_int_: not yet\n',
                                   {'a.cpp': '// RKW_MEMBER(A_get) in a comment is no record\n'
-                                            '#include "generated/bodies_core.h"\n\nRKW_MEMBER(A_noted)\n{\n'
+                                            '#include "generated/bodies_core.h"\n\nRKW_MEMBER(A_described)\n{\n'
                                             '    *RetPar = 7;\n    return S_OK;\n}\n'})
         lib = load.load(data, data)
-        for name in ('A_noted', 'A_get', 'A_use', 'QList_int__at'):
+        for name in ('A_described', 'A_get', 'A_use', 'QList_int__at'):
             self.assertIsNone(body(lib, name), name)
         options = Namespace(batches=1, record=[])
         batch = emit_batches.files(lib, options)['wrappers_core_0.cpp']
-        self.assertNotIn('A_noted', batch)  # defined by the hand-written source
+        self.assertNotIn('A_described', batch)  # defined by the hand-written source
         self.assertIn('HRESULT wrp_A::A_get(INT*) { return E_NOTIMPL; }', batch)
-        self.assertIn('    HRESULT STDMETHODCALLTYPE A_noted(INT* RetPar) override;\n', emit_classes.render(lib, 'core'))
-        self.assertIn('private:\n    HRESULT Body_A_noted(INT* RetPar);\n};', emit_classes.render(lib, 'core'))
-        self.assertIn('#define RKW_MEMBER_A_noted \\\n'
-                      '    HRESULT wrp_A::A_noted(INT* RetPar) \\\n'
-                      '    { RKW_TRY return Body_A_noted(RetPar); RKW_CATCH } \\\n'
-                      '    HRESULT wrp_A::Body_A_noted([[maybe_unused]] INT* RetPar)\n',
+        self.assertIn('    HRESULT STDMETHODCALLTYPE A_described(INT* RetPar) override;\n', emit_classes.render(lib, 'core'))
+        self.assertIn('private:\n    HRESULT Body_A_described(INT* RetPar);\n};', emit_classes.render(lib, 'core'))
+        self.assertIn('#define RKW_MEMBER_A_described \\\n'
+                      '    HRESULT wrp_A::A_described(INT* RetPar) \\\n'
+                      '    { RKW_TRY return Body_A_described(RetPar); RKW_CATCH } \\\n'
+                      '    HRESULT wrp_A::Body_A_described([[maybe_unused]] INT* RetPar)\n',
                       emit_written.render(lib, 'core'))
         self.assertTrue(emit_unavailable.render(lib).endswith('\nA_get: gone here\n'))
         out = io.StringIO()

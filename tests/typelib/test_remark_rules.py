@@ -34,7 +34,7 @@ class Clauses(Fixture):
         for remark in accepted:
             with self.subTest(remark):
                 self.assertTrue(remark_rules.accepted(remark, own))
-        rejected = ('; see Algorithms', ARRAY + ' (note 4)', ARRAY.replace('E_POINTER', 'a failure'),
+        rejected = ('; compares the fields in turn', ARRAY + ' (unless empty)', ARRAY.replace('E_POINTER', 'a failure'),
                     '; builds `QRect`(x, y, w, h)' + RECT + '; and more', ': `QFont::setWeight`(75 when Par0 is set)')
         for remark in rejected:
             with self.subTest(remark):

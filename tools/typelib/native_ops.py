@@ -18,8 +18,8 @@ A remark is accepted only when it adds nothing to the operation (ACCEPTED_REMARK
 static or inline, that it detaches, which alias it has, or what Qt's own inline function does with the
 arguments (builds a point or rectangle from them, converts a point, negates the equality, reads a field).
 A remark may also be a sequence of the clauses that remark_rules.py reads (restated behaviour of the named
-Qt function, and checks made before calling it). A numbered note, "see ...", or any other description of
-the computation leaves the row to a hand-written body.
+Qt function, and checks made before calling it). Any other description of the computation leaves the row
+to a hand-written body.
 
 Any of these forms may end in "; Par<n> must name an object" (or "; Par<n> and Par<m> must name objects"):
 Qt dereferences those pointer parameters without a test, so the body refuses a missing object as it
