@@ -172,5 +172,14 @@ HRESULT ConstructIterator(void* instance, IDispatch* argument)
     ::new (instance) I(*static_cast<const I*>(other));
     return args.Last();
 }
+// The same on a node the host gives as a raw address (Qt's own constructor takes the node pointer unchecked).
+template <class I>
+HRESULT ConstructIteratorOnNode(void* instance, void* node)
+{
+    if (!instance)
+        return E_POINTER;
+    ::new (instance) I(node);
+    return S_OK;
+}
 
 }  // namespace rkw

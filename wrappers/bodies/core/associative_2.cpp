@@ -127,11 +127,7 @@ RKW_MEMBER(QHash_int_QHashDummyValue__const_iterator_const_iterator)
 
 RKW_MEMBER(QHash_int_QHashDummyValue__const_iterator_const_iterator_2)
 {
-    using W = QHash<int,QHashDummyValue>::const_iterator;
-    W* self = static_cast<W*>(m_pInstance);
-    if (!self) return E_POINTER;
-    ::new (static_cast<void*>(self)) W(Par0);
-    return S_OK;
+    return rkw::ConstructIteratorOnNode<QHash<int,QHashDummyValue>::const_iterator>(m_pInstance, Par0);
 }
 
 RKW_MEMBER(QHash_int_QHashDummyValue__const_iterator_key)
@@ -163,11 +159,7 @@ RKW_MEMBER(QHash_int_QHashDummyValue__const_iterator_operator_MINUS_MINUS)
 
 RKW_MEMBER(QHash_int_QHashDummyValue__iterator_iterator)
 {
-    using W = QHash<int,QHashDummyValue>::iterator;
-    W* self = static_cast<W*>(m_pInstance);
-    if (!self) return E_POINTER;
-    ::new (static_cast<void*>(self)) W(Par0);
-    return S_OK;
+    return rkw::ConstructIteratorOnNode<QHash<int,QHashDummyValue>::iterator>(m_pInstance, Par0);
 }
 
 RKW_MEMBER(QMap_QString_QVariant__const_iterator_operator_ASTERIX)
@@ -214,47 +206,27 @@ RKW_MEMBER(QMap_QString_QVariant__const_iterator_value)
 
 RKW_MEMBER(QHash_QObject___int__iterator_iterator)
 {
-    using W = QHash<QObject *,int>::iterator;
-    W* self = static_cast<W*>(m_pInstance);
-    if (!self) return E_POINTER;
-    ::new (static_cast<void*>(self)) W(Par0);
-    return S_OK;
+    return rkw::ConstructIteratorOnNode<QHash<QObject *,int>::iterator>(m_pInstance, Par0);
 }
 
 RKW_MEMBER(QHash_QObject___QString__iterator_iterator)
 {
-    using W = QHash<QObject *,QString>::iterator;
-    W* self = static_cast<W*>(m_pInstance);
-    if (!self) return E_POINTER;
-    ::new (static_cast<void*>(self)) W(Par0);
-    return S_OK;
+    return rkw::ConstructIteratorOnNode<QHash<QObject *,QString>::iterator>(m_pInstance, Par0);
 }
 
 RKW_MEMBER(QHash_QObject___QWidget____iterator_iterator)
 {
-    using W = QHash<QObject *,QWidget *>::iterator;
-    W* self = static_cast<W*>(m_pInstance);
-    if (!self) return E_POINTER;
-    ::new (static_cast<void*>(self)) W(Par0);
-    return S_OK;
+    return rkw::ConstructIteratorOnNode<QHash<QObject *,QWidget *>::iterator>(m_pInstance, Par0);
 }
 
 RKW_MEMBER(QHash_QObject___QObject____iterator_iterator)
 {
-    using W = QHash<QObject *,QObject *>::iterator;
-    W* self = static_cast<W*>(m_pInstance);
-    if (!self) return E_POINTER;
-    ::new (static_cast<void*>(self)) W(Par0);
-    return S_OK;
+    return rkw::ConstructIteratorOnNode<QHash<QObject *,QObject *>::iterator>(m_pInstance, Par0);
 }
 
 RKW_MEMBER(QHash_QObject___int__const_iterator_const_iterator)
 {
-    using W = QHash<QObject *,int>::const_iterator;
-    W* self = static_cast<W*>(m_pInstance);
-    if (!self) return E_POINTER;
-    ::new (static_cast<void*>(self)) W(Par0);
-    return S_OK;
+    return rkw::ConstructIteratorOnNode<QHash<QObject *,int>::const_iterator>(m_pInstance, Par0);
 }
 
 RKW_MEMBER(QHash_QObject___int__const_iterator_operator_NOTEQUAL)
@@ -280,11 +252,7 @@ RKW_MEMBER(QHash_QObject___int__const_iterator_value)
 
 RKW_MEMBER(QHash_QObject___QString__const_iterator_const_iterator)
 {
-    using W = QHash<QObject *,QString>::const_iterator;
-    W* self = static_cast<W*>(m_pInstance);
-    if (!self) return E_POINTER;
-    ::new (static_cast<void*>(self)) W(Par0);
-    return S_OK;
+    return rkw::ConstructIteratorOnNode<QHash<QObject *,QString>::const_iterator>(m_pInstance, Par0);
 }
 
 RKW_MEMBER(QHash_QObject___QString__const_iterator_operator_NOTEQUAL)
@@ -309,11 +277,7 @@ RKW_MEMBER(QHash_QObject___QString__const_iterator_value)
 
 RKW_MEMBER(QHash_QObject___QWidget____const_iterator_const_iterator)
 {
-    using W = QHash<QObject *,QWidget *>::const_iterator;
-    W* self = static_cast<W*>(m_pInstance);
-    if (!self) return E_POINTER;
-    ::new (static_cast<void*>(self)) W(Par0);
-    return S_OK;
+    return rkw::ConstructIteratorOnNode<QHash<QObject *,QWidget *>::const_iterator>(m_pInstance, Par0);
 }
 
 RKW_MEMBER(QHash_QObject___QWidget____const_iterator_operator_NOTEQUAL)
@@ -338,11 +302,7 @@ RKW_MEMBER(QHash_QObject___QWidget____const_iterator_value)
 
 RKW_MEMBER(QHash_QObject___QObject____const_iterator_const_iterator)
 {
-    using W = QHash<QObject *,QObject *>::const_iterator;
-    W* self = static_cast<W*>(m_pInstance);
-    if (!self) return E_POINTER;
-    ::new (static_cast<void*>(self)) W(Par0);
-    return S_OK;
+    return rkw::ConstructIteratorOnNode<QHash<QObject *,QObject *>::const_iterator>(m_pInstance, Par0);
 }
 
 RKW_MEMBER(QHash_QObject___QObject____const_iterator_operator_NOTEQUAL)
@@ -359,11 +319,7 @@ RKW_MEMBER(QHash_QObject___QObject____const_iterator_operator_PLUS_PLUS)
 
 RKW_MEMBER(QHash_QObject_const___int__iterator_iterator)
 {
-    using W = QHash<QObject const *,int>::iterator;
-    W* self = static_cast<W*>(m_pInstance);
-    if (!self) return E_POINTER;
-    ::new (static_cast<void*>(self)) W(Par0);
-    return S_OK;
+    return rkw::ConstructIteratorOnNode<QHash<QObject const *,int>::iterator>(m_pInstance, Par0);
 }
 
 RKW_MEMBER(QHash_QObject_const___int__iterator_operator_NOTEQUAL)
@@ -395,11 +351,7 @@ RKW_MEMBER(QHash_QObject_const___int__iterator_value)
 
 RKW_MEMBER(QHash_QObject_const___int__const_iterator_const_iterator)
 {
-    using W = QHash<QObject const *,int>::const_iterator;
-    W* self = static_cast<W*>(m_pInstance);
-    if (!self) return E_POINTER;
-    ::new (static_cast<void*>(self)) W(Par0);
-    return S_OK;
+    return rkw::ConstructIteratorOnNode<QHash<QObject const *,int>::const_iterator>(m_pInstance, Par0);
 }
 
 RKW_MEMBER(QHash_QObject_const___int__const_iterator_operator_NOTEQUAL)

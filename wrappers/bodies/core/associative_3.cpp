@@ -54,11 +54,7 @@ RKW_MEMBER(QHash_QObject___QHashDummyValue__const_iterator_const_iterator)
 
 RKW_MEMBER(QHash_QObject___QHashDummyValue__const_iterator_const_iterator_2)
 {
-    using W = QHash<QObject *,QHashDummyValue>::const_iterator;
-    W* self = static_cast<W*>(m_pInstance);
-    if (!self) return E_POINTER;
-    ::new (static_cast<void*>(self)) W(Par0);
-    return S_OK;
+    return rkw::ConstructIteratorOnNode<QHash<QObject *,QHashDummyValue>::const_iterator>(m_pInstance, Par0);
 }
 
 RKW_MEMBER(QHash_QObject___QHashDummyValue__const_iterator_operator_NOTEQUAL)
@@ -75,11 +71,7 @@ RKW_MEMBER(QHash_QObject___QHashDummyValue__const_iterator_operator_PLUS_PLUS)
 
 RKW_MEMBER(QHash_QObject___QHashDummyValue__iterator_iterator)
 {
-    using W = QHash<QObject *,QHashDummyValue>::iterator;
-    W* self = static_cast<W*>(m_pInstance);
-    if (!self) return E_POINTER;
-    ::new (static_cast<void*>(self)) W(Par0);
-    return S_OK;
+    return rkw::ConstructIteratorOnNode<QHash<QObject *,QHashDummyValue>::iterator>(m_pInstance, Par0);
 }
 
 RKW_MEMBER(QMap_int_QVariant__const_iterator_key)
@@ -119,11 +111,7 @@ RKW_MEMBER(QMap_int_QVariant__const_iterator_value)
 
 RKW_MEMBER(QHash_QString_void____iterator_iterator)
 {
-    using W = QHash<QString,void *>::iterator;
-    W* self = static_cast<W*>(m_pInstance);
-    if (!self) return E_POINTER;
-    ::new (static_cast<void*>(self)) W(Par0);
-    return S_OK;
+    return rkw::ConstructIteratorOnNode<QHash<QString,void *>::iterator>(m_pInstance, Par0);
 }
 
 RKW_MEMBER(QMap_QString_QMap_QString_QVariant____const_iterator_const_iterator)
@@ -185,11 +173,7 @@ RKW_MEMBER(QMap_QString_QString__const_iterator_operator_PLUS_PLUS)
 
 RKW_MEMBER(QHash_int_QString__iterator_iterator)
 {
-    using W = QHash<int,QString>::iterator;
-    W* self = static_cast<W*>(m_pInstance);
-    if (!self) return E_POINTER;
-    ::new (static_cast<void*>(self)) W(Par0);
-    return S_OK;
+    return rkw::ConstructIteratorOnNode<QHash<int,QString>::iterator>(m_pInstance, Par0);
 }
 
 RKW_MEMBER(QSet_QString__const_iterator_const_iterator)
@@ -218,20 +202,12 @@ RKW_MEMBER(QHash_QString_QHashDummyValue__const_iterator_const_iterator)
 
 RKW_MEMBER(QHash_QString_QHashDummyValue__iterator_iterator)
 {
-    using W = QHash<QString,QHashDummyValue>::iterator;
-    W* self = static_cast<W*>(m_pInstance);
-    if (!self) return E_POINTER;
-    ::new (static_cast<void*>(self)) W(Par0);
-    return S_OK;
+    return rkw::ConstructIteratorOnNode<QHash<QString,QHashDummyValue>::iterator>(m_pInstance, Par0);
 }
 
 RKW_MEMBER(QHash_void___QByteArray__iterator_iterator)
 {
-    using W = QHash<void *,QByteArray>::iterator;
-    W* self = static_cast<W*>(m_pInstance);
-    if (!self) return E_POINTER;
-    ::new (static_cast<void*>(self)) W(Par0);
-    return S_OK;
+    return rkw::ConstructIteratorOnNode<QHash<void *,QByteArray>::iterator>(m_pInstance, Par0);
 }
 
 RKW_MEMBER(QMap_int_int__iterator_key)
@@ -350,20 +326,12 @@ RKW_MEMBER(QHash_int___QHashDummyValue__const_iterator_const_iterator)
 
 RKW_MEMBER(QHash_int___QHashDummyValue__iterator_iterator)
 {
-    using W = QHash<int *,QHashDummyValue>::iterator;
-    W* self = static_cast<W*>(m_pInstance);
-    if (!self) return E_POINTER;
-    ::new (static_cast<void*>(self)) W(Par0);
-    return S_OK;
+    return rkw::ConstructIteratorOnNode<QHash<int *,QHashDummyValue>::iterator>(m_pInstance, Par0);
 }
 
 RKW_MEMBER(QHash_int_void____iterator_iterator)
 {
-    using W = QHash<int,void *>::iterator;
-    W* self = static_cast<W*>(m_pInstance);
-    if (!self) return E_POINTER;
-    ::new (static_cast<void*>(self)) W(Par0);
-    return S_OK;
+    return rkw::ConstructIteratorOnNode<QHash<int,void *>::iterator>(m_pInstance, Par0);
 }
 
 RKW_MEMBER(QHash_int_void____iterator_key)
@@ -398,9 +366,5 @@ RKW_MEMBER(QHash_int_void____iterator_value)
 
 RKW_MEMBER(QHash_int_void____cdecl___void_____iterator_iterator)
 {
-    using W = QHash<int,void (*)(void *)>::iterator;
-    W* self = static_cast<W*>(m_pInstance);
-    if (!self) return E_POINTER;
-    ::new (static_cast<void*>(self)) W(Par0);
-    return S_OK;
+    return rkw::ConstructIteratorOnNode<QHash<int,void (*)(void *)>::iterator>(m_pInstance, Par0);
 }
