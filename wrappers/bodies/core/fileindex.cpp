@@ -1,38 +1,30 @@
 // File information, resources and model indexes: the members of the core family whose bodies are written by hand.
 #include "generated/bodies_core.h"
 
+namespace {
+
+// Inequality as the negation of the one equality Qt exports for the type.
+struct NotEqualThroughEqual {
+    template <class T>
+    bool operator()(const T& left, const T& right) const { return !(left == right); }
+};
+
+}  // namespace
+
 // Qt exports one comparison of file information; both members of each pair call it.
 RKW_MEMBER(QFileInfo_operator_EQUAL_2)
 {
-    QFileInfo* self = static_cast<QFileInfo*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::ObjectArgs<1> args;
-    void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
-    rkw::StoreValue(RetPar, *self == *static_cast<QFileInfo*>(a0));
-    return args.Last();
+    return rkw::CompareWithArgument<QFileInfo>(m_pInstance, Par0, RetPar, std::equal_to<>());
 }
 
 RKW_MEMBER(QFileInfo_operator_NOTEQUAL)
 {
-    QFileInfo* self = static_cast<QFileInfo*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::ObjectArgs<1> args;
-    void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
-    rkw::StoreValue(RetPar, !(*self == *static_cast<QFileInfo*>(a0)));
-    return args.Last();
+    return rkw::CompareWithArgument<QFileInfo>(m_pInstance, Par0, RetPar, NotEqualThroughEqual());
 }
 
 RKW_MEMBER(QFileInfo_operator_NOTEQUAL_2)
 {
-    QFileInfo* self = static_cast<QFileInfo*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::ObjectArgs<1> args;
-    void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
-    rkw::StoreValue(RetPar, !(*self == *static_cast<QFileInfo*>(a0)));
-    return args.Last();
+    return rkw::CompareWithArgument<QFileInfo>(m_pInstance, Par0, RetPar, NotEqualThroughEqual());
 }
 
 RKW_MEMBER(QFileInfo_isAbsolute)
@@ -88,36 +80,18 @@ RKW_MEMBER(QModelIndex_isValid)
 
 RKW_MEMBER(QModelIndex_operator_EQUAL)
 {
-    QModelIndex* self = static_cast<QModelIndex*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::ObjectArgs<1> args;
-    void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
-    rkw::StoreValue(RetPar, *self == *static_cast<QModelIndex*>(a0));
-    return args.Last();
+    return rkw::CompareWithArgument<QModelIndex>(m_pInstance, Par0, RetPar, std::equal_to<>());
 }
 
 RKW_MEMBER(QModelIndex_operator_NOTEQUAL)
 {
-    QModelIndex* self = static_cast<QModelIndex*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::ObjectArgs<1> args;
-    void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
-    rkw::StoreValue(RetPar, *self != *static_cast<QModelIndex*>(a0));
-    return args.Last();
+    return rkw::CompareWithArgument<QModelIndex>(m_pInstance, Par0, RetPar, std::not_equal_to<>());
 }
 
 // Row, then column, then internal pointer, then model: Qt's inline order, with unsigned pointer comparisons.
 RKW_MEMBER(QModelIndex_operator_LESS)
 {
-    QModelIndex* self = static_cast<QModelIndex*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::ObjectArgs<1> args;
-    void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
-    rkw::StoreValue(RetPar, *self < *static_cast<QModelIndex*>(a0));
-    return args.Last();
+    return rkw::CompareWithArgument<QModelIndex>(m_pInstance, Par0, RetPar, std::less<>());
 }
 
 // Qt 4's destructor cleared the internal pointer and the model and kept row and column; Qt 5's does nothing.
@@ -159,11 +133,5 @@ RKW_MEMBER(QPersistentModelIndex_operator_QModelIndex_const__AND)
 
 RKW_MEMBER(QPersistentModelIndex_operator_NOTEQUAL_2)
 {
-    QPersistentModelIndex* self = static_cast<QPersistentModelIndex*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::ObjectArgs<1> args;
-    void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
-    rkw::StoreValue(RetPar, !(*self == *static_cast<QPersistentModelIndex*>(a0)));
-    return args.Last();
+    return rkw::CompareWithArgument<QPersistentModelIndex>(m_pInstance, Par0, RetPar, NotEqualThroughEqual());
 }
