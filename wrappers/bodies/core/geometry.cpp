@@ -243,52 +243,42 @@ RKW_MEMBER(QRectF_contains_3)
 }
 
 // The wrapped rectangle becomes the intersection or the bounding rectangle of the two; a copy of it is boxed.
-RKW_MEMBER(QRect_operator_AND_ASSIGMENT)
+namespace {
+
+template <class R, class F>
+HRESULT CombineAndBox(void* instance, CStaticWrappersManager* manager, const char16_t* name, IDispatch* argument,
+                      IDispatch** result, F combine)
 {
-    QRect* self = static_cast<QRect*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    R* self = static_cast<R*>(instance);
+    if (!self || !result) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* other = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &other); FAILED(hr)) return hr;
-    return rkw::BoxCopy<QRect>(m_pManager, u"QRect", RetPar, [&]() -> decltype(auto) {
-        return *self = *self & *static_cast<QRect*>(other);
+    if (HRESULT hr = args.Get(argument, false, &other); FAILED(hr)) return hr;
+    return rkw::BoxCopy<R>(manager, name, result, [&]() -> decltype(auto) {
+        return *self = combine(*self, *static_cast<R*>(other));
     });
+}
+
+}  // namespace
+
+RKW_MEMBER(QRect_operator_AND_ASSIGMENT)
+{
+    return CombineAndBox<QRect>(m_pInstance, m_pManager, u"QRect", Par0, RetPar, std::bit_and<>());
 }
 
 RKW_MEMBER(QRect_operator_OR_ASSIGMENT)
 {
-    QRect* self = static_cast<QRect*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::ObjectArgs<1> args;
-    void* other = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &other); FAILED(hr)) return hr;
-    return rkw::BoxCopy<QRect>(m_pManager, u"QRect", RetPar, [&]() -> decltype(auto) {
-        return *self = *self | *static_cast<QRect*>(other);
-    });
+    return CombineAndBox<QRect>(m_pInstance, m_pManager, u"QRect", Par0, RetPar, std::bit_or<>());
 }
 
 RKW_MEMBER(QRectF_operator_AND_ASSIGMENT)
 {
-    QRectF* self = static_cast<QRectF*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::ObjectArgs<1> args;
-    void* other = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &other); FAILED(hr)) return hr;
-    return rkw::BoxCopy<QRectF>(m_pManager, u"QRectF", RetPar, [&]() -> decltype(auto) {
-        return *self = *self & *static_cast<QRectF*>(other);
-    });
+    return CombineAndBox<QRectF>(m_pInstance, m_pManager, u"QRectF", Par0, RetPar, std::bit_and<>());
 }
 
 RKW_MEMBER(QRectF_operator_OR_ASSIGMENT)
 {
-    QRectF* self = static_cast<QRectF*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::ObjectArgs<1> args;
-    void* other = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &other); FAILED(hr)) return hr;
-    return rkw::BoxCopy<QRectF>(m_pManager, u"QRectF", RetPar, [&]() -> decltype(auto) {
-        return *self = *self | *static_cast<QRectF*>(other);
-    });
+    return CombineAndBox<QRectF>(m_pInstance, m_pManager, u"QRectF", Par0, RetPar, std::bit_or<>());
 }
 
 // Qt writes through all four pointers without a test: a missing one is refused before anything is written.
