@@ -49,22 +49,10 @@ namespace {
 constexpr char kText[] = "the line edit's text";
 
 // The host's box of a string value: it owns the QString the proxy handed over, as a host's box does.
-class StringBox : public CHostObject<IDispatch, IrkInstanceProxy> {
+class StringBox : public FakeValueBox {
 public:
-    explicit StringBox(QString* value) : m_value(value) {}
+    explicit StringBox(QString* value) : FakeValueBox(value), m_value(value) {}
     ~StringBox() override { delete m_value; }
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return E_NOTIMPL;
-    }
-    HRESULT GetInstance(void** instance) override
-    {
-        *instance = m_value;
-        return S_OK;
-    }
 
 private:
     QString* m_value;
