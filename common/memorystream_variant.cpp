@@ -88,6 +88,15 @@ HRESULT ArrayBounds(SAFEARRAY* array, std::vector<LONG>& lower, std::vector<LONG
     return S_OK;
 }
 
+// The size of an array's data block, whose bounds ArrayBounds read.
+ULONGLONG DataBytes(SAFEARRAY* array, const std::vector<LONG>& lower, const std::vector<LONG>& upper)
+{
+    ULONGLONG bytes = SafeArrayGetElemsize(array);
+    for (size_t d = 0; d < lower.size(); ++d)
+        bytes *= ULONGLONG(LONGLONG(upper[d]) - lower[d] + 1);
+    return bytes;
+}
+
 ULONGLONG ElementCount(const std::vector<SAFEARRAYBOUND>& bounds)
 {
     ULONGLONG count = 1;
@@ -228,9 +237,7 @@ HRESULT MemoryStreamBase::ReadElements(SAFEARRAY* array, VARTYPE elementType)
     if (FAILED(hr))
         return hr;
     if (elementType != VT_VARIANT && elementType != VT_BSTR) {
-        ULONGLONG bytes = SafeArrayGetElemsize(array);
-        for (size_t d = 0; d < lower.size(); ++d)
-            bytes *= ULONGLONG(LONGLONG(upper[d]) - lower[d] + 1);
+        const ULONGLONG bytes = DataBytes(array, lower, upper);
         hr = SafeArrayLock(array);
         if (FAILED(hr))
             return hr;
@@ -299,9 +306,7 @@ HRESULT MemoryStreamBase::WriteElements(SAFEARRAY* array, VARTYPE elementType)
     if (elementType != VT_VARIANT && elementType != VT_BSTR) {
         // The data as it lies in memory: one block of the last dimension's elements per index tuple of
         // the others, which together are the whole data block.
-        ULONGLONG bytes = SafeArrayGetElemsize(array);
-        for (size_t d = 0; d < lower.size(); ++d)
-            bytes *= ULONGLONG(LONGLONG(upper[d]) - lower[d] + 1);
+        const ULONGLONG bytes = DataBytes(array, lower, upper);
         if (bytes > 0xFFFFFFFFull)
             return STG_E_MEDIUMFULL;
         hr = SafeArrayLock(array);
