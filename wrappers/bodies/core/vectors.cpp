@@ -29,16 +29,6 @@ HRESULT ElementAddress(void* instance, CStaticWrappersManager* manager, IDispatc
     return rkw::BoxPointer(manager, Names<E>::element, result, at(*self));
 }
 
-// A number that `read` takes from the vector.
-template <class E, class R, class F>
-HRESULT ReadNumber(void* instance, R* result, F&& read)
-{
-    QVector<E>* self = VectorOf<E>(instance);
-    if (!self || !result) return E_POINTER;
-    *result = read(*self);
-    return S_OK;
-}
-
 // A number that `read` takes from the vector and the object that `argument` names (an element or a vector).
 template <class E, class A, class R, class F>
 HRESULT ReadWithObject(void* instance, IDispatch* argument, R* result, F&& read)
@@ -192,7 +182,7 @@ RKW_MEMBER(QVector_QPoint__constEnd)
 
 RKW_MEMBER(QVector_QPoint__capacity)
 {
-    return ReadNumber<QPoint>(m_pInstance, RetPar, [](auto& v) { return v.capacity(); });
+    return rkw::ReadValue<QVector<QPoint>>(m_pInstance, RetPar, [](auto& v) { return v.capacity(); });
 }
 
 RKW_MEMBER(QVector_QPoint__clear)
@@ -248,7 +238,7 @@ RKW_MEMBER(QVector_QPoint__insert_4)
 
 RKW_MEMBER(QVector_QPoint__isDetached)
 {
-    return ReadNumber<QPoint>(m_pInstance, RetPar, [](auto& v) { return v.isDetached() ? 1 : 0; });
+    return rkw::ReadValue<QVector<QPoint>>(m_pInstance, RetPar, [](auto& v) { return v.isDetached(); });
 }
 
 RKW_MEMBER(QVector_QPoint__operator_NOTEQUAL)
@@ -325,7 +315,7 @@ RKW_MEMBER(QVector_QPointF__constEnd)
 
 RKW_MEMBER(QVector_QPointF__capacity)
 {
-    return ReadNumber<QPointF>(m_pInstance, RetPar, [](auto& v) { return v.capacity(); });
+    return rkw::ReadValue<QVector<QPointF>>(m_pInstance, RetPar, [](auto& v) { return v.capacity(); });
 }
 
 RKW_MEMBER(QVector_QPointF__clear)
@@ -381,7 +371,7 @@ RKW_MEMBER(QVector_QPointF__insert_4)
 
 RKW_MEMBER(QVector_QPointF__isDetached)
 {
-    return ReadNumber<QPointF>(m_pInstance, RetPar, [](auto& v) { return v.isDetached() ? 1 : 0; });
+    return rkw::ReadValue<QVector<QPointF>>(m_pInstance, RetPar, [](auto& v) { return v.isDetached(); });
 }
 
 RKW_MEMBER(QVector_QPointF__operator_NOTEQUAL)
