@@ -23,3 +23,8 @@ HRESULT CStaticWrappersManager::CreateCopyWrapper(LPCWSTR typeName, void* copy, 
     }
     return CreateWrapperExposer(entry->chain, entry->chainLength, copy, this, deleter, result);
 }
+
+HRESULT CStaticWrappersManager::CanBox(LPCWSTR typeName)
+{
+    return FindWrapperFactoryEntry(typeName) != nullptr ? S_OK : E_NOINTERFACE;
+}
