@@ -11,8 +11,6 @@
 // On the 32-bit build (run under an emulator) the argument sets are fewer and each base member runs once
 // rather than once per derived type. RK_SWEEP_JOBS sets the number of children at a time (default: the
 // processors), RK_SWEEP_VERBOSE=1 keeps the children's output.
-#include <QtWidgets>
-
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -34,6 +32,9 @@
 #include "support/qt_test_app.h"
 #include "wrappers/frame/frame_test_support.h"
 #include "wrappers/members/member_test_support.h"
+
+// After the platform's types, whose APIENTRY Qt's OpenGL header keeps.
+#include <QtWidgets>
 
 namespace {
 
@@ -73,7 +74,7 @@ Maker MakerOf(const char16_t* name, int* metaType)
     const QByteArray latin1 = QString::fromUtf16(name).toLatin1();
     const int id = QMetaType::type(latin1.constData());
     const bool value = id != QMetaType::UnknownType && id != QMetaType::Void && id < QMetaType::User &&
-                       !(QMetaType::typeFlags(id) & (QMetaType::PointerToQObject | QMetaType::IsPointer));
+                       !(QMetaType::typeFlags(id) & (QMetaType::PointerToQObject | QMetaType::TrackingPointerToQObject | QMetaType::WeakPointerToQObject));
     *metaType = value ? id : QMetaType::UnknownType;
     return nullptr;
 }
@@ -230,7 +231,9 @@ void RunChild(const Child& child)
         *child.progress = static_cast<int>(s);
         const ArgumentSet& set = sets[s];
         // A fresh object for each set: the previous call may have changed or destroyed it.
-        void* object = !work.live ? nullptr : maker ? maker() : QMetaType::create(metaType);
+        void* object = nullptr;
+        if (work.live)
+            object = maker ? maker() : QMetaType::create(metaType);
         ATL::CComPtr<IDispatch> box;
         if (FAILED(manager.CreateWrapper(entry.name, object, &box)))
             return;
