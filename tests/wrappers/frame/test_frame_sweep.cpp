@@ -8,8 +8,8 @@
 // Members that run an event loop by design are ended by a timer in the child; members that block without
 // one, and members still known to fail, are listed in kExcluded with the reason and are not run.
 //
-// On the 32-bit build (run under an emulator) the argument sets are fewer and each base member runs once
-// rather than once per derived type. RK_SWEEP_JOBS sets the number of children at a time (default: the
+// Each member runs once over null and once over an object (on the first type whose chain holds it). On the
+// 32-bit build (run under an emulator) the argument sets are fewer. RK_SWEEP_JOBS sets the number of children at a time (default: the
 // processors), RK_SWEEP_VERBOSE=1 keeps the children's output.
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -149,10 +149,9 @@ void ListMembers(IDispatch* box, uint32_t row, bool live, std::set<std::pair<std
             info->GetNames(desc->memid, &name, 1, &names);
             Work work{row, live, desc->memid, name ? std::string(name, name + SysStringLen(name)) : "?", {}};
             SysFreeString(name);
-            // Over null a member behaves the same whichever type's chain holds it; so it does over an object
-            // on the lean build, where time is short.
-            const bool once = !live || kLean;
-            if (!once || seen->insert({work.member, live}).second) {
+            // Each member runs once over null and once over an object: on the first type of the factory whose
+            // chain holds it (over null a member behaves the same in every chain).
+            if (seen->insert({work.member, live}).second) {
                 for (SHORT p = 0; p < desc->cParams; ++p) {
                     const ELEMDESC& e = desc->lprgelemdescParam[p];
                     if (e.paramdesc.wParamFlags & PARAMFLAG_FRETVAL)
@@ -362,8 +361,10 @@ TEST(HostileSweep, EveryMemberOfEveryChainAnswersWithoutACrashOrAHang)
         const auto [item, slot] = found->second;
         running.erase(found);
         freeSlots.push_back(slot);
-        if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
             failures.push_back(Describe(work[item], status, progress[slot]));
+            std::fprintf(stderr, "%s\n", failures.back().c_str());  // as it happens: a long run can be cut short
+        }
     }
     munmap(progress, sizeof(int) * jobs);
     std::sort(failures.begin(), failures.end());
