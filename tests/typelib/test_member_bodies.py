@@ -141,8 +141,8 @@ class Bodies(Fixture):
                         'return rkw::BoxCopy<A>(m_pManager, u"A", RetPar, [&]() -> decltype(auto) '
                         '{ return (*self) += *static_cast<A*>(a0); });')
 
-    def test_destructor_is_statically_bound(self):
-        self.assertBody('A_DTOR_A', 'self->W::~W();\n    return S_OK;')
+    def test_destructor_is_the_objects_own(self):
+        self.assertBody('A_DTOR_A', 'self->~W();\n    return S_OK;')
 
     def test_pointer_and_raw_results(self):
         # A pointer is boxed as the class its name declares (a base class that Qt returns is cast first).

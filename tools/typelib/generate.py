@@ -21,6 +21,7 @@ import emit_classes
 import emit_factory
 import emit_factory_index
 import emit_interfaces
+import emit_lifecycle
 import emit_recorders
 import emit_typelib
 import emit_unavailable
@@ -39,6 +40,7 @@ EMITTERS = {
     'unavailable': emit_unavailable,
     'factory': emit_factory,
     'factory_index': emit_factory_index,
+    'lifecycle': emit_lifecycle,
     'recorders': emit_recorders,
 }
 

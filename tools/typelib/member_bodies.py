@@ -141,7 +141,7 @@ class Body:
         if op.kind == 'ctor':
             return '::new (static_cast<void*>(self)) W(%s)' % joined
         if op.kind == 'dtor':
-            return 'self->W::~W()'
+            return 'self->~W()'  # virtual where W's destructor is: a derived object is destroyed whole
         if op.kind == 'operator':
             return operator_expression(op, args)
         return 'self->%s%s(%s)' % ('' if self.generic else owner + '::', op.name, joined)

@@ -15,8 +15,10 @@ HRESULT ResolveObjectArgument(IDispatch* argument, bool pointer, void** instance
     IrkInstanceProxy* proxy = nullptr;
     if (argument)
         argument->QueryInterface(__uuidof(IrkInstanceProxy), reinterpret_cast<void**>(&proxy));
-    if (!proxy)  // nothing that could name an object: only a pointer parameter can take that, as null
+    if (!argument)  // no object at all: only a pointer parameter takes that, as null
         return pointer ? S_OK : E_INVALIDARG;
+    if (!proxy)  // an object that is none of ours names no native object: a host's mistake, never a null
+        return E_INVALIDARG;
     *slot = proxy;
     ++*count;
     *last = proxy->GetInstance(instance);
@@ -55,11 +57,7 @@ HRESULT CurrentExceptionResult() noexcept
 
 HRESULT ProbeBox(CStaticWrappersManager* manager, const char16_t* name)
 {
-    IDispatch* probe = nullptr;
-    HRESULT hr = BoxObject(manager, name, nullptr, &probe);
-    if (SUCCEEDED(hr) && probe)
-        probe->Release();
-    return hr;
+    return manager ? manager->CanBox(name) : E_UNEXPECTED;
 }
 
 }  // namespace rkw

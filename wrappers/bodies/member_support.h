@@ -36,8 +36,9 @@ HRESULT ResolveObjectArgument(IDispatch* argument, bool pointer, void** instance
                               std::size_t* count, HRESULT* last);
 
 // The object arguments of one call. Get resolves one argument through its instance proxy, in parameter
-// order. A pointer parameter takes a null argument, or one without a proxy, as a null pointer; any other
-// parameter refuses it with E_INVALIDARG and a box over a null object with E_POINTER. A failing GetInstance
+// order. A pointer parameter takes a null argument as a null pointer; any other parameter refuses it with
+// E_INVALIDARG and a box over a null object with E_POINTER. An object without a proxy is refused with
+// E_INVALIDARG by every parameter: it names no native object. A failing GetInstance
 // gives its own HRESULT. On failure nothing has been called and the proxies go when the object goes.
 template <std::size_t N>
 class ObjectArgs {
@@ -263,8 +264,8 @@ HRESULT BoxPointer(CStaticWrappersManager* manager, const char16_t* name, IDispa
     return BoxObject(manager, name, const_cast<void*>(static_cast<const volatile void*>(pointer)), result);
 }
 
-// A pointer result of an operation that hands out ownership: the name is first boxed over a null object,
-// so the operation runs only when its result can be boxed.
+// A pointer result of an operation that hands out ownership: the manager is first asked whether it can box
+// the name, so the operation runs only when its result can be boxed. Nothing is boxed by the question.
 HRESULT ProbeBox(CStaticWrappersManager* manager, const char16_t* name);
 
 // A reference to a caller's 32-bit long: on this platform a long is wider, so the value travels in a

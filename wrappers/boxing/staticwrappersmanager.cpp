@@ -25,3 +25,8 @@ HRESULT CStaticWrappersManager::CreateCopyWrapper(LPCWSTR typeName, void* copy, 
     return CreateWrapperExposer(FactoryChain(*entry), entry->chainLength, copy, this, deleter, result,
                                 FactoryChainIndex(*entry));
 }
+
+HRESULT CStaticWrappersManager::CanBox(LPCWSTR typeName)
+{
+    return FindWrapperFactoryEntry(typeName) != nullptr ? S_OK : E_NOINTERFACE;
+}

@@ -27,4 +27,8 @@ public:
     // factory's exposer owns it and frees it with `deleter` when its last reference goes; when no exposer
     // is made the copy is freed here at once. E_INVALIDARG (the copy not freed) for a null deleter.
     virtual HRESULT CreateCopyWrapper(LPCWSTR typeName, void* copy, NativeCopyDeleter deleter, IDispatch** result);
+
+    // Whether a result of this name can be boxed: S_OK, or E_NOINTERFACE for a name the static factory does
+    // not know. Boxes nothing and calls no host, so a member asks before it hands out ownership.
+    virtual HRESULT CanBox(LPCWSTR typeName);
 };

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "dispatch/module_typelib.h"
+#include "exposers/lifecycle_members.h"
 #include "exposers/liveobjects.h"
 #include "typeinfo.h"
 
@@ -25,8 +26,12 @@ CBaseWrapperExposer::~CBaseWrapperExposer()
     for (auto& wrapper : m_wrappers)
         wrapper.Release();
     m_wrappers.clear();
-    if (m_pfnDeleteInstance != nullptr)
-        m_pfnDeleteInstance(m_pInstance);
+    if (m_pfnDeleteInstance != nullptr) {
+        if (m_destroyed.load())
+            ::operator delete(m_pInstance);  // a destructor member already destroyed the copy
+        else
+            m_pfnDeleteInstance(m_pInstance);
+    }
     m_pUnkMarshaler.Release();
 }
 
@@ -36,6 +41,7 @@ HRESULT CBaseWrapperExposer::Init(void* instance, CStaticWrappersManager* manage
     m_index = index;
     m_pInstance = instance;
     m_pManager = manager;
+    m_chain = chain;
     CoCreateFreeThreadedMarshaler(GetUnknown(), &m_pUnkMarshaler);
     try {
         m_wrappers.reserve(length);
@@ -96,6 +102,16 @@ HRESULT CBaseWrapperExposer::Invoke(DISPID dispIdMember, REFIID riid, LCID lcid,
                                     DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
                                     UINT* puArgErr)
 {
+    if (m_destroyed.load(std::memory_order_acquire) || MayChangeLifecycle(dispIdMember)) {
+        try {
+            return InvokeFollowingLife(dispIdMember, riid, lcid, wFlags, pDispParams, pVarResult, pExcepInfo,
+                                       puArgErr);
+        } catch (const std::bad_alloc&) {
+            return E_OUTOFMEMORY;
+        } catch (...) {
+            return E_UNEXPECTED;
+        }
+    }
     if (m_index) {
         uint32_t owner = 0;
         if (!m_index.FindId(dispIdMember, &owner))
@@ -167,11 +183,53 @@ HRESULT CBaseWrapperExposer::UnownedDispid()
     return FAILED(hr) ? hr : DISP_E_MEMBERNOTFOUND;
 }
 
+HRESULT CBaseWrapperExposer::InvokeFollowingLife(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags,
+                                                 DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
+                                                 UINT* puArgErr)
+{
+    uint32_t index = 0;
+    if (HRESULT hr = AnsweringWrapper(dispIdMember, &index); FAILED(hr))
+        return hr;
+    const MemberLifecycle kind = LifecycleOf(m_chain[index], dispIdMember);
+    if (m_destroyed.load(std::memory_order_acquire) && kind != MemberLifecycle::Constructs)
+        return E_POINTER;  // nothing is left to read or destroy
+    const HRESULT hr =
+        m_wrappers[index]->Invoke(dispIdMember, riid, lcid, wFlags, pDispParams, pVarResult, pExcepInfo, puArgErr);
+    if (SUCCEEDED(hr) && kind != MemberLifecycle::None)
+        m_destroyed.store(kind == MemberLifecycle::Destroys, std::memory_order_release);
+    return hr;
+}
+
+HRESULT CBaseWrapperExposer::AnsweringWrapper(DISPID dispid, uint32_t* index)
+{
+    if (m_index)
+        return m_index.FindId(dispid, index) ? S_OK : UnownedDispid();
+    {
+        std::lock_guard<std::mutex> lock(m_cacheLock);
+        auto found = m_dispidCache.find(dispid);
+        if (found != m_dispidCache.end())
+            return *index = found->second, S_OK;
+    }
+    for (uint32_t i = 0; i < m_wrappers.size(); ++i) {
+        ATL::CComPtr<ITypeInfo> info;
+        if (HRESULT hr = GetTypeInfo(i, 0, &info); FAILED(hr))
+            return hr;
+        ATL::CComQIPtr<ITypeInfo2> described(info);
+        UINT function = 0;
+        if (described && described->GetFuncIndexOfMemId(dispid, INVOKE_FUNC, &function) == S_OK) {
+            Remember(dispid, i);
+            return *index = i, S_OK;
+        }
+    }
+    return DISP_E_MEMBERNOTFOUND;
+}
+
 HRESULT CBaseWrapperExposer::GetInstance(void** instance)
 {
     if (instance == nullptr)
         return E_POINTER;
-    *instance = m_pInstance;
+    // A destroyed object is no object: an argument made of this box reaches Qt as a box over null would.
+    *instance = m_destroyed.load(std::memory_order_acquire) ? nullptr : m_pInstance;
     return S_OK;
 }
 

@@ -8,7 +8,10 @@
 //
 // Ownership: the chain holds the only reference to each wrapper object. The native object is borrowed,
 // unless the exposer boxes a heap copy: then it owns the copy and frees it with its deleter after the
-// wrappers are gone. The manager is borrowed without a reference. The aggregated free-threaded marshaler
+// wrappers are gone. A destructor member leaves the object destroyed: from then on only a constructor
+// member of the chain runs (it builds the object again in place), every other member answers E_POINTER
+// and GetInstance gives null; an owned copy that is destroyed when the exposer goes has only its storage
+// freed. The manager is borrowed without a reference. The aggregated free-threaded marshaler
 // is owned.
 // Threading: free-threaded (the marshaler hands the same pointer to every apartment). The chain is built
 // by Init before the exposer is handed out and never changes afterwards; so does the index, which takes
@@ -17,6 +20,7 @@
 // library's live-object registry.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -48,7 +52,8 @@ public:
     // factory discards it. Called once, before the exposer is handed out.
     HRESULT Init(void* instance, CStaticWrappersManager* manager, const WrapperCreator* chain, uint32_t length,
                  const WrapperChainIndex& index);
-    // From now on m_pInstance is a heap copy that this exposer frees with `deleter`.
+    // From now on m_pInstance is a heap copy that this exposer frees with `deleter`. Its storage comes
+    // from the global operator new, so that a copy that a destructor member destroyed is freed without it.
     void OwnInstance(NativeCopyDeleter deleter) { m_pfnDeleteInstance = deleter; }
 
     // IDispatch: one type description per wrapper, names and DISPIDs resolved along the chain.
@@ -75,6 +80,14 @@ private:
     // Through the chain's index: a name of the chain's members, and a DISPID that no wrapper owns.
     HRESULT IndexedIDsOfNames(LPOLESTR* rgszNames, UINT cNames, DISPID* rgDispId);
     HRESULT UnownedDispid();
+    // The index of the wrapper whose interface has the DISPID (the first of the chain), found from the
+    // type information without calling a member; DISP_E_MEMBERNOTFOUND when none has it.
+    HRESULT AnsweringWrapper(DISPID dispid, uint32_t* index);
+    // A call of a member that may change the object's life, or any call once it was destroyed: only a
+    // constructor member runs on a destroyed object, and a destructor or constructor that succeeds
+    // changes the state.
+    HRESULT InvokeFollowingLife(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
+                                VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr);
 
     ATL::CComPtr<IUnknown> m_pUnkMarshaler;
     std::vector<ATL::CComPtr<IDispatch>> m_wrappers;
@@ -83,6 +96,8 @@ private:
     std::map<DISPID, uint32_t> m_dispidCache;  // guarded by m_cacheLock
     void* m_pInstance = nullptr;
     NativeCopyDeleter m_pfnDeleteInstance = nullptr;
+    const WrapperCreator* m_chain = nullptr;  // the factory's constant chain, one creator per wrapper
+    std::atomic<bool> m_destroyed{false};     // a destructor member ran last, no constructor since
     CStaticWrappersManager* m_pManager = nullptr;
 };
 

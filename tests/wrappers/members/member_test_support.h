@@ -116,7 +116,7 @@ struct BoxCall {
 };
 
 // Records every boxing call. It answers with a FakeBox over the object (one reference, kept by the test
-// through RetPar), or with `failure` when that is set; heap copies are freed with their deleter when the
+// through RetPar), or with `failure` when that is set (also to CanBox); heap copies are freed with their deleter when the
 // manager goes, or at once when it fails, as the real manager does.
 class RecordingManager final : public CStaticWrappersManager {
 public:
@@ -144,6 +144,13 @@ public:
         return Answer(copy, result);
     }
 
+    // A member asks before it hands out ownership; the question boxes nothing.
+    HRESULT CanBox(LPCWSTR) override
+    {
+        ++probes;
+        return failure;
+    }
+
     // The native object of the last box, as type T.
     template <class T>
     T* last() const
@@ -154,6 +161,7 @@ public:
     std::vector<BoxCall> calls;
     HRESULT failure = S_OK;
     int freedAtOnce = 0;
+    int probes = 0;
 
 private:
     HRESULT Answer(void* object, IDispatch** result)

@@ -1,0 +1,44 @@
+"""Writes the table of the members that end or begin the life of their wrapped object.
+
+A destructor member leaves its box over a destroyed object, and a constructor member (in place) makes it
+live again: the exposer (wrappers/exposers/lifecycle_members.h) follows both, so that nothing else runs on
+a destroyed object and a heap copy is not destroyed twice. DISPIDs repeat across interfaces, so each row
+names the wrapper class whose member it is; the rows are sorted by DISPID for a binary search.
+"""
+import native_ops
+from emit_common import banner, wrapped_interfaces
+
+OUTPUT = 'lifecycle_tables.cpp'
+
+
+def lifecycle(member):
+    """'Destroys', 'Constructs', or None for a member that leaves the object's life as it is."""
+    if member.result == 'dtor':
+        return 'Destroys'
+    op = native_ops.parse(member.native)
+    if (op is not None and op.kind == 'ctor') or \
+            (member.native and 'constructor' in member.native and 'in place' in member.native):
+        return 'Constructs'
+    return None
+
+
+def render(lib):
+    rows = sorted((m.dispid, i.cls, kind) for i in wrapped_interfaces(lib) for m in i.members
+                  for kind in [lifecycle(m)] if kind)
+    out = banner('emit_lifecycle.py', 'The %d destructor and constructor members of the wrapper classes, by DISPID.'
+                 % len(rows))
+    out += ['#include "exposers/lifecycle_members.h"', '']
+    out += ['HRESULT Create_wrp_%s(void*, CStaticWrappersManager*, IDispatch**);' % cls
+            for cls in sorted({cls for _, cls, _ in rows})]
+    out += ['', 'const LifecycleMember kLifecycleMembers[] = {']
+    out += ['    {0x%08X, Create_wrp_%s, MemberLifecycle::%s},' % row for row in rows]
+    out += ['};', '', 'const uint32_t kLifecycleMembersSize = %d;' % len(rows), '']
+    return '\n'.join(out)
+
+
+def outputs(options):
+    return [OUTPUT]
+
+
+def files(lib, options):
+    return {OUTPUT: render(lib)}
