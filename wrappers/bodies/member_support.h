@@ -103,8 +103,22 @@ void StoreValue(D* out, R&& result)
         *out = static_cast<D>(result);
     else if constexpr (IsFlags<T>::value)
         *out = static_cast<D>(typename T::Int(result));
-    else
+    else {
+        static_assert(!std::is_pointer_v<T>, "a pointer result is stored with StoreRaw or boxed");
         *out = static_cast<bool>(result) ? 1 : 0;
+    }
+}
+
+// Stores a value computed from the wrapped T (through StoreValue): E_POINTER for a box over null or a
+// missing RetPar. `read` takes the object as T& or const T&, which picks the overloads it calls.
+template <class T, class D, class F>
+HRESULT ReadValue(void* instance, D* out, F&& read)
+{
+    T* self = static_cast<T*>(instance);
+    if (!self || !out)
+        return E_POINTER;
+    StoreValue(out, read(*self));
+    return S_OK;
 }
 
 // A pointer result stored through RetPar unchanged. A reference to a number element is stored as the

@@ -1,7 +1,6 @@
-// What the hand-written bodies of the text family share: reading a value computed from the wrapped object,
-// changing the wrapped object and boxing a copy of its new state, resolving object arguments around one
-// operation, and the Qt 4 conventions that Qt 5 changed (character categories, references to a string's
-// characters, C format text).
+// What the hand-written bodies of the text family share: changing the wrapped object and boxing a copy of
+// its new state, resolving object arguments around one operation, and the Qt 4 conventions that Qt 5
+// changed (character categories, references to a string's characters, C format text).
 //
 // Ownership: nothing here keeps an object; ObjectArgs holds the argument proxies for the length of one call.
 // Threading: nothing here keeps state; every helper runs on the calling thread.
@@ -20,17 +19,6 @@
 #include "bodies/member_support.h"
 
 namespace rkw {
-
-// Stores a value computed from the wrapped object: E_POINTER for a box over null or a missing RetPar.
-template <class T, class D, class F>
-HRESULT ReadValue(void* instance, D* out, F&& read)
-{
-    const T* self = static_cast<const T*>(instance);
-    if (!self || !out)
-        return E_POINTER;
-    StoreValue(out, read(*self));
-    return S_OK;
-}
 
 // Changes the wrapped object, then boxes a copy of it in its new state (the memory of the copy is taken
 // before the change, so a failed allocation changes nothing).

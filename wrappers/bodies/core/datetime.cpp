@@ -25,27 +25,22 @@ RKW_MEMBER(QDate_toJulianDay)
 // Day 0 is the null date of the 32-bit form, whichever way Qt 5 made it, and the only invalid day.
 RKW_MEMBER(QDate_isNull)
 {
-    const QDate* self = static_cast<QDate*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::StoreValue(RetPar, self->isNull() || self->toJulianDay() == 0);
-    return S_OK;
+    return rkw::ReadValue<QDate>(m_pInstance, RetPar, [](const QDate& self) {
+        return self.isNull() || self.toJulianDay() == 0;
+    });
 }
 
 RKW_MEMBER(QDate_isValid)
 {
-    const QDate* self = static_cast<QDate*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::StoreValue(RetPar, self->isValid() && self->toJulianDay() != 0);
-    return S_OK;
+    return rkw::ReadValue<QDate>(m_pInstance, RetPar, [](const QDate& self) {
+        return self.isValid() && self.toJulianDay() != 0;
+    });
 }
 
 // Qt writes the year of the week through Par0 only when it is not null.
 RKW_MEMBER(QDate_weekNumber)
 {
-    const QDate* self = static_cast<QDate*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    *RetPar = self->weekNumber(Par0);
-    return S_OK;
+    return rkw::ReadValue<QDate>(m_pInstance, RetPar, [&](const QDate& self) { return self.weekNumber(Par0); });
 }
 
 // The comparisons are Qt's inline operators: on the day numbers for dates (the null date first, then every
@@ -133,10 +128,7 @@ RKW_MEMBER(QDateTime_operator_GREATER_ASSIGMENT)
 
 RKW_MEMBER(QTime_isNull)
 {
-    const QTime* self = static_cast<QTime*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::StoreValue(RetPar, self->isNull());
-    return S_OK;
+    return rkw::ReadValue<QTime>(m_pInstance, RetPar, [](const QTime& self) { return self.isNull(); });
 }
 
 // Qt 4 knew two time specs besides local time: a value other than UTC or an offset from UTC meant local

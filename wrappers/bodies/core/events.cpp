@@ -4,10 +4,7 @@
 // The type field is 16 bits wide: every type, up to 65535, comes back as a non-negative number.
 RKW_MEMBER(QEvent_type)
 {
-    QEvent* self = static_cast<QEvent*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::StoreValue(RetPar, static_cast<ushort>(self->type()));
-    return S_OK;
+    return rkw::ReadValue<QEvent>(m_pInstance, RetPar, [](QEvent& self) { return static_cast<ushort>(self.type()); });
 }
 
 // The assignments of the derived events are the ones the compiler declares: QEvent's assignment, then the
@@ -48,26 +45,17 @@ RKW_MEMBER(QDynamicPropertyChangeEvent_operator_ASSIGMENT)
 
 RKW_MEMBER(QChildEvent_added)
 {
-    QChildEvent* self = static_cast<QChildEvent*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::StoreValue(RetPar, self->added());
-    return S_OK;
+    return rkw::ReadValue<QChildEvent>(m_pInstance, RetPar, [](QChildEvent& self) { return self.added(); });
 }
 
 RKW_MEMBER(QChildEvent_polished)
 {
-    QChildEvent* self = static_cast<QChildEvent*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::StoreValue(RetPar, self->polished());
-    return S_OK;
+    return rkw::ReadValue<QChildEvent>(m_pInstance, RetPar, [](QChildEvent& self) { return self.polished(); });
 }
 
 RKW_MEMBER(QChildEvent_removed)
 {
-    QChildEvent* self = static_cast<QChildEvent*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::StoreValue(RetPar, self->removed());
-    return S_OK;
+    return rkw::ReadValue<QChildEvent>(m_pInstance, RetPar, [](QChildEvent& self) { return self.removed(); });
 }
 
 // A queued slot call: its class is private to Qt, so its fields are read through meta_call_event.h.

@@ -37,27 +37,18 @@ RKW_MEMBER(QFileInfo_operator_NOTEQUAL_2)
 
 RKW_MEMBER(QFileInfo_isAbsolute)
 {
-    QFileInfo* self = static_cast<QFileInfo*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::StoreValue(RetPar, !self->isRelative());
-    return S_OK;
+    return rkw::ReadValue<QFileInfo>(m_pInstance, RetPar, [](QFileInfo& self) { return !self.isRelative(); });
 }
 
 // A model index is a plain value of four fields; Qt's inline members read them as these bodies need.
 RKW_MEMBER(QModelIndex_row)
 {
-    QModelIndex* self = static_cast<QModelIndex*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    *RetPar = self->row();
-    return S_OK;
+    return rkw::ReadValue<QModelIndex>(m_pInstance, RetPar, [](QModelIndex& self) { return self.row(); });
 }
 
 RKW_MEMBER(QModelIndex_column)
 {
-    QModelIndex* self = static_cast<QModelIndex*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    *RetPar = self->column();
-    return S_OK;
+    return rkw::ReadValue<QModelIndex>(m_pInstance, RetPar, [](QModelIndex& self) { return self.column(); });
 }
 
 RKW_MEMBER(QModelIndex_internalPointer)
@@ -72,18 +63,14 @@ RKW_MEMBER(QModelIndex_internalPointer)
 // gives a negative id, where Qt 5's unsigned id would be positive.
 RKW_MEMBER(QModelIndex_internalId)
 {
-    QModelIndex* self = static_cast<QModelIndex*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    *RetPar = static_cast<qint64>(reinterpret_cast<qintptr>(self->internalPointer()));
-    return S_OK;
+    return rkw::ReadValue<QModelIndex>(m_pInstance, RetPar, [](QModelIndex& self) {
+        return static_cast<qint64>(reinterpret_cast<qintptr>(self.internalPointer()));
+    });
 }
 
 RKW_MEMBER(QModelIndex_isValid)
 {
-    QModelIndex* self = static_cast<QModelIndex*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::StoreValue(RetPar, self->isValid());
-    return S_OK;
+    return rkw::ReadValue<QModelIndex>(m_pInstance, RetPar, [](QModelIndex& self) { return self.isValid(); });
 }
 
 RKW_MEMBER(QModelIndex_operator_EQUAL)
@@ -143,10 +130,9 @@ RKW_MEMBER(QModelIndex_DTOR_QModelIndex)
 
 RKW_MEMBER(QPersistentModelIndex_internalId)
 {
-    QPersistentModelIndex* self = static_cast<QPersistentModelIndex*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    *RetPar = static_cast<qint64>(reinterpret_cast<qintptr>(self->internalPointer()));
-    return S_OK;
+    return rkw::ReadValue<QPersistentModelIndex>(m_pInstance, RetPar, [](QPersistentModelIndex& self) {
+        return static_cast<qint64>(reinterpret_cast<qintptr>(self.internalPointer()));
+    });
 }
 
 RKW_MEMBER(QPersistentModelIndex_operator_QModelIndex_const__AND)

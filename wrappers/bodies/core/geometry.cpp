@@ -4,66 +4,42 @@
 // The reference accessors give the coordinate's current value; the host cannot write through them.
 RKW_MEMBER(QPoint_rx)
 {
-    QPoint* self = static_cast<QPoint*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::StoreValue(RetPar, self->rx());
-    return S_OK;
+    return rkw::ReadValue<QPoint>(m_pInstance, RetPar, [](QPoint& self) { return self.rx(); });
 }
 
 RKW_MEMBER(QPoint_ry)
 {
-    QPoint* self = static_cast<QPoint*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::StoreValue(RetPar, self->ry());
-    return S_OK;
+    return rkw::ReadValue<QPoint>(m_pInstance, RetPar, [](QPoint& self) { return self.ry(); });
 }
 
 RKW_MEMBER(QPointF_rx)
 {
-    QPointF* self = static_cast<QPointF*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::StoreValue(RetPar, self->rx());
-    return S_OK;
+    return rkw::ReadValue<QPointF>(m_pInstance, RetPar, [](QPointF& self) { return self.rx(); });
 }
 
 RKW_MEMBER(QPointF_ry)
 {
-    QPointF* self = static_cast<QPointF*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::StoreValue(RetPar, self->ry());
-    return S_OK;
+    return rkw::ReadValue<QPointF>(m_pInstance, RetPar, [](QPointF& self) { return self.ry(); });
 }
 
 RKW_MEMBER(QSize_rwidth)
 {
-    QSize* self = static_cast<QSize*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::StoreValue(RetPar, self->rwidth());
-    return S_OK;
+    return rkw::ReadValue<QSize>(m_pInstance, RetPar, [](QSize& self) { return self.rwidth(); });
 }
 
 RKW_MEMBER(QSize_rheight)
 {
-    QSize* self = static_cast<QSize*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::StoreValue(RetPar, self->rheight());
-    return S_OK;
+    return rkw::ReadValue<QSize>(m_pInstance, RetPar, [](QSize& self) { return self.rheight(); });
 }
 
 RKW_MEMBER(QSizeF_rwidth)
 {
-    QSizeF* self = static_cast<QSizeF*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::StoreValue(RetPar, self->rwidth());
-    return S_OK;
+    return rkw::ReadValue<QSizeF>(m_pInstance, RetPar, [](QSizeF& self) { return self.rwidth(); });
 }
 
 RKW_MEMBER(QSizeF_rheight)
 {
-    QSizeF* self = static_cast<QSizeF*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::StoreValue(RetPar, self->rheight());
-    return S_OK;
+    return rkw::ReadValue<QSizeF>(m_pInstance, RetPar, [](QSizeF& self) { return self.rheight(); });
 }
 
 // Qt 4 took only an all-zero bit pattern as a null coordinate, so -0.0 is not null here.
@@ -220,26 +196,23 @@ RKW_MEMBER(QLineF_translate_2)
 
 RKW_MEMBER(QRect_contains)
 {
-    QRect* self = static_cast<QRect*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::StoreValue(RetPar, self->QRect::contains(QPoint(Par0, Par1), false));
-    return S_OK;
+    return rkw::ReadValue<QRect>(m_pInstance, RetPar, [&](QRect& self) {
+        return self.QRect::contains(QPoint(Par0, Par1), false);
+    });
 }
 
 RKW_MEMBER(QRect_contains_4)
 {
-    QRect* self = static_cast<QRect*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::StoreValue(RetPar, self->QRect::contains(QPoint(Par0, Par1), rkw::Arg<bool>(Par2)));
-    return S_OK;
+    return rkw::ReadValue<QRect>(m_pInstance, RetPar, [&](QRect& self) {
+        return self.QRect::contains(QPoint(Par0, Par1), rkw::Arg<bool>(Par2));
+    });
 }
 
 RKW_MEMBER(QRectF_contains_3)
 {
-    QRectF* self = static_cast<QRectF*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::StoreValue(RetPar, self->QRectF::contains(QPointF(Par0, Par1)));
-    return S_OK;
+    return rkw::ReadValue<QRectF>(m_pInstance, RetPar, [&](QRectF& self) {
+        return self.QRectF::contains(QPointF(Par0, Par1));
+    });
 }
 
 // The wrapped rectangle becomes the intersection or the bounding rectangle of the two; a copy of it is boxed.

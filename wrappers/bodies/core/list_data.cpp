@@ -84,18 +84,12 @@ RKW_MEMBER(QListData_realloc)
 
 RKW_MEMBER(QListData_isEmpty)
 {
-    QListData* self = static_cast<QListData*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    *RetPar = self->isEmpty() ? 1 : 0;
-    return S_OK;
+    return rkw::ReadValue<QListData>(m_pInstance, RetPar, [](QListData& self) { return self.isEmpty() ? 1 : 0; });
 }
 
 RKW_MEMBER(QListData_size)
 {
-    QListData* self = static_cast<QListData*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    *RetPar = self->size();
-    return S_OK;
+    return rkw::ReadValue<QListData>(m_pInstance, RetPar, [](QListData& self) { return self.size(); });
 }
 
 // A node address: those of the nodes in use and the end.

@@ -34,10 +34,7 @@ RKW_MEMBER(QMetaMethod_typeName)
 
 RKW_MEMBER(QMetaEnum_isValid)
 {
-    QMetaEnum* self = static_cast<QMetaEnum*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::StoreValue(RetPar, self->name() != nullptr);
-    return S_OK;
+    return rkw::ReadValue<QMetaEnum>(m_pInstance, RetPar, [](QMetaEnum& self) { return self.name() != nullptr; });
 }
 
 // The keys are taken in declaration order: each key whose bits are all still unclaimed, or whose value is
@@ -65,29 +62,24 @@ RKW_MEMBER(QMetaEnum_valueToKeys)
 
 RKW_MEMBER(QMetaProperty_isValid)
 {
-    QMetaProperty* self = static_cast<QMetaProperty*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::StoreValue(RetPar, self->isReadable());
-    return S_OK;
+    return rkw::ReadValue<QMetaProperty>(m_pInstance, RetPar, [](QMetaProperty& self) { return self.isReadable(); });
 }
 
 // Type numbers cross in the numbering the host knows (qt4_type_numbers.h).
 RKW_MEMBER(QMetaProperty_type)
 {
-    QMetaProperty* self = static_cast<QMetaProperty*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    *RetPar = rkw::Qt4DeclaredVariantType(self->type());
-    return S_OK;
+    return rkw::ReadValue<QMetaProperty>(m_pInstance, RetPar, [](QMetaProperty& self) {
+        return rkw::Qt4DeclaredVariantType(self.type());
+    });
 }
 
 // The property's variant type, unless that is UserType: then the registered type of its name.
 RKW_MEMBER(QMetaProperty_userType)
 {
-    QMetaProperty* self = static_cast<QMetaProperty*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    const int type = rkw::Qt4DeclaredVariantType(self->type());
-    *RetPar = type != rkw::Qt4VariantType(QVariant::UserType) ? type : rkw::Qt4MetaType(self->userType());
-    return S_OK;
+    return rkw::ReadValue<QMetaProperty>(m_pInstance, RetPar, [](QMetaProperty& self) {
+        const int type = rkw::Qt4DeclaredVariantType(self.type());
+        return type != rkw::Qt4VariantType(QVariant::UserType) ? type : rkw::Qt4MetaType(self.userType());
+    });
 }
 
 RKW_MEMBER(QMetaType_destroy)
@@ -151,18 +143,16 @@ RKW_MEMBER(QVariant_data_2)
 
 RKW_MEMBER(QVariant_canConvert)
 {
-    QVariant* self = static_cast<QVariant*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::StoreValue(RetPar, self->canConvert(rkw::Qt5VariantType(Par0)));
-    return S_OK;
+    return rkw::ReadValue<QVariant>(m_pInstance, RetPar, [&](QVariant& self) {
+        return self.canConvert(rkw::Qt5VariantType(Par0));
+    });
 }
 
 RKW_MEMBER(QVariant_convert)
 {
-    QVariant* self = static_cast<QVariant*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::StoreValue(RetPar, self->convert(rkw::Qt5VariantType(Par0)));
-    return S_OK;
+    return rkw::ReadValue<QVariant>(m_pInstance, RetPar, [&](QVariant& self) {
+        return self.convert(rkw::Qt5VariantType(Par0));
+    });
 }
 
 RKW_MEMBER(QVariant_nameToType)
@@ -174,10 +164,9 @@ RKW_MEMBER(QVariant_nameToType)
 
 RKW_MEMBER(QVariant_type)
 {
-    QVariant* self = static_cast<QVariant*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    *RetPar = rkw::Qt4VariantType(self->type());
-    return S_OK;
+    return rkw::ReadValue<QVariant>(m_pInstance, RetPar, [](QVariant& self) {
+        return rkw::Qt4VariantType(self.type());
+    });
 }
 
 // UserType names itself; Qt 5 gives the name of the first user type.
@@ -191,10 +180,9 @@ RKW_MEMBER(QVariant_typeToName)
 
 RKW_MEMBER(QVariant_userType)
 {
-    QVariant* self = static_cast<QVariant*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    *RetPar = rkw::Qt4MetaType(self->userType());
-    return S_OK;
+    return rkw::ReadValue<QVariant>(m_pInstance, RetPar, [](QVariant& self) {
+        return rkw::Qt4MetaType(self.userType());
+    });
 }
 
 // Floating-point numbers keep the precision of their type (15 or 6 digits) rather than Qt 5's shortest
@@ -271,10 +259,7 @@ RKW_MEMBER(QFlags_enum_QAbstractFileEngine_FileFlag__operator_OR_ASSIGMENT_2)
 
 RKW_MEMBER(QFlags_enum_QAbstractFileEngine_FileFlag__operator_NOT)
 {
-    qint32* self = static_cast<qint32*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::StoreValue(RetPar, *self == 0);
-    return S_OK;
+    return rkw::ReadValue<qint32>(m_pInstance, RetPar, [](qint32& self) { return self == 0; });
 }
 
 RKW_MEMBER(QFlags_enum_QAbstractFileEngine_FileFlag__operator_OR)
@@ -287,10 +272,7 @@ RKW_MEMBER(QFlags_enum_QAbstractFileEngine_FileFlag__operator_OR)
 
 RKW_MEMBER(QFlags_enum_QAbstractFileEngine_FileFlag__operator_int)
 {
-    qint32* self = static_cast<qint32*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    *RetPar = *self;
-    return S_OK;
+    return rkw::ReadValue<qint32>(m_pInstance, RetPar, [](qint32& self) { return self; });
 }
 
 RKW_MEMBER(QFlags_enum_QAbstractFileEngine_FileFlag__operator_AND_2)

@@ -59,10 +59,9 @@ RKW_MEMBER(QStringList_DTOR_QStringList)
 // has nothing to undo.
 RKW_MEMBER(QMutableListIterator_QString__hasNext)
 {
-    QMutableListIterator<QString>* self = static_cast<QMutableListIterator<QString>*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    *RetPar = self->hasNext() ? 1 : 0;
-    return S_OK;
+    return rkw::ReadValue<QMutableListIterator<QString>>(m_pInstance, RetPar, [](QMutableListIterator<QString>& self) {
+        return self.hasNext() ? 1 : 0;
+    });
 }
 
 RKW_MEMBER(QMutableListIterator_QString__next)

@@ -54,10 +54,7 @@ RKW_MEMBER(QVector_QPoint__constEnd)
 
 RKW_MEMBER(QVector_QPoint__capacity)
 {
-    QVector<QPoint>* self = static_cast<QVector<QPoint>*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    *RetPar = self->capacity();
-    return S_OK;
+    return rkw::ReadValue<QVector<QPoint>>(m_pInstance, RetPar, [](QVector<QPoint>& self) { return self.capacity(); });
 }
 
 // The vector gives up its elements and its allocation for the shared empty data, as clear did in Qt 4; Qt 5's
@@ -156,10 +153,9 @@ RKW_MEMBER(QVector_QPoint__insert_4)
 
 RKW_MEMBER(QVector_QPoint__isDetached)
 {
-    QVector<QPoint>* self = static_cast<QVector<QPoint>*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    *RetPar = self->isDetached() ? 1 : 0;
-    return S_OK;
+    return rkw::ReadValue<QVector<QPoint>>(m_pInstance, RetPar, [](QVector<QPoint>& self) {
+        return self.isDetached() ? 1 : 0;
+    });
 }
 
 RKW_MEMBER(QVector_QPoint__operator_NOTEQUAL)
@@ -277,10 +273,9 @@ RKW_MEMBER(QVector_QPointF__constEnd)
 
 RKW_MEMBER(QVector_QPointF__capacity)
 {
-    QVector<QPointF>* self = static_cast<QVector<QPointF>*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    *RetPar = self->capacity();
-    return S_OK;
+    return rkw::ReadValue<QVector<QPointF>>(m_pInstance, RetPar, [](QVector<QPointF>& self) {
+        return self.capacity();
+    });
 }
 
 // The vector gives up its elements and its allocation for the shared empty data, as clear did in Qt 4; Qt 5's
@@ -379,10 +374,9 @@ RKW_MEMBER(QVector_QPointF__insert_4)
 
 RKW_MEMBER(QVector_QPointF__isDetached)
 {
-    QVector<QPointF>* self = static_cast<QVector<QPointF>*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    *RetPar = self->isDetached() ? 1 : 0;
-    return S_OK;
+    return rkw::ReadValue<QVector<QPointF>>(m_pInstance, RetPar, [](QVector<QPointF>& self) {
+        return self.isDetached() ? 1 : 0;
+    });
 }
 
 RKW_MEMBER(QVector_QPointF__operator_NOTEQUAL)

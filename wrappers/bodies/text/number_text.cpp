@@ -5,36 +5,32 @@
 // beyond that range fails as it did there, instead of being read in 64 bits and cut.
 RKW_MEMBER(QString_toLong)
 {
-    QString* self = static_cast<QString*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::BoolOut ok(Par0);
-    *RetPar = self->toInt(ok.get(), Par1);
-    return S_OK;
+    return rkw::ReadValue<QString>(m_pInstance, RetPar, [&](QString& self) {
+        rkw::BoolOut ok(Par0);
+        return self.toInt(ok.get(), Par1);
+    });
 }
 
 RKW_MEMBER(QString_toULong)
 {
-    QString* self = static_cast<QString*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::BoolOut ok(Par0);
-    *RetPar = self->toUInt(ok.get(), Par1);
-    return S_OK;
+    return rkw::ReadValue<QString>(m_pInstance, RetPar, [&](QString& self) {
+        rkw::BoolOut ok(Par0);
+        return self.toUInt(ok.get(), Par1);
+    });
 }
 
 RKW_MEMBER(QByteArray_toLong)
 {
-    QByteArray* self = static_cast<QByteArray*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::BoolOut ok(Par0);
-    *RetPar = self->toInt(ok.get(), Par1);
-    return S_OK;
+    return rkw::ReadValue<QByteArray>(m_pInstance, RetPar, [&](QByteArray& self) {
+        rkw::BoolOut ok(Par0);
+        return self.toInt(ok.get(), Par1);
+    });
 }
 
 RKW_MEMBER(QByteArray_toULong)
 {
-    QByteArray* self = static_cast<QByteArray*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::BoolOut ok(Par0);
-    *RetPar = self->toUInt(ok.get(), Par1);
-    return S_OK;
+    return rkw::ReadValue<QByteArray>(m_pInstance, RetPar, [&](QByteArray& self) {
+        rkw::BoolOut ok(Par0);
+        return self.toUInt(ok.get(), Par1);
+    });
 }
