@@ -1,0 +1,62 @@
+#include "dispatch/single_exposer.h"
+
+ITypeInfo* CachedExposerTypeInfo(std::atomic<ITypeInfo*>& cache, REFIID iid)
+{
+    ITypeInfo* info = cache.load(std::memory_order_acquire);
+    if (!info) {
+        ITypeInfo* loaded = nullptr;
+        LoadModuleTypeInfo(iid, &loaded);
+        if (!loaded)
+            return nullptr;
+        if (cache.compare_exchange_strong(info, loaded, std::memory_order_acq_rel))
+            info = loaded;
+        else
+            loaded->Release();  // another request installed its own first; `info` now holds that one
+    }
+    info->AddRef();
+    return info;
+}
+
+void ReleaseExposerTypeInfo(std::atomic<ITypeInfo*>& cache)
+{
+    if (ITypeInfo* info = cache.load(std::memory_order_acquire))
+        info->Release();
+}
+
+HRESULT ExposerTypeInfoCount(UINT* pctinfo)
+{
+    if (!pctinfo)
+        return E_POINTER;
+    *pctinfo = 1;
+    return S_OK;
+}
+
+HRESULT ExposerTypeInfo(std::atomic<ITypeInfo*>& cache, REFIID iid, ITypeInfo** ppTInfo)
+{
+    ATL::CComPtr<ITypeInfo> info;
+    info.Attach(CachedExposerTypeInfo(cache, iid));
+    if (!info)
+        return E_FAIL;
+    if (!ppTInfo)
+        return E_POINTER;
+    *ppTInfo = info.Detach();
+    return S_OK;
+}
+
+HRESULT ExposerIDsOfNames(std::atomic<ITypeInfo*>& cache, REFIID iid, LPOLESTR* rgszNames, UINT cNames,
+                          DISPID* rgDispId)
+{
+    ATL::CComPtr<ITypeInfo> info;
+    info.Attach(CachedExposerTypeInfo(cache, iid));
+    return info ? info->GetIDsOfNames(rgszNames, cNames, rgDispId) : E_FAIL;
+}
+
+HRESULT ExposerInvoke(std::atomic<ITypeInfo*>& cache, REFIID iid, void* object, DISPID dispIdMember, WORD wFlags,
+                      DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr)
+{
+    ATL::CComPtr<ITypeInfo> info;
+    info.Attach(CachedExposerTypeInfo(cache, iid));
+    if (!info)
+        return E_FAIL;
+    return info->Invoke(object, dispIdMember, wFlags, pDispParams, pVarResult, pExcepInfo, puArgErr);
+}
