@@ -70,12 +70,10 @@ std::string WithCrLf(const std::string& text)
 
 }  // namespace
 
-CDebugTrace::~CDebugTrace()
+void CDebugTrace::Close()
 {
-    if (!IsOpen())
-        return;
-    WriteLine(u"The end of the trace file.");
-    std::fclose(m_file.exchange(nullptr));
+    if (IsOpen())
+        Emit(u"The end of the trace file.", true);
 }
 
 bool CDebugTrace::MakeTraceFileName(std::u16string& name)
@@ -184,21 +182,33 @@ void CDebugTrace::WriteLine(LPCWSTR format, ...)
 
 void CDebugTrace::WriteLineV(LPCWSTR format, va_list args)
 {
-    FILE* file = m_file.load();
-    if (file == nullptr)
+    if (!IsOpen())
         return;
     std::u16string text;
     if (!FormatWideV(text, format, args))
         text = kInvalidText;
+    Emit(std::move(text));
+}
+
+// The file is looked at again under the lock: it may have closed since the caller looked. The last line
+// closes the file under the same lock, so no other line can follow it.
+void CDebugTrace::Emit(std::u16string text, bool last)
+{
     text.erase(std::remove(text.begin(), text.end(), u'\r'), text.end());
     OutputDebugStringW(text.c_str());
     OutputDebugStringW(u"\n");
     const std::string utf8 = WithCrLf(Utf16ToUtf8(text));
+    std::lock_guard<std::mutex> guard(m_writeLock);
+    FILE* file = m_file.load();
+    if (file == nullptr)
+        return;
     SYSTEMTIME now = {};
     GetLocalTime(&now);
     std::fprintf(file, "%.4d-%.2d-%.2d %.2d:%.2d:%.2d.%.3d %5u   %s\r\n", now.wYear, now.wMonth, now.wDay,
                  now.wHour, now.wMinute, now.wSecond, now.wMilliseconds, GetCurrentThreadId(), utf8.c_str());
     std::fflush(file);
+    if (last)
+        std::fclose(m_file.exchange(nullptr));
 }
 
 CDebugTrace& ModuleTrace()

@@ -12,12 +12,14 @@
 // Every shared object that links this code has its own trace: ModuleTrace() is this module's instance.
 //
 // Threading: WriteLine may be called from any thread; each line is one write followed by a flush, so
-// lines never mix. Open and the destructor belong to the thread that loads and unloads the module.
+// lines never mix, and a line written while the file closes is written before the footer or not at all.
+// Open and the destructor belong to the thread that loads and unloads the module.
 #pragma once
 
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 #include <string>
 
 #include "wintypes.h"
@@ -25,8 +27,8 @@
 class CDebugTrace {
 public:
     CDebugTrace() = default;
-    // Writes the footer and closes the file when it is open.
-    ~CDebugTrace();
+    // Close().
+    ~CDebugTrace() { Close(); }
     CDebugTrace(const CDebugTrace&) = delete;
     CDebugTrace& operator=(const CDebugTrace&) = delete;
 
@@ -34,6 +36,8 @@ public:
     // Nothing reports a failure: without a usable folder or file the trace simply stays off.
     void Open();
     bool IsOpen() const { return m_file.load() != nullptr; }
+    // Writes the footer and closes the file when it is open; lines written afterwards go nowhere.
+    void Close();
     // The path of the open file; empty while closed.
     const std::string& Path() const { return m_path; }
 
@@ -51,7 +55,9 @@ public:
 
 private:
     void WriteHeader(const std::u16string& name);
+    void Emit(std::u16string text, bool last = false);
 
+    std::mutex m_writeLock;  // held for each line and for the close, never while formatting
     std::atomic<FILE*> m_file{nullptr};
     std::string m_path;
 };

@@ -73,17 +73,21 @@ protected:
         m_lock.Term();
     }
 
-    // Detach, running afterListeners under the module lock once the listeners have been told and before
-    // the reference is dropped.
+    // Detach, running afterListeners once the listeners have been told and before the reference is
+    // dropped. It runs outside the module lock: it may wait for other threads (the objects manager waits
+    // for the host's objects, pumping calls), and those may need the lock meanwhile.
     template <class F>
     void DetachWith(F afterListeners)
     {
-        ATL::CComObject<TIntf>* moduleIntf = nullptr;
         {
             ATL::CComCritSecLock<ATL::CComCriticalSection> lock(m_lock);
             if (m_moduleIntf != nullptr)
                 m_moduleIntf->NotifyModuleUnload();
-            afterListeners();
+        }
+        afterListeners();
+        ATL::CComObject<TIntf>* moduleIntf = nullptr;
+        {
+            ATL::CComCritSecLock<ATL::CComCriticalSection> lock(m_lock);
             moduleIntf = m_moduleIntf;
             m_moduleIntf = nullptr;
         }

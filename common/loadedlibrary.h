@@ -5,7 +5,8 @@
 // library's CLibraryModule. Load builds them and then attaches the module to the library's handle; unload
 // first detaches (listeners told, module interface released) and then destroys the objects. A load that
 // throws leaves the library loaded but makes GetModuleIntf fail (with the thrown HRESULT, E_OUTOFMEMORY or
-// E_FAIL), since a shared object, unlike a Windows library, cannot refuse to load.
+// E_FAIL), since a shared object, unlike a Windows library, cannot refuse to load. A library may detach
+// ahead of its unload (Detach); the unload then has nothing left to detach.
 //
 // Threading: constructed and destroyed on the thread that loads and unloads the library; GetModuleIntf may
 // be called from any thread in between.
@@ -37,11 +38,7 @@ public:
         m_objects->module.Attach(ThisModule());
         m_loadResult = S_OK;
     }
-    ~CLoadedLibrary()
-    {
-        if (m_objects)
-            m_objects->module.Detach();
-    }
+    ~CLoadedLibrary() { Detach(); }
     CLoadedLibrary(const CLoadedLibrary&) = delete;
     CLoadedLibrary& operator=(const CLoadedLibrary&) = delete;
 
@@ -55,6 +52,12 @@ public:
         if (FAILED(m_loadResult))
             return m_loadResult;
         return m_objects->module.QueryModuleIntf(moduleIntf);
+    }
+
+    void Detach()
+    {
+        if (m_objects)
+            m_objects->module.Detach();
     }
 
 private:

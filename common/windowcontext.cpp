@@ -143,9 +143,15 @@ struct ClvWindowContext::CThreadRequest {
 
 ClvWindowContext& ClvWindowContext::Instance()
 {
+    // A caller still inside the context when the module goes keeps the module loaded, and the context
+    // with it.
     struct ShutdownAtExit {
         ClvWindowContext* context;
-        ~ShutdownAtExit() { context->Shutdown(); }
+        ~ShutdownAtExit()
+        {
+            if (context->Shutdown())
+                delete context;
+        }
     };
     static ClvWindowContext* const context = new ClvWindowContext;
     static ShutdownAtExit shutdown{context};
@@ -154,6 +160,7 @@ ClvWindowContext& ClvWindowContext::Instance()
 
 bool ClvWindowContext::RunOnThread(DWORD threadId, WindowContextCallback callback, void* data)
 {
+    InFlight inFlight(m_callsInFlight);  // counted from the start, so shutdown sees every caller inside
     if (m_shuttingDown || threadId == GetCurrentThreadId())
         return RunDirect(callback, data);
     switch (Submit(threadId, callback, data)) {
@@ -169,7 +176,6 @@ bool ClvWindowContext::RunOnThread(DWORD threadId, WindowContextCallback callbac
 
 ClvWindowContext::Submitted ClvWindowContext::Submit(DWORD threadId, WindowContextCallback callback, void* data)
 {
-    InFlight inFlight(m_callsInFlight);
     OwnedHandle thread(OpenThread(SYNCHRONIZE, FALSE, threadId));
     if (thread.get() == nullptr)
         return Submitted::NotRun;
@@ -311,12 +317,12 @@ void ClvWindowContext::ExecuteQueuedRequests(DWORD threadId)
     RevokeQueuedCookies(threadId);
 }
 
-void ClvWindowContext::Shutdown()
+bool ClvWindowContext::Shutdown()
 {
     {
         std::lock_guard<std::mutex> lock(m_queueLock);
         if (m_shuttingDown)
-            return;
+            return m_callsInFlight == 0;
         m_shuttingDown = true;
         // Woken under the lock: a withdrawn caller reads its state under the lock before it leaves.
         for (CThreadRequest* request : m_queue) {
@@ -328,9 +334,11 @@ void ClvWindowContext::Shutdown()
     const DWORD start = GetTickCount();
     while (m_callsInFlight > 0 && GetTickCount() - start < kShutdownWaitMs)
         Sleep(kShutdownStepMs);
+    if (m_callsInFlight > 0)
+        return false;
 
-    // Callers still in flight are waiting for requests that are already running, which need no hook; the
-    // module's code must not stay in any thread's hook chain once it is gone.
+    // The module's code must not stay in any thread's hook chain once it is gone. Removing a hook also
+    // waits for any thread that is just calling it.
     std::map<DWORD, std::shared_ptr<CThreadHook>> hooks;
     {
         std::lock_guard<std::mutex> lock(m_hookLock);
@@ -339,6 +347,7 @@ void ClvWindowContext::Shutdown()
     for (auto& entry : hooks)
         entry.second->Unhook();
     CloseThreadMarkers();
+    return true;
 }
 
 bool RunOnThreadId(DWORD threadId, WindowContextCallback callback, void* data)

@@ -59,8 +59,8 @@ HWND CallWindowResolver(HWND hWnd);
 class ClvWindowContext {
 public:
     // The process-wide context, created on first use (a module calls this at its place in its load
-    // order) and shut down when the module's statics are destroyed. The object itself is never
-    // destroyed: calls from other threads may still be leaving it when the module goes.
+    // order) and shut down when the module's statics are destroyed. It is freed then too, unless a call
+    // is still inside it (the module then stays loaded, see Shutdown).
     static ClvWindowContext& Instance();
 
     // See the top of this file. A null callback is allowed: the call then only waits for the target
@@ -69,9 +69,12 @@ public:
 
     // From now on every call runs its callback directly on the calling thread. Requests still queued are
     // withdrawn and their callers return false; callers whose request is running are waited for (in
-    // steps of 10 ms, at most 6000 ms); then every hook still installed is removed. Later calls return
-    // at once.
-    void Shutdown();
+    // steps of 10 ms, at most 6000 ms); then every hook still installed is removed. Returns whether no
+    // call is inside the context any more: false when callers were still waiting for their running
+    // requests when the time was up. Their hooks then stay (their code must stay loaded anyway, and the
+    // empty queue makes them do nothing), and so must the module that holds this code. Later calls do
+    // nothing more and answer the same.
+    bool Shutdown();
 
     // Thread markers of this module's own: the named event "LVMRK<pid>P<tid>" that holds the executor
     // off a thread (see the top of this file). CreateThreadMarker makes one for the thread unless such an
@@ -117,7 +120,7 @@ private:
     std::mutex m_queueLock;
     std::deque<CThreadRequest*> m_queue;
     std::atomic<bool> m_shuttingDown{false};
-    // Calls that went the hook way and have not returned yet.
+    // Calls that have not returned yet.
     std::atomic<int> m_callsInFlight{0};
     // Thread id to the marker event this module made for it.
     std::mutex m_markerLock;

@@ -7,6 +7,12 @@
 RK_SANITIZER_HOOK const char* __lsan_default_suppressions()
 {
     // Qt 5.15's offscreen platform plugin, the tests' headless platform, never deletes the screen and
-    // the cursor it makes when the application starts; what they hold leaks with them.
-    return "leak:libqoffscreen.so\n";
+    // the cursor it makes when the application starts; what they hold leaks with them. Qt is built
+    // without frame pointers, so a stack often ends in the Qt function that made the object, before the
+    // plugin: those functions are named too (never a whole Qt library, which would hide our leaks from
+    // inside Qt's event dispatch).
+    return "leak:libqoffscreen.so\n"
+           "leak:QScreen::QScreen\n"
+           "leak:QPlatformScreen::QPlatformScreen\n"
+           "leak:QWindowSystemInterface::handleScreenAdded\n";
 }

@@ -1,6 +1,9 @@
 # Test programs that also run under a sanitizer. To opt a program in, add its target name (the program's
 # file name, such as common_test_stubmanager) to a list below; nothing changes where the program is
-# declared. A program may be in both lists. A sanitizer tree stops at configuration on an unknown name.
+# declared. A name with '*' stands for every program it matches (proxy_test_*), so that an area's new
+# programs join by themselves. A program may be in both lists. A sanitizer tree stops at configuration on
+# a name that names nothing. Programs that a listed program starts (RK_SANITIZED_HELPERS, a property of
+# the listed program's target) get the same aids as it.
 #
 # tools/test.sh configures one tree with -DRK_SANITIZE=thread (ThreadSanitizer) and one with
 # -DRK_SANITIZE=address (AddressSanitizer with UndefinedBehaviorSanitizer), builds only the target
@@ -8,33 +11,28 @@
 # `ctest -L asan`. The listed programs' tests carry the label and the sanitizer options (suppressions,
 # stop at the first report), so `ctest -L tsan` in a sanitizer tree runs them by hand as test.sh does.
 
-# Threads racing on shared state: type information built on first use, the live-object registry, the
-# GUI-thread executor, concurrent calls into one wrapper exposer, the events notifier's subscriptions and
-# the object controllers' listeners against the GUI thread's events and deletions.
+# Threads racing on shared state: the shared framework (type information built on first use, the
+# live-object registry, the GUI-thread executor, the trace, the asynchronous executor), the proxy, called
+# from host threads while the GUI thread runs (the events notifier's subscriptions and the object
+# controllers' listeners against the GUI thread's events and deletions among them), hook chains,
+# concurrent calls into one wrapper exposer.
 set(RK_TSAN_TESTS
-    common_test_customtypeinfo_build
-    common_test_threadsafetypeinfo
-    common_test_stubmanager
-    common_test_windowcontext
-    common_test_windowcontext_shutdown
-    common_test_windowcontext_extras
-    common_test_asyncexecutor
-    proxy_test_eventsnotifier
-    proxy_test_objectlistenercontroller
+    common_test_*
+    proxy_test_*
+    platform_test_hooks
     wrappers_test_frame_dispatch
 )
 
-# Memory and undefined-behaviour faults: the wrapper frame, the wrapper members' bodies, which take
-# pointers, indexes and object arguments from the host, and the event listeners, which are deleted while
-# their objects and the host's calls come and go.
+# Memory and undefined-behaviour faults: the shared framework and the proxy, which take pointers and
+# values from the host (the event listeners are deleted while their objects and the host's calls come and
+# go); BSTRs, value conversions and the environment; the wrapper frame, and the wrapper members' bodies,
+# which take pointers, indexes and object arguments from the host.
 set(RK_ASAN_TESTS
-    common_test_memorystream
-    common_test_stubmanager
-    common_test_textcompare
-    common_test_pathtext
-    proxy_test_controllisteners
-    proxy_test_eventsnotifier
-    proxy_test_objectlistenercontroller
+    common_test_*
+    proxy_test_*
+    platform_test_bstr
+    platform_test_variant_change_type
+    platform_test_environment
     wrappers_test_frame_factory
     wrappers_test_frame_manager
     wrappers_test_member_associative
@@ -77,10 +75,50 @@ set(rk_tsan_env "TSAN_OPTIONS=set:halt_on_error=1:second_deadlock_stack=1:suppre
 set(rk_asan_env "ASAN_OPTIONS=set:halt_on_error=1:detect_stack_use_after_return=1:strict_init_order=1"
                 "UBSAN_OPTIONS=set:halt_on_error=1:print_stacktrace=1")
 
+# Every program declared in dir and below it.
+function(rk_programs_below dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  set(programs "")
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      list(APPEND programs ${target})
+    endif()
+  endforeach()
+  get_property(subdirectories DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdirectory ${subdirectories})
+    rk_programs_below(${subdirectory} below)
+    list(APPEND programs ${below})
+  endforeach()
+  set(${out} ${programs} PARENT_SCOPE)
+endfunction()
+
+# The list named list_name with each '*' name replaced by the targets it matches.
+function(rk_expand_sanitizer_list list_name)
+  rk_programs_below(${CMAKE_SOURCE_DIR} declared)
+  set(expanded "")
+  foreach(entry ${${list_name}})
+    if(entry MATCHES "\\*")
+      string(REPLACE "*" ".*" pattern "${entry}")
+      set(matches ${declared})
+      list(FILTER matches INCLUDE REGEX "^${pattern}$")
+      if(NOT matches AND rk_sanitize_flags)
+        message(FATAL_ERROR "tests/sanitizers.cmake lists ${entry}, which matches no program")
+      endif()
+      list(APPEND expanded ${matches})
+    else()
+      list(APPEND expanded ${entry})
+    endif()
+  endforeach()
+  set(${list_name} ${expanded} PARENT_SCOPE)
+endfunction()
+
 # Called once every directory has declared its tests. gtest_discover_tests finds a program's tests only
 # when ctest runs, and then names them in the variable <target>_TESTS; a script queued after the program's
 # own discovery script labels them from there.
 function(rk_label_sanitizer_tests)
+  rk_expand_sanitizer_list(RK_TSAN_TESTS)
+  rk_expand_sanitizer_list(RK_ASAN_TESTS)
   if(rk_sanitize_flags)
     add_custom_target(rk_sanitized_tests)
   endif()
@@ -95,7 +133,8 @@ function(rk_label_sanitizer_tests)
     # The replacements must reach the shared libraries' calls, which look them up dynamically.
     foreach(symbol _ZN16QCoreApplication9postEventEP7QObjectP6QEventi
                    _ZN9QInternal16registerCallbackENS_8CallbackEPFbPPvE
-                   _ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv)
+                   _ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv
+                   _ZN7QObject11deleteLaterEv)
       target_link_options(rk_tsan_qt_handoff INTERFACE LINKER:--export-dynamic-symbol=${symbol})
     endforeach()
   endif()
@@ -123,11 +162,18 @@ function(rk_label_sanitizer_tests)
         list(APPEND environment ${rk_${kind}_env})
         if(kind STREQUAL built_kind)
           add_dependencies(rk_sanitized_tests ${target})
-          if(kind STREQUAL "tsan")
-            target_link_libraries(${target} PRIVATE rk_tsan_qt_handoff)
-          else()
-            target_link_libraries(${target} PRIVATE rk_lsan_qt_leaks)
+          get_target_property(helpers ${target} RK_SANITIZED_HELPERS)
+          if(NOT helpers)
+            set(helpers "")
           endif()
+          if(kind STREQUAL "tsan")
+            set(aids rk_tsan_qt_handoff)
+          else()
+            set(aids rk_lsan_qt_leaks)
+          endif()
+          foreach(program ${target} ${helpers})
+            target_link_libraries(${program} PRIVATE ${aids})
+          endforeach()
         endif()
       endif()
     endforeach()

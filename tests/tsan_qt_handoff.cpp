@@ -2,11 +2,12 @@
 // and semaphores are futexes out of the sanitizer's sight, so without help every value that our code
 // hands to another thread through a Qt event or queued call would be reported as a race on both sides.
 // This file tells ThreadSanitizer about exactly those hand-overs, keyed by the receiver's thread:
-//   - posting an event or queueing a call releases the key, before Qt queues it;
+//   - posting an event, queueing a call or a deletion (deleteLater) releases the key, before Qt queues it;
 //   - delivering an event acquires the key, before any other event callback runs;
 //   - a blocking queued call returns only after its function ran: the function's end releases, the
 //     caller's return acquires.
-// (Qt's own memory, such as the events it allocates and frees, is left out through tsan.supp.)
+// (Qt's own memory, such as the events it allocates and frees, is left out through tsan.supp, and what Qt
+// writes while it queues a call or a deletion by leaving the queueing thread unobserved meanwhile.)
 // The functions below replace Qt's exported ones in these programs and forward to them.
 #include <QCoreApplication>
 #include <QEvent>
@@ -18,6 +19,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+
+// The runtime's thread-wide ignore, which its public header of this compiler does not declare.
+extern "C" void __tsan_ignore_thread_begin();
+extern "C" void __tsan_ignore_thread_end();
 
 namespace {
 
@@ -110,6 +115,17 @@ void QCoreApplication::postEvent(QObject* receiver, QEvent* event, int priority)
     next(receiver, event, priority);
 }
 
+// Qt posts the deferred deletion from inside itself, out of reach of the replacement above, with an event
+// it allocates there.
+void QObject::deleteLater()
+{
+    static const auto next = Next<void (*)(QObject*)>("_ZN7QObject11deleteLaterEv");
+    ReleaseToThreadOf(this);
+    __tsan_ignore_thread_begin();
+    next(this);
+    __tsan_ignore_thread_end();
+}
+
 bool QMetaObject::invokeMethodImpl(QObject* object, QtPrivate::QSlotObjectBase* slot, Qt::ConnectionType type,
                                    void* ret)
 {
@@ -118,7 +134,16 @@ bool QMetaObject::invokeMethodImpl(QObject* object, QtPrivate::QSlotObjectBase* 
         Next<Fn>("_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv");
     if (type != Qt::BlockingQueuedConnection || !slot) {
         ReleaseToThreadOf(object);
-        return next(object, slot, type, ret);
+        // A queued call only allocates and posts Qt's event, written after the release: that write is
+        // Qt's own. A direct call runs our function here, which stays in view.
+        const bool queued = type == Qt::QueuedConnection ||
+                            (type == Qt::AutoConnection && object && object->thread() != QThread::currentThread());
+        if (queued)
+            __tsan_ignore_thread_begin();
+        const bool invoked = next(object, slot, type, ret);
+        if (queued)
+            __tsan_ignore_thread_end();
+        return invoked;
     }
     char key;  // lives until the call has returned
     auto* releasing = new ReleasingSlot(slot, &key);

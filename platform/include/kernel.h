@@ -240,7 +240,9 @@ extern "C" PLATFORM_API void GetNativeSystemInfo(LPSYSTEM_INFO lpSystemInfo);
 
 // This is not Windows: GetVersionExW reports version 0.0, build 0 and a platform id that no Windows
 // platform test matches, so version checks written for Windows take their "unknown system" path.
-// szCSDVersion holds the kernel's name and release.
+// szCSDVersion holds the kernel's name and release. For tests of such checks, the environment variable
+// RK_REPORTED_OS_VERSION="<platform id> <major> <minor> <product type>" (decimal numbers, for example
+// "2 6 1 1") makes it report that version instead.
 #define VER_PLATFORM_WIN32s 0
 #define VER_PLATFORM_WIN32_WINDOWS 1
 #define VER_PLATFORM_WIN32_NT 2

@@ -22,6 +22,10 @@ typedef DECIMAL* LPDECIMAL;
 #define VARIANT_ALPHABOOL 0x02       // VT_BOOL to text gives "True"/"False" instead of "-1"/"0"
 #define VARIANT_NOUSEROVERRIDE 0x04  // no user overrides exist here
 #define VARIANT_LOCALBOOL 0x10       // as VARIANT_ALPHABOOL (the local words are the English ones)
+#define VARIANT_USE_NLS 0x80         // a VT_DATE becomes text with its time even at midnight
+
+// VarBstrFromDate flag (VARIANT_USE_NLS passes it on): the date and the time are always written.
+#define LOCALE_USE_NLS 0x10000000
 
 // VarBstrCmp and VarDecCmp results.
 #define VARCMP_LT 0
@@ -68,8 +72,11 @@ extern "C" PLATFORM_API HRESULT VariantCopy(VARIANTARG* pvargDest, const VARIANT
 // As VariantCopy, but a VT_BYREF source (VT_BYREF|VT_VARIANT included) is copied by value.
 extern "C" PLATFORM_API HRESULT VariantCopyInd(VARIANT* pvarDest, const VARIANTARG* pvargSrc);
 // Converts pvarSrc to type vt into pvargDest (which may be pvarSrc). The source is never changed; the
-// destination is replaced only on success. DISP_E_TYPEMISMATCH when the types do not convert or the text
-// is not a value, DISP_E_OVERFLOW when the value does not fit, DISP_E_BADVARTYPE for an invalid type.
+// destination is replaced only on success. DISP_E_TYPEMISMATCH when the types do not convert, the text
+// is not a value or a VT_BYREF source points nowhere, DISP_E_OVERFLOW when the value does not fit,
+// DISP_E_BADVARTYPE for an invalid type. A VT_BOOL converts as the 16-bit number it holds, and between
+// the signed and unsigned integer types of one width the bits are kept (VT_I4 -1 is VT_UI4 4294967295).
+// A VT_ARRAY|VT_UI1 and a VT_BSTR convert into each other byte for byte.
 extern "C" PLATFORM_API HRESULT VariantChangeType(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc,
                                                   USHORT wFlags, VARTYPE vt);
 extern "C" PLATFORM_API HRESULT VariantChangeTypeEx(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc,
@@ -101,5 +108,6 @@ extern "C" PLATFORM_API INT VariantTimeToSystemTime(DOUBLE vtime, LPSYSTEMTIME l
 extern "C" PLATFORM_API INT SystemTimeToVariantTime(LPSYSTEMTIME lpSystemTime, DOUBLE* pvtime);
 // Accepts "M/D/YYYY" or "YYYY-MM-DD", a time "H:MM[:SS] [AM|PM]", or both (date first).
 extern "C" PLATFORM_API HRESULT VarDateFromStr(LPCOLESTR strIn, LCID lcid, ULONG dwFlags, DATE* pdateOut);
-// "M/D/YYYY h:mm:ss AM"; the date alone at midnight, the time alone on 12/30/1899.
+// "M/D/YYYY h:mm:ss AM"; the date alone at midnight, the time alone on 12/30/1899, unless dwFlags holds
+// LOCALE_USE_NLS, which writes both always.
 extern "C" PLATFORM_API HRESULT VarBstrFromDate(DATE dateIn, LCID lcid, ULONG dwFlags, BSTR* pbstrOut);

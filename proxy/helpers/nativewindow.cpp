@@ -30,12 +30,23 @@ QPoint GetNativeFrameOffset(QWidget* native, HWND window)
     return offset;
 }
 
-QWidget* NativeWidgetOf(QWidget* widget)
+HWND NativeWindowOf(QWidget* widget)
 {
     if (widget == nullptr)
         return nullptr;
-    const WId window = widget->effectiveWinId();
-    return window != 0 ? QWidget::find(window) : nullptr;
+    // effectiveWinId answers 0 for a widget that was never created, whatever its ancestors have.
+    WId id = widget->effectiveWinId();
+    if (id == 0) {
+        const QWidget* nativeParent = widget->nativeParentWidget();
+        id = nativeParent != nullptr ? nativeParent->internalWinId() : 0;
+    }
+    return reinterpret_cast<HWND>(id);
+}
+
+QWidget* NativeWidgetOf(QWidget* widget)
+{
+    const HWND window = NativeWindowOf(widget);
+    return window != nullptr ? QWidget::find(reinterpret_cast<WId>(window)) : nullptr;
 }
 
 HWND MapToNativeWindow(QWidget* widget, QPoint& point)
@@ -43,7 +54,7 @@ HWND MapToNativeWindow(QWidget* widget, QPoint& point)
     QWidget* native = NativeWidgetOf(widget);
     if (native == nullptr)
         return nullptr;
-    const HWND handle = reinterpret_cast<HWND>(widget->effectiveWinId());
+    const HWND handle = NativeWindowOf(widget);
     if (native != widget)
         point = native->mapFromGlobal(widget->mapToGlobal(point)) + GetNativeFrameOffset(native, handle);
     return handle;

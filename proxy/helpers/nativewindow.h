@@ -19,6 +19,11 @@ class QWidget;
 HWND MapToNativeWindow(QWidget* widget, QPoint& point);
 // Where the native widget's client area lies inside its outer frame.
 QPoint GetNativeFrameOffset(QWidget* native, HWND window);
+// The native window that hosts the widget: its own, or its nearest native ancestor's. A widget that was
+// never shown has no window of its own yet but lives in its ancestor's all the same. Only reads ids,
+// never creates a window (that may happen only on the widget's own thread). Null for a null widget or
+// one without a native ancestor.
+HWND NativeWindowOf(QWidget* widget);
 // The widget that owns the native window the widget draws into (the widget itself when it owns one);
 // null when there is none.
 QWidget* NativeWidgetOf(QWidget* widget);

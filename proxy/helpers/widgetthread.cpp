@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+#include "helpers/nativewindow.h"
 #include "kernel.h"
 #include "objectmodel/qtapplication.h"
 
@@ -44,7 +45,7 @@ HRESULT RunOnWidgetThread(QWidget* widget, WindowContextCallback callback, void*
     QWidget* target = widget != nullptr ? widget : FindMainWidget();
     if (target == nullptr)
         return E_FAIL;
-    const HWND window = reinterpret_cast<HWND>(target->effectiveWinId());
+    const HWND window = NativeWindowOf(target);
     if (window == nullptr)
         return E_FAIL;
 

@@ -1,10 +1,16 @@
-// The loaded shim of librkQtProxy.so: its one export, GetModuleIntf, and the library's process-wide objects
-// in load order (loadedlibrary.h builds them at load, attaches, and at unload detaches and destroys them).
+// The entry of librkQtProxyCore.so, the library that holds the proxy's code. The host loads the shim
+// librkQtProxy.so (shim.cpp), which loads this library and calls the three functions below: attach at its
+// load, GetModuleIntf for the host, and detach at its unload, after which it unloads this library unless
+// detach answers that its code is still in use. The process-wide objects are built at attach in load
+// order and destroyed in reverse when this library unloads (loadedlibrary.h).
+#include <optional>
+
 #include "atl/atlcom.h"
 #include "debugtrace.h"
 #include "loadedlibrary.h"
 #include "module/proxymodule.h"
 #include "sysutils.h"
+#include "thismodule.h"
 #include "webobjecttypes.h"
 #include "windowcontext.h"
 #include "windowstrings.h"
@@ -41,8 +47,44 @@ struct CProcessObjects {
     CProxyModule module;  // the module lock and the file-name cache
 };
 
-CLoadedLibrary<CProcessObjects> g_library;
+std::optional<CLoadedLibrary<CProcessObjects>> g_library;
+bool g_detached = false;
 
 }  // namespace
 
-RK_EXPORT HRESULT GetModuleIntf(IUnknown** ppModuleIntf) { return g_library.GetModuleIntf(ppModuleIntf); }
+// shim: the library the host loaded, whose name and address this code answers to. E_UNEXPECTED when this
+// library stayed loaded after an earlier detach: its window context is shut down for good.
+RK_EXPORT HRESULT rkQtProxyCoreAttach(HMODULE shim)
+{
+    if (g_detached)
+        return E_UNEXPECTED;
+    if (!g_library) {
+        ActAsModule(shim);
+        g_library.emplace();
+    }
+    return S_OK;
+}
+
+RK_EXPORT HRESULT rkQtProxyCoreGetModuleIntf(IUnknown** ppModuleIntf)
+{
+    return g_library ? g_library->GetModuleIntf(ppModuleIntf) : E_UNEXPECTED;
+}
+
+// Tells the listeners, shuts the objects manager down (waiting for the host's objects), drops the module
+// interface and shuts the window context down (waiting for calls that are running). TRUE when nothing of
+// this library is in use any more; FALSE when the host still holds objects or calls are still inside, in
+// which case the library must stay loaded, which the trace file records.
+RK_EXPORT BOOL rkQtProxyCoreDetach()
+{
+    if (!g_library)
+        return TRUE;
+    g_detached = true;
+    g_library->Detach();
+    const bool callsLeft = !ClvWindowContext::Instance().Shutdown();
+    const LONG objects = ATL::_pAtlModule != nullptr ? ATL::_pAtlModule->GetLockCount() : 0;
+    if (!callsLeft && objects == 0)
+        return TRUE;
+    WriteTraceLine(u"WARNING! The library stays loaded: %d objects are still alive%s.", static_cast<int>(objects),
+                   callsLeft ? u" and calls are still running in it" : u"");
+    return FALSE;
+}

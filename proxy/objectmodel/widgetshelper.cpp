@@ -9,6 +9,7 @@
 #include <QMetaProperty>
 #include <QWidget>
 
+#include "helpers/nativewindow.h"
 #include "helpers/widgetthread.h"
 #include "objectmodel/objectmanager.h"
 #include "objectmodel/qtapplication.h"
@@ -157,14 +158,8 @@ HRESULT CrkQtBaseObjectManager::GetWindowHandle(QWidget* widget, HWND* window)
     *window = nullptr;
     if (widget == nullptr || !widget->isWidgetType())
         return E_FAIL;
-    WId id = widget->effectiveWinId();
-    if (id == 0) {
-        // Reading the native parent's id, never creating one: a widget gets a window only on its own thread.
-        QWidget* nativeParent = widget->nativeParentWidget();
-        id = nativeParent != nullptr ? nativeParent->internalWinId() : 0;
-    }
-    *window = reinterpret_cast<HWND>(id);
-    return id != 0 ? S_OK : E_FAIL;
+    *window = NativeWindowOf(widget);
+    return *window != nullptr ? S_OK : E_FAIL;
 }
 
 HRESULT CrkQtBaseObjectManager::FindWidget(HWND window, QWidget** widget)

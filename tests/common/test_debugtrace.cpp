@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -174,6 +176,37 @@ TEST_F(DebugTrace, FileHoldsHeaderLinesAndFooter)
     // Every line also went to the debugger output, followed by a line feed of its own.
     EXPECT_NE(m_debugOutput.find(u"one\ntwo\n"), std::u16string::npos);
     EXPECT_NE(m_debugOutput.find(u"The end of the trace file.\n"), std::u16string::npos);
+}
+
+// A line that another thread writes while the file closes goes in before the footer, or nowhere.
+TEST_F(DebugTrace, LinesWrittenDuringTheCloseComeBeforeTheFooter)
+{
+    const std::string folder = m_root + "/trace";
+    Configure("user", "SOFTWARE\\Norvane", "sz:" + folder);
+    CDebugTrace trace;
+    trace.Open();
+    ASSERT_TRUE(trace.IsOpen());
+    std::atomic<bool> stop{false};
+    std::atomic<int> written{0};
+    std::thread writer([&] {
+        while (!stop) {
+            trace.WriteLine(u"busy");
+            ++written;
+        }
+    });
+    while (written < 100)
+        std::this_thread::yield();
+    trace.Close();
+    stop = true;
+    writer.join();
+    EXPECT_FALSE(trace.IsOpen());
+
+    const std::vector<std::string> lines = SplitCrLf(ReadFile(FileIn(folder)));
+    ASSERT_GT(lines.size(), 3u + 11u + 100u);
+    const std::string footer = "   The end of the trace file.";
+    EXPECT_EQ(lines.back().substr(lines.back().size() - footer.size()), footer);
+    for (size_t i = 3 + 11; i + 1 < lines.size(); ++i)
+        EXPECT_EQ(lines[i].substr(lines[i].size() - 7), "   busy") << "line " << i;
 }
 
 TEST_F(DebugTrace, SecondOpenAppendsAfterThreeEmptyLines)

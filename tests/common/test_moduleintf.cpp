@@ -3,11 +3,14 @@
 // with the proxy library (tests/proxy).
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "atl/atlcom.h"
+#include "kernel.h"
+#include "librarymodule.h"
 #include "moduleintf.h"
 #include "textconv.h"
 
@@ -113,6 +116,36 @@ TEST(ModuleIntf, ChangesDuringTheUnloadNoticeDoNotChangeWhoIsTold)
     EXPECT_EQ(c.refs, 1);
     intf.Release();
     EXPECT_EQ(b.refs + c.refs, 0);
+}
+
+class CTestLibraryModule : public CLibraryModule<CTestModuleIntf> {
+public:
+    using CLibraryModule::DetachWith;
+};
+
+// What an unload does between telling the listeners and dropping its reference (the objects manager waits
+// there for the host's objects, serving calls meanwhile) holds no module lock: another thread that needs
+// the lock then, to get the module interface or its name, goes on instead of waiting out the unload.
+TEST(LibraryModule, TheUnloadWaitHoldsNoModuleLock)
+{
+    CTestLibraryModule module;
+    ATL::CComPtr<IUnknown> intf;
+    ASSERT_EQ(module.QueryModuleIntf(&intf), S_OK);
+    intf.Release();
+    bool otherThreadGotIn = false;
+    module.DetachWith([&] {
+        HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        std::thread other([&] {
+            ATL::CComPtr<IUnknown> again;
+            module.QueryModuleIntf(&again);
+            module.FileTitle();
+            SetEvent(done);
+        });
+        otherThreadGotIn = WaitForSingleObject(done, 5000) == WAIT_OBJECT_0;
+        other.join();
+        CloseHandle(done);
+    });
+    EXPECT_TRUE(otherThreadGotIn);
 }
 
 }  // namespace

@@ -3,11 +3,41 @@
 #include <QtCore/QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "host/hostchildprocess.h"
 #include "sysutils.h"
 
 namespace {
+
+// The version predicates, in the order a child prints those that hold.
+const struct {
+    const char* name;
+    bool (*holds)();
+} kPredicates[] = {
+    {"95", IsWindows95},         {"98", IsWindows98},
+    {"Me", IsWindowsMe},         {"NT", IsWindowsNT},
+    {"NT3", IsWindowsNT3},       {"NT4", IsWindowsNT4},
+    {"2000", IsWindows2000},     {"XP", IsWindowsXP},
+    {"Server2003", IsWindowsServer2003}, {"Vista", IsWindowsVista},
+    {"7", IsWindows7},           {"8Workstation", IsWindows8Workstation},
+    {"8", IsWindows8},           {"81", IsWindows81},
+    {"10Workstation", IsWindows10Workstation}, {"Server", IsServerWindows},
+    {"DomainController", IsDomainController},
+};
+
+// The predicates read the reported version once per process, so each version is asked in a child of
+// its own (started with RK_REPORTED_OS_VERSION): it prints the predicates that hold and the version.
+const bool g_isChild = RunChildCaseIfAsked([](const std::string&) {
+    std::string holding;
+    for (const auto& predicate : kPredicates)
+        if (predicate.holds())
+            holding += std::string(holding.empty() ? "" : " ") + predicate.name;
+    std::printf("%s|%u.%u", holding.c_str(), unsigned(GetOsMajorVersion()), unsigned(GetOsMinorVersion()));
+    return 0;
+});
 
 HMODULE ModuleOf(const void* address)
 {
@@ -36,6 +66,46 @@ TEST(SysUtils, ModuleWithoutVersionFailsAndLeavesOutputs)
     const HRESULT hr = GetModuleFileVersion(nullptr, &major, &minor, &build, &revision);  // the test program
     EXPECT_TRUE(FAILED(hr));
     EXPECT_EQ(major + minor + build + revision, 11 + 12 + 13 + 14);
+}
+
+// Each predicate against versions on both sides of what it tests: platform id, major and minor version,
+// product type (1 workstation, 2 domain controller, 3 server).
+TEST(SysUtils, VersionPredicatesHoldExactlyForTheirVersions)
+{
+    const struct {
+        const char* reported;  // platform, major, minor, product type
+        const char* holding;
+    } cases[] = {
+        {"1 4 0 0", "95"},
+        {"1 4 9 0", "95"},
+        {"1 4 10 0", "98"},
+        {"1 4 89 0", "98"},
+        {"1 4 90 0", "Me"},
+        {"2 3 51 1", "NT NT3"},
+        {"2 4 0 1", "NT NT4"},
+        {"2 5 0 1", "NT 2000"},
+        {"2 5 1 1", "NT XP"},
+        {"2 5 2 1", "NT XP"},
+        {"2 5 2 3", "NT Server2003 Server"},
+        {"2 5 2 2", "NT Server2003 Server DomainController"},
+        {"2 6 0 1", "NT Vista"},
+        {"2 6 0 3", "NT Vista Server"},
+        {"2 6 1 1", "NT 7"},
+        {"2 6 2 1", "NT 8Workstation 8"},
+        {"2 6 2 3", "NT 8 Server"},
+        {"2 6 3 1", "NT 81"},
+        {"2 10 0 1", "NT 10Workstation"},
+        {"2 10 0 3", "NT Server"},
+        {"0 6 0 1", ""},  // Win32s: neither family
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reported);
+        const ChildResult result = RunChildCase("versions", {}, {{"RK_REPORTED_OS_VERSION", c.reported}});
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        unsigned platform = 0, major = 0, minor = 0;
+        std::sscanf(c.reported, "%u %u %u", &platform, &major, &minor);
+        EXPECT_EQ(result.output, std::string(c.holding) + "|" + std::to_string(major) + "." + std::to_string(minor));
+    }
 }
 
 TEST(SysUtils, NoWindowsPredicateHolds)

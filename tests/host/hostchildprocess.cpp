@@ -33,6 +33,26 @@ std::vector<std::string> ChildEnvironmentTexts(const ChildEnvironment& changes)
     return texts;
 }
 
+// The emulator that runs this program when the kernel cannot (RK_TEST_EMULATOR, the build's), found
+// through PATH; empty without one.
+std::string EmulatorPath()
+{
+#ifdef RK_TEST_EMULATOR
+    const std::string name = RK_TEST_EMULATOR;
+    if (name.find('/') != std::string::npos)
+        return name;
+    const char* path = std::getenv("PATH");
+    for (std::string folders = path ? path : ""; !folders.empty();) {
+        const size_t colon = folders.find(':');
+        const std::string candidate = folders.substr(0, colon) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        folders = colon == std::string::npos ? "" : folders.substr(colon + 1);
+    }
+#endif
+    return std::string();
+}
+
 std::vector<char*> Pointers(std::vector<std::string>& texts)
 {
     std::vector<char*> pointers;
@@ -58,6 +78,10 @@ ChildResult RunChildCase(const std::string& name, const std::vector<std::string>
     envp.push_back(std::string(kCaseVariable) + "=" + name);
     std::vector<char*> argvPointers = Pointers(argv);
     std::vector<char*> envpPointers = Pointers(envp);
+    // Should the kernel refuse the program, the emulator runs it: emulator, program, arguments.
+    std::vector<std::string> emulated{EmulatorPath()};
+    emulated.insert(emulated.end(), argv.begin(), argv.end());
+    std::vector<char*> emulatedPointers = Pointers(emulated);
 
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
@@ -74,6 +98,8 @@ ChildResult RunChildCase(const std::string& name, const std::vector<std::string>
         close(pipeFds[0]);
         close(pipeFds[1]);
         execve(self, argvPointers.data(), envpPointers.data());
+        if (errno == ENOEXEC && !emulated[0].empty())
+            execve(emulatedPointers[0], emulatedPointers.data(), envpPointers.data());
         _exit(127);
     }
     close(pipeFds[1]);

@@ -98,7 +98,7 @@ TEST_F(ListView, RowsAndTextsOfTheShownColumn)
         const char* text;
     } rows[] = {{0, "row 0"}, {16, "row 1"}, {29, "row 14"}, {30, "(null)"}, {-1, "(null)"}};
     for (const auto& row : rows) {
-        BSTR text = SysAllocString(u"(unset)");
+        BSTR text = UnsetText();
         EXPECT_EQ(m_helper->GetItemText(list(), row.row, &text), S_OK);
         EXPECT_EQ(TakeText(text), row.text) << "row " << row.row;
     }
@@ -192,7 +192,7 @@ TEST_F(ListView, WithoutAModel)
     EXPECT_EQ(m_helper->GetCurrentRow(empty(), &current), S_OK);
     EXPECT_EQ(current, -1);
     EXPECT_EQ(SelectedRows(empty()), std::vector<LONG>{});
-    BSTR text = SysAllocString(u"(unset)");
+    BSTR text = UnsetText();
     EXPECT_EQ(m_helper->GetItemText(empty(), 0, &text), S_OK);
     EXPECT_EQ(TakeText(text), "(null)");
     VARIANT_BOOL selected = 7;

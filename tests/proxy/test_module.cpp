@@ -2,6 +2,7 @@
 // own: the product path it publishes, the listeners it tells at unload and its trace file.
 #include <dirent.h>
 #include <dlfcn.h>
+#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "host/hostmodulelistener.h"
 #include "module/rkqtproxymodule.h"
 #include "moduleintf.h"
+#include "objectmodel/rkqtobjectmodel.h"
 
 namespace {
 
@@ -66,6 +68,17 @@ std::string Variable(const char* name)
     return value ? value : "(unset)";
 }
 
+// Whether the proxy's code (librkQtProxyCore.so, loaded by librkQtProxy.so) is loaded in this process.
+bool CoreLoaded()
+{
+    return dl_iterate_phdr(
+               [](dl_phdr_info* info, size_t, void*) {
+                   const std::string name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+                   return name.size() >= 19 && name.compare(name.size() - 19, 19, "librkQtProxyCore.so") == 0 ? 1 : 0;
+               },
+               nullptr) != 0;
+}
+
 // ---- The child's side -----------------------------------------------------------------------------------
 
 // Prints the product-path variables and PATH after each load; "reload" loads twice.
@@ -109,6 +122,8 @@ int ChildListeners(const std::string& library)
         IUnknown* manager = reinterpret_cast<IUnknown*>(1);
         const HRESULT managerResult = proxy->GetObjectsManager(&manager);
         std::printf("objects manager=%s null=%d\n", Hex(managerResult).c_str(), manager == nullptr);
+        if (SUCCEEDED(managerResult))
+            manager->Release();
         const std::pair<const char*, HRESULT> steps[] = {
             {"add a", intf->AddListener(a)},
             {"add a again", intf->AddListener(a)},
@@ -124,9 +139,45 @@ int ChildListeners(const std::string& library)
             std::printf("%s=%s\n", step.first, Hex(step.second).c_str());
     }  // the references go first, then the loader unloads the library
     std::printf("unloaded=%d\n", dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD) == nullptr);
+    std::printf("code unloaded=%d\n", !CoreLoaded());
     for (const auto& record : log->Records())
         std::printf("told %s: %s%s\n", record.listener.c_str(), record.moduleName.c_str(),
                     record.module == told ? "" : " (another module interface)");
+    return 0;
+}
+
+// Unloads while the host still holds the objects manager, then calls and releases it: the proxy's code
+// stays loaded for that, and the trace file says why.
+int ChildLateRelease(const std::string& library, const std::string& folder)
+{
+    ATL::CComPtr<IUnknown> manager;
+    {
+        CHostModuleLoader loader;
+        if (!loader.Load(library))
+            return 1;
+        ATL::CComPtr<IUnknown> moduleIntf;
+        loader.GetModuleIntf(&moduleIntf);
+        ATL::CComQIPtr<IrkQtProxyModule> proxy(moduleIntf);
+        if (!proxy || FAILED(proxy->GetObjectsManager(&manager)))
+            return 2;
+    }
+    std::printf("unloaded=%d\n", dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD) == nullptr);
+    std::printf("code unloaded=%d\n", !CoreLoaded());
+    ATL::CComQIPtr<IrkQtObjectsHelper> helper(manager);
+    std::printf("late call=%d\n", helper != nullptr && helper->IsObject(nullptr) == 0);
+    helper.Release();
+    manager.Release();
+    std::printf("released\n");
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return 3;
+    while (dirent* entry = readdir(dir)) {
+        const std::string text = ReadFile(folder + "/" + entry->d_name);
+        for (const std::string& line : Lines(text))
+            if (line.find("WARNING!") != std::string::npos)
+                std::printf("trace:%s\n", line.substr(line.find("WARNING!")).c_str());
+    }
+    closedir(dir);
     return 0;
 }
 
@@ -170,6 +221,8 @@ int RunChild(const std::string& name)
         return ChildListeners(library);
     if (name == "trace")
         return ChildTrace(library, Variable("RK_TEST_TRACE_FOLDER"));
+    if (name == "late release")
+        return ChildLateRelease(library, Variable("RK_TEST_TRACE_FOLDER"));
     return 3;
 }
 
@@ -278,6 +331,7 @@ TEST_F(ProxyModule, UnloadTellsTheListenersInOrderWithTheFileName)
                                         "remove b from list 1=0x00000000",
                                         "remove c from list 2=0x00000000",
                                         "unloaded=1",
+                                        "code unloaded=1",
                                         "told a: librkQtProxy.so",
                                         "told b: librkQtProxy.so",
                                         "told a: librkQtProxy.so",
@@ -307,6 +361,27 @@ TEST_F(ProxyModule, TraceFileIsNamedAfterProgramAndLibraryAndEndsAtUnload)
     const std::string text = ReadFile(folder + "/" + name + ".log");
     EXPECT_NE(text.find("   Name:     " + name + "\r\n"), std::string::npos);
     EXPECT_NE(text.find("   Path:     " + library + "\r\n"), std::string::npos);
+}
+
+// A host that still holds an object when it unloads the library may still call and release it: the
+// proxy's code stays loaded, with a warning in the trace file, instead of leaving the host to crash.
+TEST_F(ProxyModule, CodeStaysLoadedForObjectsTheHostStillHolds)
+{
+    const std::string library = PlaceLibrary("Bin");
+    const std::string folder = m_root + "/trace";
+    mkdir((m_root + "/user").c_str(), 0700);
+    std::ofstream(m_root + "/user/registry.ini")
+        << "[HKEY_CURRENT_USER\\SOFTWARE\\Norvane]\nDebugTraceFolder=sz:" << folder << "\n";
+    const ChildResult result = RunChildCase(
+        "late release", {}, {{kLibraryVariable, library}, {"RK_REGISTRY_ROOT", m_root}, {"RK_TEST_TRACE_FOLDER", folder}});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const std::vector<std::string> lines = Lines(result.output);
+    ASSERT_EQ(lines.size(), 5u) << result.output;
+    EXPECT_EQ(lines[0], "unloaded=1");
+    EXPECT_EQ(lines[1], "code unloaded=0");
+    EXPECT_EQ(lines[2], "late call=1");
+    EXPECT_EQ(lines[3], "released");
+    EXPECT_EQ(lines[4].rfind("trace:WARNING! The library stays loaded: ", 0), 0u) << lines[4];
 }
 
 }  // namespace

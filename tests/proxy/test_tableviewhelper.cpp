@@ -121,14 +121,14 @@ TEST_F(TableView, CellTextsThroughTheModel)
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << row.row << ", " << row.column);
         EXPECT_EQ(m_helper->SetCellText(row.table, row.row, row.column, CComBSTR(row.text)), row.result);
-        BSTR text = SysAllocString(u"(unset)");
+        BSTR text = UnsetText();
         EXPECT_EQ(m_helper->GetCellText(row.table, row.row, row.column, &text), S_OK);
         EXPECT_EQ(TakeText(text), row.read);
     }
     EXPECT_EQ(CallOnGuiThread([] { return view()->model()->index(1, 1).data(Qt::DisplayRole).toString(); }),
               QStringLiteral("typed"));
     EXPECT_EQ((*s_window)->foreignChanges->load(), 0);
-    BSTR text = SysAllocString(u"(unset)");
+    BSTR text = UnsetText();
     EXPECT_EQ(m_helper->GetCellText(table(), 4, 2, &text), S_OK);  // an empty cell
     EXPECT_EQ(TakeText(text), "(null)");
 }
@@ -144,14 +144,14 @@ TEST_F(TableView, HeaderTextsByVisualPosition)
     } rows[] = {{true, 0, "B"}, {true, 1, "3"}, {true, 2, "A"}, {false, 3, "R"}, {false, 0, "1"},
                 {true, 7, "(null)"}, {false, -1, "(null)"}};
     for (const auto& row : rows) {
-        BSTR text = SysAllocString(u"(unset)");
+        BSTR text = UnsetText();
         EXPECT_EQ(row.column ? m_helper->GetColumnHeaderText(table(), row.section, &text)
                              : m_helper->GetRowHeaderText(table(), row.section, &text),
                   S_OK);
         EXPECT_EQ(TakeText(text), row.text) << (row.column ? "column " : "row ") << row.section;
     }
     RunOnGuiThread([] { view()->horizontalHeader()->moveSection(2, 0); });
-    BSTR text = SysAllocString(u"(unset)");
+    BSTR text = UnsetText();
     EXPECT_EQ(m_helper->GetColumnHeaderText(empty(), 0, &text), S_OK);
     EXPECT_EQ(TakeText(text), "(null)");
 }

@@ -140,7 +140,7 @@ TEST_F(TreeHelper, PathsNameItemsByIndexOrExactCaption)
         EXPECT_EQ(m_helper->GetChildCount(tree(), row.path, &children, &failed), row.result);
         EXPECT_EQ(failed, row.failedLevel);
         EXPECT_EQ(children, row.children);
-        BSTR text = SysAllocString(u"(unset)");
+        BSTR text = UnsetText();
         failed = -7;
         EXPECT_EQ(m_helper->GetItemText(tree(), row.path, 0, &text, &failed), row.result);
         EXPECT_EQ(failed, row.failedLevel);

@@ -178,7 +178,7 @@ TEST_F(TreeView, PathsNameRowsByIndexOrExactText)
         EXPECT_EQ(m_helper->GetChildCount(tree(), row.path, &children, &failed), row.result);
         EXPECT_EQ(failed, row.failedLevel);
         EXPECT_EQ(children, row.children);
-        BSTR text = SysAllocString(u"(unset)");
+        BSTR text = UnsetText();
         failed = -7;
         EXPECT_EQ(m_helper->GetItemText(tree(), row.path, 0, &text, &failed), row.result);
         EXPECT_EQ(failed, row.failedLevel);
@@ -197,7 +197,7 @@ TEST_F(TreeView, ColumnTextsAndTheHeader)
                 {Path({CComVariant(-1)}), 5, "(null)"}, {Path({CComVariant(u"Files")}), 2, "dir"},
                 {Path({CComVariant(1)}), 1, "0"}, {Path({CComVariant(u"Files")}), 9, "(null)"}};
     for (const auto& row : rows) {
-        BSTR text = SysAllocString(u"(unset)");
+        BSTR text = UnsetText();
         int failed = 7;
         EXPECT_EQ(m_helper->GetItemText(tree(), row.path, row.column, &text, &failed), S_OK);
         EXPECT_EQ(failed, -1);
@@ -335,7 +335,7 @@ TEST_F(TreeView, WithoutAModelNothingIsFound)
     EXPECT_EQ(count, 0);
     EXPECT_EQ(m_helper->GetChildCount(empty, Path({}), &count, &failed), E_FAIL);
     EXPECT_EQ(failed, 0);
-    BSTR text = SysAllocString(u"(unset)");
+    BSTR text = UnsetText();
     failed = 7;
     EXPECT_EQ(m_helper->GetItemText(empty, Path({CComVariant(-1)}), 0, &text, &failed), E_FAIL);
     EXPECT_EQ(failed, 0);
@@ -390,7 +390,7 @@ TEST_F(TreeView, ModelPathsLeadBackToTheirRows)
     int children = -1, failed = 7;
     EXPECT_EQ(m_helper->GetChildCount(tree(), Path({}), &children, &failed), S_OK);
     EXPECT_EQ(children, 4);
-    BSTR text = SysAllocString(u"(unset)");
+    BSTR text = UnsetText();
     EXPECT_EQ(m_helper->GetItemText(tree(), Path({}), 0, &text, &failed), S_OK);  // the root has no text
     EXPECT_EQ(TakeText(text), "(null)");
     EXPECT_EQ(m_helper->GetChildCount(tree(), Path({CComVariant(u"docs")}), &children, &failed), S_OK);

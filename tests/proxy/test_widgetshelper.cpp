@@ -10,10 +10,13 @@
 #include <QPushButton>
 #include <QThread>
 
+#include <utility>
+
 #include "support/gui_blocker.h"
 #include "helpers/nativewindow.h"
 #include "support/proxy_test_app.h"
 #include "safearray.h"
+#include "winuser.h"
 
 namespace {
 
@@ -310,16 +313,22 @@ TEST_F(WidgetsHelper, SetFocusFailsWhenTheGuiThreadIsBusy)
     }));
 }
 
-TEST_F(WidgetsHelper, MapToNativeWindowAddsTheFrameToQtsMapping)
+// The point is measured from the outer frame's corner as the window system places it: the platform's
+// window rectangle, not Qt's frame geometry, which the code itself reads. The window has a frame (the
+// offscreen platform draws one), so a point relative to the client area would not pass.
+TEST_F(WidgetsHelper, MapToNativeWindowMeasuresFromTheOuterFrame)
 {
     QPoint point(3, 4);
     const HWND handle = MapToNativeWindow(g_window->first, point);
     EXPECT_EQ(handle, MainHandle());
-    const QPoint expected = CallOnGuiThread([] {
-        const QPoint frame = g_window->main->geometry().topLeft() - g_window->main->frameGeometry().topLeft();
-        return g_window->first->mapTo(g_window->main, QPoint(3, 4)) + frame;
+    RECT frame = {};
+    ASSERT_TRUE(GetWindowRect(MainHandle(), &frame));
+    const std::pair<QPoint, QPoint> onScreenAndInClient = CallOnGuiThread([] {
+        return std::make_pair(g_window->first->mapToGlobal(QPoint(3, 4)),
+                              g_window->first->mapTo(g_window->main, QPoint(3, 4)));
     });
-    EXPECT_EQ(point, expected);
+    EXPECT_EQ(point, onScreenAndInClient.first - QPoint(frame.left, frame.top));
+    EXPECT_NE(point, onScreenAndInClient.second) << "the window has no frame: the test proves nothing";
 
     // A widget that owns its native window keeps its own coordinates.
     point = QPoint(3, 4);

@@ -77,11 +77,21 @@ Widget* AsWidget(View* view)
     return reinterpret_cast<Widget*>(view);
 }
 
+// A BSTR out parameter's value before the call, "(unset)": the call must write the parameter, without
+// freeing what it held. Allocated once and kept, so a call that overwrites it leaks nothing.
+inline BSTR UnsetText()
+{
+    static const BSTR unset = SysAllocString(u"(unset)");
+    return unset;
+}
+
 // The text of a BSTR result, which it frees; "(null)" for a null BSTR, the helpers' empty text.
 inline std::string TakeText(BSTR text)
 {
     if (text == nullptr)
         return "(null)";
+    if (text == UnsetText())
+        return "(unset)";
     const std::string result = QString::fromUtf16(text, static_cast<int>(SysStringLen(text))).toStdString();
     SysFreeString(text);
     return result;

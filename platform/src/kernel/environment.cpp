@@ -1,14 +1,23 @@
 // Environment variables. setenv and getenv are not safe against each other, so every access made here
-// is serialised; the values are copied out under the lock.
+// is serialised; the values are copied out under the lock. Other code of the process (Qt, the C library,
+// the host) reads the environment without this lock, for example while a library sets its variables at
+// load. What it may be walking therefore stays valid: a value is replaced in place (the C library keeps
+// old values), and a new variable goes into a new array that replaces the old one, which is kept.
 #include <stdlib.h>
+#include <string.h>
 
+#include <algorithm>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "kernel/outbuffer.h"
 #include "kernel/textcodec.h"
 #include "textconv.h"
+
+extern char** environ;
 
 namespace {
 
@@ -16,6 +25,41 @@ std::mutex& EnvironmentLock()
 {
     static std::mutex* lock = new std::mutex;
     return *lock;
+}
+
+// Every array and entry published here, so that none is ever freed while a reader may hold it (and none
+// counts as lost once it is no longer in the environment).
+std::vector<void*>& Published()
+{
+    static auto* published = new std::vector<void*>;
+    return *published;
+}
+
+// Under the lock, for a name that is not set yet.
+bool AddVariable(const std::string& key, const std::string& value)
+{
+    size_t count = 0;
+    while (environ && environ[count])
+        ++count;
+    try {
+        Published().reserve(Published().size() + 2);  // the pushes below cannot fail then
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    auto* fresh = static_cast<char**>(malloc((count + 2) * sizeof(char*)));
+    char* entry = strdup((key + "=" + value).c_str());
+    if (!fresh || !entry) {
+        free(fresh);
+        free(entry);
+        return false;
+    }
+    std::copy(environ, environ + count, fresh);
+    fresh[count] = entry;
+    fresh[count + 1] = nullptr;
+    Published().push_back(fresh);
+    Published().push_back(entry);
+    __atomic_store_n(&environ, fresh, __ATOMIC_RELEASE);  // a reader sees the old array or the whole new one
+    return true;
 }
 
 std::optional<std::u16string> Get(std::u16string_view name)
@@ -38,8 +82,14 @@ BOOL Set(std::u16string_view name, const std::optional<std::u16string>& value)
     }
     const std::string key = Utf16ToUtf8(name);
     std::lock_guard<std::mutex> guard(EnvironmentLock());
-    const int result = value ? setenv(key.c_str(), Utf16ToUtf8(*value).c_str(), 1) : unsetenv(key.c_str());
-    if (result != 0) {
+    bool done = false;
+    if (!value)
+        done = unsetenv(key.c_str()) == 0;  // moves the later entries down within the same array
+    else if (getenv(key.c_str()))
+        done = setenv(key.c_str(), Utf16ToUtf8(*value).c_str(), 1) == 0;
+    else
+        done = AddVariable(key, Utf16ToUtf8(*value));
+    if (!done) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return FALSE;
     }

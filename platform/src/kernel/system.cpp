@@ -3,6 +3,8 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -61,6 +63,16 @@ BOOL GetVersionExW(LPOSVERSIONINFOW lpVersionInformation)
     std::memset(lpVersionInformation, 0, size);
     lpVersionInformation->dwOSVersionInfoSize = size;
     lpVersionInformation->dwPlatformId = VER_PLATFORM_RK_LINUX;
+    if (const char* reported = std::getenv("RK_REPORTED_OS_VERSION")) {
+        unsigned platform = 0, major = 0, minor = 0, product = 0;
+        if (std::sscanf(reported, "%u %u %u %u", &platform, &major, &minor, &product) == 4) {
+            lpVersionInformation->dwPlatformId = platform;
+            lpVersionInformation->dwMajorVersion = major;
+            lpVersionInformation->dwMinorVersion = minor;
+            if (size == sizeof(OSVERSIONINFOEXW))
+                reinterpret_cast<LPOSVERSIONINFOEXW>(lpVersionInformation)->wProductType = static_cast<BYTE>(product);
+        }
+    }
     utsname names;
     if (uname(&names) == 0) {
         const std::u16string text = Utf8ToUtf16(std::string(names.sysname) + " " + names.release);

@@ -21,12 +21,14 @@ class QThread;
 namespace rk {
 
 // An installed hook. Shared by its thread's chain and by any chain run that took a copy of the chain;
-// `removed` tells such a run to skip it.
+// `removed` tells such a run to skip it. `calls` counts the runs that are calling its procedure or are
+// about to (counted before they look at `removed`), so that removing it can wait until none is.
 struct Hook {
     Hook(uintptr_t id, HOOKPROC proc) : id(id), proc(proc) {}
     const uintptr_t id;
     const HOOKPROC proc;
     std::atomic<bool> removed{false};
+    std::atomic<int> calls{0};
 };
 
 // The chains a thread can have: index 0 is WH_GETMESSAGE, 1 is WH_CALLWNDPROC.

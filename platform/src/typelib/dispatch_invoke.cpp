@@ -35,7 +35,8 @@ HRESULT placeArguments(const DISPPARAMS& params, unsigned inputs, ArgFrame& fram
 HRESULT StaticTypeInfo::Invoke(PVOID pvInstance, MEMBERID memid, WORD wFlags, DISPPARAMS* pDispParams,
                                VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr)
 {
-    if (!pvInstance || !pDispParams)
+    // More names than arguments is refused before the member is looked at, whatever the member.
+    if (!pvInstance || !pDispParams || pDispParams->cNamedArgs > pDispParams->cArgs)
         return E_INVALIDARG;
     const DISPPARAMS& params = *pDispParams;
 
@@ -43,8 +44,7 @@ HRESULT StaticTypeInfo::Invoke(PVOID pvInstance, MEMBERID memid, WORD wFlags, DI
     int32_t local = findFuncById(data(), type(), memid);
     if (local < 0 || !(wFlags & DISPATCH_METHOD))
         return DISP_E_MEMBERNOTFOUND;
-    if (params.cNamedArgs > params.cArgs || (params.cArgs && !params.rgvarg) ||
-        (params.cNamedArgs && !params.rgdispidNamedArgs))
+    if ((params.cArgs && !params.rgvarg) || (params.cNamedArgs && !params.rgdispidNamedArgs))
         return E_INVALIDARG;
     const uint32_t funcIndex = type().firstFunc + static_cast<uint32_t>(local);
     const MemberCall* call = lib_->memberCall(funcIndex);

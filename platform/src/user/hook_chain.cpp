@@ -2,15 +2,24 @@
 // wait for the next message and hooks removed meanwhile are skipped through their `removed` flag. Runs
 // nest (a hook may spin an event loop that retrieves the next message), so each thread keeps a stack of
 // its runs and CallNextHookEx continues the innermost one, which is the one its caller belongs to.
+//
+// Once UnhookWindowsHookEx returns, no other thread is calling the procedure or about to: a run counts
+// itself in the hook before it looks at `removed`, and removal waits until the count is down to the
+// calls of the removing thread itself (which may remove a hook from inside it). So the module that
+// holds the procedure may go once it has removed its hooks.
 #include "user/hook_chain.h"
 
 #include <cxxabi.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "kernel.h"
 #include "kernel/thread_registry.h"
+#include "user/window_registry.h"
 
 namespace rk {
 namespace {
@@ -21,6 +30,54 @@ struct ChainRun {
 };
 
 thread_local std::vector<ChainRun*> t_runs;
+// The hooks whose procedures this thread is inside, innermost last.
+thread_local std::vector<const Hook*> t_inside;
+
+std::mutex& CallsLock()
+{
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+
+std::condition_variable& CallsDone()
+{
+    static auto* done = new std::condition_variable;
+    return *done;
+}
+
+// A run's use of one hook, from before it looks at `removed` to the procedure's return.
+class HookCall {
+public:
+    explicit HookCall(Hook& hook) : m_hook(hook) { ++m_hook.calls; }
+    ~HookCall()
+    {
+        if (--m_hook.calls == 0 && m_hook.removed) {
+            std::lock_guard<std::mutex> guard(CallsLock());  // the remover is waiting or about to check
+            CallsDone().notify_all();
+        }
+    }
+    HookCall(const HookCall&) = delete;
+    HookCall& operator=(const HookCall&) = delete;
+
+private:
+    Hook& m_hook;
+};
+
+class Inside {
+public:
+    explicit Inside(const Hook& hook) { t_inside.push_back(&hook); }
+    ~Inside() { t_inside.pop_back(); }
+    Inside(const Inside&) = delete;
+    Inside& operator=(const Inside&) = delete;
+};
+
+// Waits until only the calling thread's own calls of the removed hook are left.
+void AwaitOtherCalls(const Hook& hook)
+{
+    const int own = static_cast<int>(std::count(t_inside.begin(), t_inside.end(), &hook));
+    std::unique_lock<std::mutex> lock(CallsLock());
+    CallsDone().wait(lock, [&] { return hook.calls <= own; });
+}
 
 class ActiveRun {
 public:
@@ -37,11 +94,13 @@ public:
 LRESULT CallNext(ChainRun& run, int code, WPARAM wParam, LPARAM lParam)
 {
     while (run.next < run.hooks.size()) {
-        const Hook& hook = *run.hooks[run.next++];
+        Hook& hook = *run.hooks[run.next++];
+        HookCall call(hook);
         if (hook.removed)
             continue;
         const size_t after = run.next;
         try {
+            Inside inside(hook);
             return hook.proc(code, wParam, lParam);
         } catch (abi::__forced_unwind&) {
             throw;
@@ -81,6 +140,7 @@ HHOOK SetWindowsHookExW(int idHook, HOOKPROC lpfn, HINSTANCE, DWORD dwThreadId)
     }
     static std::atomic<uintptr_t> nextId{1};
     auto hook = std::make_shared<rk::Hook>(nextId++, lpfn);
+    rk::AwaitApplicationStart();  // the application thread may not have registered itself yet
     const bool installed = dwThreadId != 0 && rk::WithQueueThread(dwThreadId, [&](rk::ThreadRecord& record) {
         auto& hooks = record.chains[chain];
         hooks.insert(hooks.begin(), hook);
@@ -102,17 +162,24 @@ LRESULT CallNextHookEx(HHOOK, int nCode, WPARAM wParam, LPARAM lParam)
 BOOL UnhookWindowsHookEx(HHOOK hhk)
 {
     const auto id = reinterpret_cast<uintptr_t>(hhk);
-    const bool removed = id != 0 && rk::FindInThreads([id](rk::ThreadRecord& record) {
-        for (auto& hooks : record.chains)
-            for (auto it = hooks.begin(); it != hooks.end(); ++it)
-                if ((*it)->id == id) {
-                    (*it)->removed = true;
-                    hooks.erase(it);
-                    return true;
-                }
-        return false;
-    });
-    if (!removed)
+    std::shared_ptr<rk::Hook> removed;
+    if (id != 0) {
+        rk::FindInThreads([id, &removed](rk::ThreadRecord& record) {
+            for (auto& hooks : record.chains)
+                for (auto it = hooks.begin(); it != hooks.end(); ++it)
+                    if ((*it)->id == id) {
+                        removed = *it;
+                        removed->removed = true;
+                        hooks.erase(it);
+                        return true;
+                    }
+            return false;
+        });
+    }
+    if (!removed) {
         SetLastError(ERROR_INVALID_HOOK_HANDLE);
-    return removed ? TRUE : FALSE;
+        return FALSE;
+    }
+    rk::AwaitOtherCalls(*removed);  // outside the registry's lock: the calls may need it to finish
+    return TRUE;
 }

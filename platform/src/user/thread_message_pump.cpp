@@ -9,6 +9,7 @@
 #include "user/hook_chain.h"
 #include "kernel.h"
 #include "kernel/thread_registry.h"
+#include "user/window_registry.h"
 
 namespace rk {
 namespace {
@@ -57,6 +58,7 @@ BOOL PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam)
     rk::TouchCurrentThread();
     const MSG msg = {nullptr, Msg, wParam, lParam, GetTickCount(), {0, 0}, 0};
     const bool postedByTarget = idThread == GetCurrentThreadId();
+    rk::AwaitApplicationStart();  // the application thread may not have registered itself yet
     const bool posted = rk::WithQueueThread(idThread, [&](rk::ThreadRecord& record) {
         QCoreApplication::postEvent(record.pump, new rk::ThreadMessageEvent(msg, postedByTarget));
     });

@@ -17,6 +17,9 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -183,6 +186,25 @@ bool OnEvent(void** data)
     return false;
 }
 
+// When this library arrives in a program that is already running, from a thread other than the
+// application's, the application thread takes in its windows only when it next runs its event loop.
+// Until then every lookup waits for it, as long as the GUI-thread executor waits for a thread to take a
+// call, so that the first call after loading sees the program as it is.
+constexpr auto kStartWait = std::chrono::milliseconds(3000);
+std::atomic<bool> g_startPending{false};
+
+std::mutex& StartLock()
+{
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+
+std::condition_variable& StartDone()
+{
+    static auto* done = new std::condition_variable;
+    return *done;
+}
+
 // Registers the application thread and takes in the windows it made before this library was loaded.
 void StartOnApplicationThread()
 {
@@ -196,16 +218,32 @@ void StartOnApplicationThread()
             Refresh(window);
 }
 
+// The pending start, on the application thread: run once, by whichever comes first, the queued call or
+// a lookup made on that thread.
+void FinishPendingStart()
+{
+    {
+        std::lock_guard<std::mutex> guard(StartLock());
+        if (!g_startPending)
+            return;
+        StartOnApplicationThread();
+        g_startPending = false;
+    }
+    StartDone().notify_all();
+}
+
 // Runs when the application is created, or at load when it exists already.
 void OnApplicationStart()
 {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
         return;
-    if (app->thread() == QThread::currentThread())
+    if (app->thread() == QThread::currentThread()) {
         StartOnApplicationThread();
-    else
-        QMetaObject::invokeMethod(app, &StartOnApplicationThread, Qt::QueuedConnection);
+        return;
+    }
+    g_startPending = true;
+    QMetaObject::invokeMethod(app, &FinishPendingStart, Qt::QueuedConnection);
 }
 
 // Qt keeps calling the event callback and the start routine for as long as the process runs, so this
@@ -224,8 +262,22 @@ const bool g_watching = StartWatching();
 
 }  // namespace
 
+void AwaitApplicationStart()
+{
+    if (!g_startPending)
+        return;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && app->thread() == QThread::currentThread()) {
+        FinishPendingStart();
+        return;
+    }
+    std::unique_lock<std::mutex> lock(StartLock());
+    StartDone().wait_for(lock, kStartWait, [] { return !g_startPending; });
+}
+
 bool FindWindowInfo(HWND hwnd, WindowInfo* info)
 {
+    AwaitApplicationStart();
     QWindow* own = nullptr;
     {
         std::lock_guard<std::mutex> guard(Lock());
@@ -244,12 +296,14 @@ bool FindWindowInfo(HWND hwnd, WindowInfo* info)
 
 bool IsKnownWindow(HWND hwnd)
 {
+    AwaitApplicationStart();
     std::lock_guard<std::mutex> guard(Lock());
     return Entries().count(reinterpret_cast<uintptr_t>(hwnd)) != 0;
 }
 
 std::vector<HWND> TopLevelWindows(DWORD tid)
 {
+    AwaitApplicationStart();
     std::vector<HWND> windows;
     std::lock_guard<std::mutex> guard(Lock());
     for (const auto& entry : Entries())

@@ -23,6 +23,12 @@ struct WindowInfo {
     std::string className;
 };
 
+// Returns once the application thread has registered itself and taken in its windows. That is at once
+// unless this library was loaded into a running program from another thread and the application thread
+// has not run its event loop since; then it waits up to 3000 ms for it (on the application thread it
+// does the work itself). The lookups below call it; so do the calls that reach a thread's queue.
+void AwaitApplicationStart();
+
 // The window's state; false for an unknown window.
 bool FindWindowInfo(HWND hwnd, WindowInfo* info);
 bool IsKnownWindow(HWND hwnd);

@@ -5,6 +5,7 @@
 // buffer expect; the length sits directly before the text, where every BSTR reader looks for it.
 #include "oleauto.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -83,11 +84,24 @@ extern "C" PLATFORM_API INT SysReAllocStringLen(BSTR* pbstr, const OLECHAR* psz,
 {
     if (!pbstr)
         return FALSE;
-    // Allocate before freeing: psz may point into the string being replaced.
-    BSTR fresh = SysAllocStringLen(psz, len);
+    // Allocate before freeing: psz may point into the string being replaced. Then only the characters
+    // that string holds from psz on are there to copy; a longer result keeps them and grows, as a
+    // reallocation in place would.
+    const BSTR old = *pbstr;
+    UINT available = len;
+    const auto at = reinterpret_cast<uintptr_t>(psz);
+    const auto start = reinterpret_cast<uintptr_t>(old);
+    const auto end = start + SysStringByteLen(old);
+    if (old && at >= start && at <= end)
+        available = std::min(len, UINT((end - at) / sizeof(OLECHAR)));
+    BSTR fresh = SysAllocStringLen(nullptr, len);
     if (!fresh)
         return FALSE;
-    SysFreeString(*pbstr);
+    if (psz) {
+        std::memmove(fresh, psz, available * sizeof(OLECHAR));
+        std::fill(fresh + available, fresh + len, u'\0');
+    }
+    SysFreeString(old);
     *pbstr = fresh;
     return TRUE;
 }

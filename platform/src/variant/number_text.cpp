@@ -67,6 +67,11 @@ bool parseNumberText(const OLECHAR* text, size_t length, NumberText& out)
     }
     if (i != length)
         return false;
+    // Trailing zeros carry no digit: "1.50" is 15 tenths and "1.0" is 1, so a DECIMAL read from text
+    // takes the smallest scale that holds the value.
+    const size_t last = out.digits.find_last_not_of('0');
+    out.exponent += int(out.digits.size() - (last == std::string::npos ? 0 : last + 1));
+    out.digits.erase(last == std::string::npos ? 0 : last + 1);
     if (out.digits.empty())
         out.exponent = 0;
     return true;
@@ -98,13 +103,54 @@ std::string formatReal(double value, int significantDigits)
 {
     if (value == 0.0)
         return "0";
-    char buffer[64];
+    if (!std::isfinite(value))
+        return std::isnan(value) ? "NAN" : value < 0 ? "-INF" : "INF";
+    // Every digit of the binary value (a double has at most 767 significant ones), so that the cut
+    // below sees an exact half as a half.
+    char buffer[800];
     const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, significantDigits);
-    std::string text(buffer, result.ptr);
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 780);
+    const std::string exact(buffer, result.ptr);
+    const size_t mark = exact.find('e');
+    std::string digits = exact.substr(0, 1) + exact.substr(2, mark - 2);
+    int exponent = std::stoi(exact.substr(mark + 1));
+
+    // Keep significantDigits digits, a half rounding away from zero.
+    const bool up = digits[size_t(significantDigits)] >= '5';
+    digits.resize(size_t(significantDigits));
+    if (up) {
+        size_t i = digits.size();
+        while (i > 0 && digits[i - 1] == '9')
+            digits[--i] = '0';
+        if (i == 0) {
+            digits.insert(0, 1, '1');
+            digits.pop_back();
+            ++exponent;
+        } else {
+            ++digits[i - 1];
+        }
+    }
+    digits.erase(digits.find_last_not_of('0') + 1);
+
+    // Plain digits while they fit in significantDigits places (not counting the zero before the point
+    // of a fraction), else one digit, the others after the point, and a signed exponent of two or more
+    // digits.
+    const int count = int(digits.size());
+    const bool plain = exponent >= 0 ? exponent < significantDigits : -exponent - 1 + count <= significantDigits;
+    std::string text = value < 0 ? "-" : "";
+    if (!plain) {
+        text += digits.substr(0, 1);
+        if (count > 1)
+            text += "." + digits.substr(1);
+        const int magnitude = std::abs(exponent);
+        text += exponent < 0 ? "E-" : "E+";
+        text += (magnitude < 10 ? "0" : "") + std::to_string(magnitude);
+    } else if (exponent < 0) {
+        text += "0." + std::string(size_t(-exponent - 1), '0') + digits;
+    } else if (count <= exponent + 1) {
+        text += digits + std::string(size_t(exponent + 1 - count), '0');
+    } else {
+        text += digits.substr(0, size_t(exponent + 1)) + "." + digits.substr(size_t(exponent + 1));
     }
     return text;
 }

@@ -24,8 +24,9 @@ bool parseNumberText(const OLECHAR* text, size_t length, NumberText& out);
 // The nearest double; DISP_E_OVERFLOW beyond its range (values too small for it become 0).
 HRESULT doubleFromNumberText(const NumberText& number, double& out);
 
-// Up to significantDigits digits, with an exponent ("1E+20", "1E-05") when the printf %G rule asks for
-// one; never "-0".
+// The value rounded to significantDigits digits (a half away from zero), trailing zeros dropped. Plain
+// notation while the digits fit in that many places ("100000000000000", "0.00001"), otherwise one digit
+// before the point and an exponent ("1E+15", "3.33333333333333E-02"); never "-0".
 std::string formatReal(double value, int significantDigits);
 
 BSTR bstrFromAscii(const std::string& text);

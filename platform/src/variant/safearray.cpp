@@ -19,32 +19,33 @@ constexpr USHORT kForeignMemory = FADF_AUTO | FADF_STATIC | FADF_EMBEDDED;  // d
 struct ElementType {
     VARTYPE vt;
     ULONG size;
-    USHORT features;
+    USHORT features;   // how the descriptor records the type
+    USHORT ownership;  // added by SafeArrayCreate: the elements are owned values
 };
 
 // The element types an array can be created with, and how each is described in the descriptor.
 constexpr ElementType kElementTypes[] = {
-    {VT_I1, 1, FADF_HAVEVARTYPE},
-    {VT_UI1, 1, FADF_HAVEVARTYPE},
-    {VT_I2, 2, FADF_HAVEVARTYPE},
-    {VT_UI2, 2, FADF_HAVEVARTYPE},
-    {VT_BOOL, sizeof(VARIANT_BOOL), FADF_HAVEVARTYPE},
-    {VT_I4, 4, FADF_HAVEVARTYPE},
-    {VT_UI4, 4, FADF_HAVEVARTYPE},
-    {VT_INT, 4, FADF_HAVEVARTYPE},
-    {VT_UINT, 4, FADF_HAVEVARTYPE},
-    {VT_R4, 4, FADF_HAVEVARTYPE},
-    {VT_ERROR, sizeof(SCODE), FADF_HAVEVARTYPE},
-    {VT_I8, 8, FADF_HAVEVARTYPE},
-    {VT_UI8, 8, FADF_HAVEVARTYPE},
-    {VT_R8, 8, FADF_HAVEVARTYPE},
-    {VT_CY, sizeof(CY), FADF_HAVEVARTYPE},
-    {VT_DATE, sizeof(DATE), FADF_HAVEVARTYPE},
-    {VT_DECIMAL, sizeof(DECIMAL), FADF_HAVEVARTYPE},
-    {VT_BSTR, sizeof(BSTR), FADF_HAVEVARTYPE | FADF_BSTR},
-    {VT_VARIANT, sizeof(VARIANT), FADF_HAVEVARTYPE | FADF_VARIANT},
-    {VT_UNKNOWN, sizeof(IUnknown*), FADF_HAVEIID | FADF_UNKNOWN},
-    {VT_DISPATCH, sizeof(IDispatch*), FADF_HAVEIID | FADF_DISPATCH},
+    {VT_I1, 1, FADF_HAVEVARTYPE, 0},
+    {VT_UI1, 1, FADF_HAVEVARTYPE, 0},
+    {VT_I2, 2, FADF_HAVEVARTYPE, 0},
+    {VT_UI2, 2, FADF_HAVEVARTYPE, 0},
+    {VT_BOOL, sizeof(VARIANT_BOOL), FADF_HAVEVARTYPE, 0},
+    {VT_I4, 4, FADF_HAVEVARTYPE, 0},
+    {VT_UI4, 4, FADF_HAVEVARTYPE, 0},
+    {VT_INT, 4, FADF_HAVEVARTYPE, 0},
+    {VT_UINT, 4, FADF_HAVEVARTYPE, 0},
+    {VT_R4, 4, FADF_HAVEVARTYPE, 0},
+    {VT_ERROR, sizeof(SCODE), FADF_HAVEVARTYPE, 0},
+    {VT_I8, 8, FADF_HAVEVARTYPE, 0},
+    {VT_UI8, 8, FADF_HAVEVARTYPE, 0},
+    {VT_R8, 8, FADF_HAVEVARTYPE, 0},
+    {VT_CY, sizeof(CY), FADF_HAVEVARTYPE, 0},
+    {VT_DATE, sizeof(DATE), FADF_HAVEVARTYPE, 0},
+    {VT_DECIMAL, sizeof(DECIMAL), FADF_HAVEVARTYPE, 0},
+    {VT_BSTR, sizeof(BSTR), FADF_HAVEVARTYPE, FADF_BSTR},
+    {VT_VARIANT, sizeof(VARIANT), FADF_HAVEVARTYPE, FADF_VARIANT},
+    {VT_UNKNOWN, sizeof(IUnknown*), FADF_HAVEIID, FADF_UNKNOWN},
+    {VT_DISPATCH, sizeof(IDispatch*), FADF_HAVEIID, FADF_DISPATCH},
 };
 
 const ElementType* elementType(VARTYPE vt)
@@ -183,6 +184,7 @@ PLATFORM_API SAFEARRAY* SafeArrayCreate(VARTYPE vt, UINT cDims, SAFEARRAYBOUND* 
     SAFEARRAY* psa = nullptr;
     if (FAILED(SafeArrayAllocDescriptorEx(vt, cDims, &psa)))
         return nullptr;
+    psa->fFeatures |= elementType(vt)->ownership;
     for (UINT d = 0; d < cDims; ++d)
         boundOf(psa, d) = rgsabound[d];
     if (FAILED(SafeArrayAllocData(psa))) {

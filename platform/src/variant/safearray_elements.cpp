@@ -22,8 +22,19 @@ HRESULT copyBstr(BSTR src, BSTR* dst)
 Kind kindOf(const SAFEARRAY* psa)
 {
     switch (psa->fFeatures & (FADF_BSTR | FADF_UNKNOWN | FADF_DISPATCH | FADF_VARIANT | FADF_RECORD)) {
-    case 0:
-        return psa->cbElements ? Kind::Plain : Kind::Invalid;
+    case 0: {
+        // A descriptor from SafeArrayAllocDescriptorEx records only the element type; its elements are
+        // still owned values when that type says so.
+        VARTYPE vt = VT_EMPTY;
+        if (FAILED(SafeArrayGetVartype(const_cast<SAFEARRAY*>(psa), &vt)))
+            return psa->cbElements ? Kind::Plain : Kind::Invalid;
+        switch (vt) {
+        case VT_BSTR: return psa->cbElements == sizeof(BSTR) ? Kind::Bstr : Kind::Invalid;
+        case VT_UNKNOWN: return psa->cbElements == sizeof(IUnknown*) ? Kind::Interface : Kind::Invalid;
+        case VT_VARIANT: return psa->cbElements == sizeof(VARIANT) ? Kind::Variant : Kind::Invalid;
+        default: return psa->cbElements ? Kind::Plain : Kind::Invalid;
+        }
+    }
     case FADF_BSTR:
         return psa->cbElements == sizeof(BSTR) ? Kind::Bstr : Kind::Invalid;
     case FADF_UNKNOWN:

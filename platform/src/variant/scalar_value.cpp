@@ -45,7 +45,7 @@ HRESULT readScalar(const VARIANT& source, ScalarValue& out)
     case VT_UI4: out.exact = decimalFromInteger(false, source.ulVal); return S_OK;
     case VT_UINT: out.exact = decimalFromInteger(false, source.uintVal); return S_OK;
     case VT_UI8: out.exact = decimalFromInteger(false, source.ullVal); return S_OK;
-    case VT_BOOL: out.exact = exactSigned(source.boolVal ? -1 : 0); return S_OK;
+    case VT_BOOL: out.exact = exactSigned(source.boolVal); return S_OK;  // the number held, not just -1
     case VT_CY: {
         const int64_t units = source.cyVal.int64;
         out.exact = decimalFromInteger(units < 0, units < 0 ? 0 - uint64_t(units) : uint64_t(units), 4);

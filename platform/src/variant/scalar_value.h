@@ -9,7 +9,7 @@ namespace rk::oleauto {
 struct ScalarValue {
     enum Kind { Exact, Real, Text };
     Kind kind = Exact;
-    DECIMAL exact{};       // Exact: integers, VT_BOOL (-1 or 0), VT_EMPTY (0), VT_CY, VT_DECIMAL
+    DECIMAL exact{};       // Exact: integers, VT_BOOL (as a 16-bit number), VT_EMPTY (0), VT_CY, VT_DECIMAL
     double real = 0.0;     // Real: VT_R4, VT_R8, VT_DATE
     int realDigits = 15;   // significant digits the real carries: 7 for VT_R4
     NumberText text;       // Text: VT_BSTR, kept as written so no digit is lost before the target

@@ -213,15 +213,16 @@ extern "C" PLATFORM_API HRESULT VarDateFromStr(LPCOLESTR strIn, LCID, ULONG, DAT
     return S_OK;
 }
 
-extern "C" PLATFORM_API HRESULT VarBstrFromDate(DATE dateIn, LCID, ULONG, BSTR* pbstrOut)
+extern "C" PLATFORM_API HRESULT VarBstrFromDate(DATE dateIn, LCID, ULONG dwFlags, BSTR* pbstrOut)
 {
     if (!pbstrOut)
         return E_INVALIDARG;
     SYSTEMTIME st;
     if (!VariantTimeToSystemTime(dateIn, &st))
         return E_INVALIDARG;
-    const bool hasDate = !(st.wYear == 1899 && st.wMonth == 12 && st.wDay == 30);
-    const bool hasTime = st.wHour || st.wMinute || st.wSecond;
+    const bool both = dwFlags & LOCALE_USE_NLS;
+    const bool hasDate = both || !(st.wYear == 1899 && st.wMonth == 12 && st.wDay == 30);
+    const bool hasTime = both || st.wHour || st.wMinute || st.wSecond;
     std::string text;
     if (hasDate)
         text = std::to_string(st.wMonth) + "/" + std::to_string(st.wDay) + "/" + std::to_string(st.wYear);

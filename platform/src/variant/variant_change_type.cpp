@@ -2,6 +2,7 @@
 // pair converts at all is decided by the matrix in kTypes; a converter is only called for a pair the
 // matrix allows, and builds the result in a fresh VARIANT so the destination is replaced on success only.
 #include "oleauto.h"
+#include "safearray.h"
 
 #include "variant/scalar_value.h"
 #include "variant/vartype_rules.h"
@@ -38,18 +39,36 @@ const IntegerRange kIntegerRanges[] = {
     {VT_UI8, 0, UINT64_MAX},
 };
 
+const IntegerRange* integerRange(VARTYPE vt)
+{
+    for (const IntegerRange& range : kIntegerRanges) {
+        if (range.vt == vt)
+            return &range;
+    }
+    return nullptr;
+}
+
+// The signed and unsigned integer types of one width below 64 bits read each other's bits instead of
+// their values, never overflowing (VT_I1 -1 is VT_UI1 255, VT_UI4 4294967295 is VT_I4 -1).
+bool sharesBits(VARTYPE from, VARTYPE to)
+{
+    const size_t width = scalarSize(from);
+    return integerRange(from) && width < 8 && width == scalarSize(to);
+}
+
 HRESULT toInteger(const VARIANT& source, const Request& request, VARIANT& out)
 {
-    const IntegerRange* range = kIntegerRanges;
-    while (range->vt != request.vt)
-        ++range;
-    bool negative = false;
-    uint64_t magnitude = 0;
-    if (source.vt == VT_BOOL && range->min == 0) {
-        // True into an unsigned type keeps all its bits set (VT_UI1 255), never an overflow.
-        magnitude = source.boolVal ? range->max : 0;
+    const IntegerRange* range = integerRange(request.vt);
+    uint64_t bits = 0;
+    if (source.vt == VT_BOOL) {
+        // The 16-bit number held, sign-extended or cut to the target's width: VT_BOOL 256 is VT_UI1 0.
+        bits = uint64_t(int64_t(source.boolVal));
+    } else if (sharesBits(source.vt, request.vt)) {
+        std::memcpy(&bits, &source.llVal, scalarSize(source.vt));
     } else {
         ScalarValue value;
+        bool negative = false;
+        uint64_t magnitude = 0;
         HRESULT hr = readScalar(source, value);
         if (SUCCEEDED(hr))
             hr = integerOf(value, negative, magnitude);
@@ -58,9 +77,9 @@ HRESULT toInteger(const VARIANT& source, const Request& request, VARIANT& out)
         const uint64_t limit = negative ? 0 - uint64_t(range->min) : range->max;
         if (magnitude > limit)
             return DISP_E_OVERFLOW;
+        bits = negative ? 0 - magnitude : magnitude;
     }
     // Two's complement, little-endian: the low bytes are the value at every width.
-    const uint64_t bits = negative ? 0 - magnitude : magnitude;
     std::memcpy(&out.llVal, &bits, scalarSize(request.vt));
     return S_OK;
 }
@@ -139,9 +158,15 @@ HRESULT toBool(const VARIANT& source, const Request&, VARIANT& out)
             ++text, --length;
         while (length && isBlank(text[length - 1]))
             --length;
-        for (const bool word : {true, false}) {
-            if (equalsIgnoringCase(text, length, word ? "True" : "False")) {
-                out.boolVal = word ? VARIANT_TRUE : VARIANT_FALSE;
+        // "#TRUE#" and "#FALSE#" are how a boolean is written to a file, and read back.
+        static const struct {
+            const char* text;
+            VARIANT_BOOL value;
+        } words[] = {{"True", VARIANT_TRUE}, {"False", VARIANT_FALSE}, {"#TRUE#", VARIANT_TRUE},
+                     {"#FALSE#", VARIANT_FALSE}};
+        for (const auto& word : words) {
+            if (equalsIgnoringCase(text, length, word.text)) {
+                out.boolVal = word.value;
                 return S_OK;
             }
         }
@@ -163,7 +188,7 @@ HRESULT toBstr(const VARIANT& source, const Request& request, VARIANT& out)
         if (request.flags & (VARIANT_ALPHABOOL | VARIANT_LOCALBOOL))
             text = source.boolVal ? "True" : "False";
         else
-            text = source.boolVal ? "-1" : "0";
+            text = std::to_string(source.boolVal);  // the number held: "-1", "0", or "1" for a 1
         break;
     case VT_R4:
         text = formatReal(source.fltVal, 7);
@@ -172,7 +197,8 @@ HRESULT toBstr(const VARIANT& source, const Request& request, VARIANT& out)
         text = formatReal(source.dblVal, 15);
         break;
     case VT_DATE:
-        return VarBstrFromDate(source.date, request.lcid, 0, &out.bstrVal);
+        return VarBstrFromDate(source.date, request.lcid,
+                               (request.flags & VARIANT_USE_NLS) ? LOCALE_USE_NLS : 0, &out.bstrVal);
     default: {  // integers, VT_CY and VT_DECIMAL: exact digits
         ScalarValue value;
         const HRESULT hr = readScalar(source, value);
@@ -185,11 +211,11 @@ HRESULT toBstr(const VARIANT& source, const Request& request, VARIANT& out)
     return out.bstrVal ? S_OK : E_OUTOFMEMORY;
 }
 
-// VT_DISPATCH and VT_UNKNOWN: the other interface of the same object; VT_EMPTY gives a null pointer.
+// VT_DISPATCH and VT_UNKNOWN: the other interface of the same object; a null one stays null.
 HRESULT toInterface(const VARIANT& source, const Request& request, VARIANT& out)
 {
     out.punkVal = nullptr;
-    if (source.vt == VT_EMPTY || !source.punkVal)
+    if (!source.punkVal)
         return S_OK;
     const IID& iid = request.vt == VT_DISPATCH ? IID_IDispatch : IID_IUnknown;
     const HRESULT hr = source.punkVal->QueryInterface(iid, reinterpret_cast<void**>(&out.punkVal));
@@ -203,9 +229,9 @@ HRESULT toInterface(const VARIANT& source, const Request& request, VARIANT& out)
 // The conversion matrix. Each type's row tells, per target in the order of this table, whether a value
 // of that type converts: 'x' yes, '.' DISP_E_TYPEMISMATCH, 'v' through the object's default member.
 // A pair of equal types never reaches the matrix: it is copied.
-// Cells off the pattern: VT_EMPTY becomes VT_NULL, and a null interface; VT_NULL becomes nothing else,
-// not even VT_EMPTY; VT_ERROR only becomes VT_EMPTY; VT_DISPATCH becomes VT_EMPTY without asking the
-// object for its value.
+// Cells off the pattern: every value but VT_NULL and VT_ERROR becomes VT_EMPTY and VT_NULL, an object
+// without being asked for its value; VT_NULL and VT_ERROR become nothing else; the interface types
+// become only each other, and nothing else becomes an interface, not even VT_EMPTY.
 struct TypeRow {
     VARTYPE vt;
     const char* asSource;
@@ -215,28 +241,28 @@ const TypeRow kTypes[] = {
     //             ENIIIIUUUUIURRCDBBDEDU
     //             MU1248IIIINI48YASOERIN
     //             PL    1248TN   TTOCRSK
-    {VT_EMPTY,    "xxxxxxxxxxxxxxxxxxx.xx", toEmpty},
+    {VT_EMPTY,    "xxxxxxxxxxxxxxxxxxx...", toEmpty},
     {VT_NULL,     ".x....................", toNull},
-    {VT_I1,       "x.xxxxxxxxxxxxxxxxx...", toInteger},
-    {VT_I2,       "x.xxxxxxxxxxxxxxxxx...", toInteger},
-    {VT_I4,       "x.xxxxxxxxxxxxxxxxx...", toInteger},
-    {VT_I8,       "x.xxxxxxxxxxxxxxxxx...", toInteger},
-    {VT_UI1,      "x.xxxxxxxxxxxxxxxxx...", toInteger},
-    {VT_UI2,      "x.xxxxxxxxxxxxxxxxx...", toInteger},
-    {VT_UI4,      "x.xxxxxxxxxxxxxxxxx...", toInteger},
-    {VT_UI8,      "x.xxxxxxxxxxxxxxxxx...", toInteger},
-    {VT_INT,      "x.xxxxxxxxxxxxxxxxx...", toInteger},
-    {VT_UINT,     "x.xxxxxxxxxxxxxxxxx...", toInteger},
-    {VT_R4,       "x.xxxxxxxxxxxxxxxxx...", toReal},
-    {VT_R8,       "x.xxxxxxxxxxxxxxxxx...", toReal},
-    {VT_CY,       "x.xxxxxxxxxxxxxxxxx...", toCurrency},
-    {VT_DATE,     "x.xxxxxxxxxxxxxxxxx...", toReal},
-    {VT_BSTR,     "x.xxxxxxxxxxxxxxxxx...", toBstr},
-    {VT_BOOL,     "x.xxxxxxxxxxxxxxxxx...", toBool},
-    {VT_DECIMAL,  "x.xxxxxxxxxxxxxxxxx...", toDecimal},
-    {VT_ERROR,    "x..................x..", nullptr},
-    {VT_DISPATCH, "xvvvvvvvvvvvvvvvvvvvxx", toInterface},
-    {VT_UNKNOWN,  "x...................xx", toInterface},
+    {VT_I1,       "xxxxxxxxxxxxxxxxxxx...", toInteger},
+    {VT_I2,       "xxxxxxxxxxxxxxxxxxx...", toInteger},
+    {VT_I4,       "xxxxxxxxxxxxxxxxxxx...", toInteger},
+    {VT_I8,       "xxxxxxxxxxxxxxxxxxx...", toInteger},
+    {VT_UI1,      "xxxxxxxxxxxxxxxxxxx...", toInteger},
+    {VT_UI2,      "xxxxxxxxxxxxxxxxxxx...", toInteger},
+    {VT_UI4,      "xxxxxxxxxxxxxxxxxxx...", toInteger},
+    {VT_UI8,      "xxxxxxxxxxxxxxxxxxx...", toInteger},
+    {VT_INT,      "xxxxxxxxxxxxxxxxxxx...", toInteger},
+    {VT_UINT,     "xxxxxxxxxxxxxxxxxxx...", toInteger},
+    {VT_R4,       "xxxxxxxxxxxxxxxxxxx...", toReal},
+    {VT_R8,       "xxxxxxxxxxxxxxxxxxx...", toReal},
+    {VT_CY,       "xxxxxxxxxxxxxxxxxxx...", toCurrency},
+    {VT_DATE,     "xxxxxxxxxxxxxxxxxxx...", toReal},
+    {VT_BSTR,     "xxxxxxxxxxxxxxxxxxx...", toBstr},
+    {VT_BOOL,     "xxxxxxxxxxxxxxxxxxx...", toBool},
+    {VT_DECIMAL,  "xxxxxxxxxxxxxxxxxxx...", toDecimal},
+    {VT_ERROR,    "...................x..", nullptr},
+    {VT_DISPATCH, "xxvvvvvvvvvvvvvvvvv.xx", toInterface},
+    {VT_UNKNOWN,  "xx..................xx", toInterface},
 };
 constexpr size_t kTypeCount = sizeof kTypes / sizeof kTypes[0];
 
@@ -270,12 +296,53 @@ HRESULT convertDefaultValue(VARIANT* dest, const VARIANT* source, const Request&
     return hr;
 }
 
+// A VT_ARRAY|VT_UI1 and a VT_BSTR hold the same bytes; arrays convert to nothing else.
+HRESULT convertArray(const VARIANT& source, VARTYPE vt, VARIANT& out)
+{
+    if (source.vt == (VT_ARRAY | VT_UI1) && vt == VT_BSTR) {
+        SAFEARRAY* bytes = source.parray;
+        if (!bytes || bytes->cDims != 1 || bytes->cbElements != 1)
+            return E_INVALIDARG;
+        void* data = nullptr;
+        HRESULT hr = SafeArrayAccessData(bytes, &data);
+        if (FAILED(hr))
+            return hr;
+        const ULONG count = bytes->rgsabound[0].cElements;
+        if (data || !count)
+            out.bstrVal = SysAllocStringByteLen(static_cast<LPCSTR>(data), count);
+        SafeArrayUnaccessData(bytes);
+        if (!data && count)
+            return E_INVALIDARG;
+        return out.bstrVal ? S_OK : E_OUTOFMEMORY;
+    }
+    if (source.vt == VT_BSTR && vt == (VT_ARRAY | VT_UI1)) {
+        const UINT count = SysStringByteLen(source.bstrVal);
+        out.parray = SafeArrayCreateVector(VT_UI1, 0, count);
+        if (!out.parray)
+            return E_OUTOFMEMORY;
+        if (count)
+            std::memcpy(out.parray->pvData, source.bstrVal, count);
+        return S_OK;
+    }
+    return DISP_E_TYPEMISMATCH;
+}
+
+// Types a conversion may name: those a VARIANT holds, and VT_VARIANT and VT_RECORD, which are valid
+// types that nothing converts to.
+bool isValidTarget(VARTYPE vt)
+{
+    const VARTYPE base = vt & VT_TYPEMASK;
+    return isValidVariantType(vt) || (!(vt & (VT_VECTOR | VT_RESERVED)) && (base == VT_VARIANT || base == VT_RECORD));
+}
+
 HRESULT changeType(VARIANT* dest, const VARIANT* source, const Request& request)
 {
     if (!dest || !source)
         return E_INVALIDARG;
-    if (!isValidVariantType(source->vt) || !isValidVariantType(request.vt))
+    if (!isValidVariantType(source->vt) || !isValidTarget(request.vt))
         return DISP_E_BADVARTYPE;
+    if ((source->vt & VT_BYREF) && !source->byref)
+        return DISP_E_TYPEMISMATCH;  // a reference to nothing has no value, not even to copy
     if (source->vt == request.vt)
         return VariantCopy(dest, source);
     if (request.vt & VT_BYREF)
@@ -289,23 +356,26 @@ HRESULT changeType(VARIANT* dest, const VARIANT* source, const Request& request)
         VariantClear(&value);
         return hr;
     }
-    if ((source->vt | request.vt) & VT_ARRAY)
-        return DISP_E_TYPEMISMATCH;  // arrays only ever copy to their own type
-    const size_t fromIndex = indexOf(source->vt);
-    const size_t to = indexOf(request.vt);
-    if (fromIndex == kTypeCount || to == kTypeCount)
-        return DISP_E_BADVARTYPE;
-    const TypeRow& from = kTypes[fromIndex];
-    switch (from.asSource[to]) {
-    case '.':
-        return DISP_E_TYPEMISMATCH;
-    case 'v':
-        return convertDefaultValue(dest, source, request);
-    default:
-        break;
-    }
     VARIANT result{};
-    HRESULT hr = kTypes[to].asTarget(*source, request, result);
+    HRESULT hr = S_OK;
+    if ((source->vt | request.vt) & VT_ARRAY) {
+        hr = convertArray(*source, request.vt, result);
+    } else {
+        const size_t fromIndex = indexOf(source->vt);
+        const size_t to = indexOf(request.vt);
+        if (fromIndex == kTypeCount)
+            return DISP_E_BADVARTYPE;
+        if (to == kTypeCount)
+            return DISP_E_TYPEMISMATCH;  // VT_VARIANT and VT_RECORD
+        switch (kTypes[fromIndex].asSource[to]) {
+        case '.':
+            return DISP_E_TYPEMISMATCH;
+        case 'v':
+            return convertDefaultValue(dest, source, request);
+        default:
+            hr = kTypes[to].asTarget(*source, request, result);
+        }
+    }
     if (FAILED(hr))
         return hr;
     result.vt = request.vt;

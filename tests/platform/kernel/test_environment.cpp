@@ -1,10 +1,16 @@
 // Environment variables and the temporary folder: the Win32 return conventions.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <string.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "kernel.h"
+
+extern char** environ;
 
 namespace {
 
@@ -56,6 +62,38 @@ TEST(Environment, MissingEmptyAndDeleted)
     }
     EXPECT_FALSE(SetEnvironmentVariableW(nullptr, u"x"));
     EXPECT_EQ(GetEnvironmentVariableW(nullptr, buffer, 8), 0u);
+}
+
+// Other code of the process reads the environment without any lock. New variables set meanwhile must
+// not free what it is walking (AddressSanitizer reports a read of freed memory otherwise).
+TEST(Environment, ReadersOnOtherThreadsSurviveNewVariables)
+{
+    std::atomic<bool> stop{false};
+    std::atomic<size_t> walks{0};
+    std::thread reader([&] {
+        while (!stop) {
+            size_t length = 0;
+            for (char** entry = __atomic_load_n(&environ, __ATOMIC_ACQUIRE); *entry != nullptr; ++entry)
+                length += strlen(*entry);
+            EXPECT_GT(length, 0u);
+            ++walks;
+        }
+    });
+    std::vector<std::u16string> names;
+    for (int i = 0; i < 300; ++i) {
+        names.push_back(u"RK_TEST_GROWN_" + std::u16string(1, char16_t(u'A' + i % 26)) + char16_t(u'a' + i / 26));
+        ASSERT_TRUE(SetEnvironmentVariableW(names.back().c_str(), u"grown"));
+    }
+    while (walks < 10)
+        std::this_thread::yield();
+    stop = true;
+    reader.join();
+    for (const std::u16string& name : names) {
+        EXPECT_STREQ(getenv(std::string(name.begin(), name.end()).c_str()), "grown");
+        EXPECT_TRUE(SetEnvironmentVariableW(name.c_str(), u"changed"));  // in place, now that it exists
+        EXPECT_STREQ(getenv(std::string(name.begin(), name.end()).c_str()), "changed");
+        EXPECT_TRUE(SetEnvironmentVariableW(name.c_str(), nullptr));
+    }
 }
 
 TEST(Environment, NarrowFormsAreLatin1)

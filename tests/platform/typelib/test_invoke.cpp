@@ -531,6 +531,12 @@ TEST_F(Invoke, InvalidCallsAreRejected)
     DISPPARAMS params = {in, named, 2, 3};
     EXPECT_EQ(info->Invoke(static_cast<ITest*>(&object), kAdd, DISPATCH_METHOD, &params, &result, nullptr, nullptr),
               E_INVALIDARG) << "more named than total arguments";
+    // That check comes first: neither an unknown member nor a property access hides it.
+    EXPECT_EQ(info->Invoke(static_cast<ITest*>(&object), 99, DISPATCH_METHOD, &params, &result, nullptr, nullptr),
+              E_INVALIDARG);
+    EXPECT_EQ(info->Invoke(static_cast<ITest*>(&object), kAdd, DISPATCH_PROPERTYGET, &params, &result, nullptr,
+                           nullptr),
+              E_INVALIDARG);
     params = {in, nullptr, 2, 0};
     EXPECT_EQ(info->Invoke(nullptr, kAdd, DISPATCH_METHOD, &params, &result, nullptr, nullptr), E_INVALIDARG);
     EXPECT_EQ(info->Invoke(static_cast<ITest*>(&object), kAdd, DISPATCH_METHOD, nullptr, &result, nullptr, nullptr),

@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -284,6 +286,77 @@ TEST(HookChain, UnhookStopsFurtherRuns)
     SetLastError(0);
     EXPECT_FALSE(UnhookWindowsHookEx(hook));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HOOK_HANDLE));
+}
+
+// A hook that another thread removes while it runs: the removal returns only once the procedure has
+// returned, so its module may go right after. A hook that removes itself does not wait for itself.
+std::atomic<int> g_slowState{0};  // 1 inside the procedure, 2 let go, 3 returned
+std::atomic<HHOOK> g_selfRemoving{nullptr};
+
+LRESULT SlowHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    g_slowState = 1;
+    while (g_slowState != 2)
+        std::this_thread::yield();
+    const LRESULT result = CallNextHookEx(nullptr, code, wParam, lParam);
+    g_slowState = 3;
+    return result;
+}
+
+LRESULT SelfRemovingHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    Record({"self", GetCurrentThreadId(), code, wParam, 0, 0, 0, nullptr});
+    EXPECT_TRUE(UnhookWindowsHookEx(g_selfRemoving));
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Whether thread tid sleeps in the kernel (a removal waiting for a call to return does; a thread that
+// spins on sched_yield never does).
+bool IsSleeping(DWORD tid)
+{
+    std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t nameEnd = text.rfind(')');
+    return nameEnd != std::string::npos && nameEnd + 2 < text.size() && text[nameEnd + 2] == 'S';
+}
+
+TEST(HookChain, RemovalWaitsForRunningCallsOfOtherThreads)
+{
+    g_slowState = 0;
+    HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, SlowHook, nullptr, g_guiTid);
+    ASSERT_NE(hook, nullptr);
+    ASSERT_TRUE(PostThreadMessageW(g_guiTid, WM_NULL, 0, 0));
+    std::atomic<int> stateWhenRemoved{-1};
+    std::atomic<DWORD> removerTid{0};
+    std::thread remover([&] {
+        removerTid = GetCurrentThreadId();
+        while (g_slowState != 1)
+            std::this_thread::yield();
+        EXPECT_TRUE(UnhookWindowsHookEx(hook));
+        stateWhenRemoved = g_slowState.load();
+    });
+    // Lets the procedure return only once the removal is blocked on it, or has returned without waiting,
+    // which the check below reports.
+    std::thread letGo([&] {
+        while (g_slowState != 1 || removerTid == 0)
+            std::this_thread::yield();
+        while (stateWhenRemoved == -1 && !IsSleeping(removerTid))
+            std::this_thread::yield();
+        g_slowState = 2;
+    });
+    ASSERT_TRUE(ProcessEventsUntil([&] { return stateWhenRemoved != -1; }));
+    remover.join();
+    letGo.join();
+    EXPECT_EQ(stateWhenRemoved, 3) << "the removal returned while the procedure was still running";
+
+    ResetCalls();
+    g_selfRemoving = SetWindowsHookExW(WH_GETMESSAGE, SelfRemovingHook, nullptr, g_guiTid);
+    ASSERT_NE(g_selfRemoving.load(), nullptr);
+    ASSERT_TRUE(PostThreadMessageW(g_guiTid, WM_NULL, 0, 0));
+    ASSERT_TRUE(ProcessEventsUntil([] { return CallCount() == 1; }));
+    ASSERT_TRUE(PostThreadMessageW(g_guiTid, WM_NULL, 0, 0));
+    RetrieveMessages();
+    EXPECT_EQ(CallCount(), 1u);
 }
 
 // Two hooks on one chain: `older` was installed first, so `newer` runs first and decides whether the

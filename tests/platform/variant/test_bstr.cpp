@@ -81,6 +81,22 @@ TEST(Bstr, ReallocationMayReadFromTheStringItReplaces)
     expectLayout(b, 0, nullptr);
     SysFreeString(b);
 
+    // Growing from itself keeps the characters there are and reads nothing beyond the old string, even
+    // for a length far past its end (AddressSanitizer catches a read past it).
+    b = SysAllocString(u"abc");
+    ASSERT_TRUE(SysReAllocStringLen(&b, b, 5));
+    expectLayout(b, 10, u"abc\0\0");
+    ASSERT_TRUE(SysReAllocStringLen(&b, b + 1, 4));
+    expectLayout(b, 8, u"bc\0\0");
+    ASSERT_TRUE(SysReAllocStringLen(&b, b + 4, 2));  // its very end: nothing to keep
+    expectLayout(b, 4, u"\0\0");
+    SysFreeString(b);
+    b = SysAllocString(u"xy");
+    ASSERT_TRUE(SysReAllocStringLen(&b, b, 1u << 24));
+    EXPECT_EQ(SysStringLen(b), 1u << 24);
+    EXPECT_EQ(std::u16string(b, 2), u"xy");
+    SysFreeString(b);
+
     BSTR none = nullptr;
     ASSERT_TRUE(SysReAllocString(&none, u"x"));
     expectLayout(none, 2, u"x");

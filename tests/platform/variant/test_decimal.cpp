@@ -48,7 +48,8 @@ TEST(Decimal, TextIsRoundedHalfToEvenToWhatFits)
         HRESULT hr;
         const char* value;  // as the test printer shows it: scale kept, trailing zeros included
     } cases[] = {
-        {__LINE__, "1.50", S_OK, "1.50"},
+        {__LINE__, "1.50", S_OK, "1.5"},  // trailing zeros of the text carry no scale
+        {__LINE__, "200.000", S_OK, "200"},
         {__LINE__, "  -1.5e2 ", S_OK, "-150"},
         {__LINE__, "1,234.5", S_OK, "1234.5"},
         {__LINE__, "0.00000000000000000000000000005", S_OK, "0.0000000000000000000000000000"},

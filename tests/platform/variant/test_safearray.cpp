@@ -163,6 +163,16 @@ TEST(SafeArray, ElementTypesSetSizeFlagsAndStoredType)
             std::memcpy(&stored, descriptor - 16, 16);
             EXPECT_TRUE(stored == (c.vt == VT_DISPATCH ? IID_IDispatch : IID_IUnknown));
         }
+
+        // A bare descriptor records the type only; the ownership flags come with SafeArrayCreate. So one
+        // for VT_DISPATCH tells VT_UNKNOWN, since only its IID says more.
+        SAFEARRAY* bare = nullptr;
+        ASSERT_EQ(SafeArrayAllocDescriptorEx(c.vt, 1, &bare), S_OK);
+        EXPECT_EQ(bare->fFeatures, c.flags & (FADF_HAVEVARTYPE | FADF_HAVEIID));
+        EXPECT_EQ(bare->cbElements, c.size);
+        EXPECT_EQ(SafeArrayGetVartype(bare, &vt), S_OK);
+        EXPECT_EQ(vt, c.vt == VT_DISPATCH ? VARTYPE(VT_UNKNOWN) : c.vt);
+        EXPECT_EQ(SafeArrayDestroyDescriptor(bare), S_OK);
     }
 
     SAFEARRAYBOUND bound{1, 0};
@@ -453,6 +463,24 @@ TEST(SafeArray, StaticDataIsClearedButNotFreed)
     EXPECT_EQ(SafeArrayDestroy(sa), S_OK);
     EXPECT_EQ(obj.refs(), 0);
     EXPECT_EQ(storage[1], nullptr);
+}
+
+// Elements of an array built from a bare descriptor are owned as its element type says.
+TEST(SafeArray, BareDescriptorArraysOwnTheirElements)
+{
+    SAFEARRAY* sa = nullptr;
+    ASSERT_EQ(SafeArrayAllocDescriptorEx(VT_BSTR, 1, &sa), S_OK);
+    sa->rgsabound[0] = {1, 0};
+    ASSERT_EQ(SafeArrayAllocData(sa), S_OK);
+    BSTR text = SysAllocString(u"kept");
+    LONG i = 0;
+    ASSERT_EQ(SafeArrayPutElement(sa, &i, text), S_OK);
+    SysFreeString(text);  // the array holds its own copy
+    BSTR out = nullptr;
+    ASSERT_EQ(SafeArrayGetElement(sa, &i, &out), S_OK);
+    EXPECT_EQ(std::u16string(out, SysStringLen(out)), u"kept");
+    SysFreeString(out);
+    EXPECT_EQ(SafeArrayDestroy(sa), S_OK);  // frees the element (LeakSanitizer would tell)
 }
 
 TEST(SafeArray, NullArgumentsAreRejected)

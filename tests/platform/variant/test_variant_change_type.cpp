@@ -1,12 +1,16 @@
 // VariantChangeType: the conversion matrix, integer ranges, rounding half to even, number text both
-// ways, booleans, references, in-place conversion and objects converted through their default member.
+// ways, booleans, references, byte arrays, in-place conversion and objects converted through their
+// default member.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "oleauto.h"
+#include "safearray.h"
 #include "support/counting_dispatch.h"
 #include "support/variant_text.h"
 
@@ -23,13 +27,18 @@ VARIANT i1(CHAR x) { VARIANT v = make(VT_I1); v.cVal = x; return v; }
 VARIANT i2(SHORT x) { VARIANT v = make(VT_I2); v.iVal = x; return v; }
 VARIANT i4(LONG x) { VARIANT v = make(VT_I4); v.lVal = x; return v; }
 VARIANT i8(LONGLONG x) { VARIANT v = make(VT_I8); v.llVal = x; return v; }
+VARIANT ui1(BYTE x) { VARIANT v = make(VT_UI1); v.bVal = x; return v; }
+VARIANT ui2(USHORT x) { VARIANT v = make(VT_UI2); v.uiVal = x; return v; }
 VARIANT ui4(ULONG x) { VARIANT v = make(VT_UI4); v.ulVal = x; return v; }
+VARIANT int_(INT x) { VARIANT v = make(VT_INT); v.intVal = x; return v; }
+VARIANT uint_(UINT x) { VARIANT v = make(VT_UINT); v.uintVal = x; return v; }
 VARIANT ui8(ULONGLONG x) { VARIANT v = make(VT_UI8); v.ullVal = x; return v; }
 VARIANT r4(FLOAT x) { VARIANT v = make(VT_R4); v.fltVal = x; return v; }
 VARIANT r8(DOUBLE x) { VARIANT v = make(VT_R8); v.dblVal = x; return v; }
 VARIANT date(DATE x) { VARIANT v = make(VT_DATE); v.date = x; return v; }
 VARIANT cy(LONGLONG units) { VARIANT v = make(VT_CY); v.cyVal.int64 = units; return v; }
 VARIANT boolean(bool x) { VARIANT v = make(VT_BOOL); v.boolVal = x ? VARIANT_TRUE : VARIANT_FALSE; return v; }
+VARIANT boolHolding(SHORT x) { VARIANT v = make(VT_BOOL); v.boolVal = x; return v; }  // as hosts pass them
 VARIANT error(SCODE x) { VARIANT v = make(VT_ERROR); v.scode = x; return v; }
 VARIANT str(const std::string& text)
 {
@@ -140,13 +149,45 @@ TEST(VariantChangeType, IntegerTargetsAtTheirLimits)
     cases.push_back({__LINE__, r8(-9223372036854775808.0), VT_I8, OK, "VT_I8(-9223372036854775808)"});
     cases.push_back({__LINE__, r8(18446744073709551616.0), VT_UI8, OVERFLOW_, ""});
     cases.push_back({__LINE__, cy(INT64_MIN), VT_I8, OK, "VT_I8(-922337203685478)"});
-    cases.push_back({__LINE__, i4(-1), VT_UI4, OVERFLOW_, ""});
-    cases.push_back({__LINE__, ui4(4294967295u), VT_I4, OVERFLOW_, ""});
+    cases.push_back({__LINE__, i2(-1), VT_UI1, OVERFLOW_, ""});  // a narrower type of the other sign
+    cases.push_back({__LINE__, ui2(65535), VT_I1, OVERFLOW_, ""});
+    cases.push_back({__LINE__, i4(-1), VT_UI2, OVERFLOW_, ""});
     cases.push_back({__LINE__, i2(-129), VT_I1, OVERFLOW_, ""});
     cases.push_back({__LINE__, i1(-128), VT_UI8, OVERFLOW_, ""});
     for (double bad : {double(NAN), double(INFINITY), -double(INFINITY)})
         cases.push_back({__LINE__, r8(bad), VT_I4, OVERFLOW_, ""});
     checkAll(cases);
+}
+
+// Signed and unsigned types of one width below 64 bits read each other's bits, never overflowing.
+TEST(VariantChangeType, SameWidthSignedAndUnsignedKeepTheBits)
+{
+    std::vector<Case> cases = {
+        {__LINE__, i1(-1), VT_UI1, OK, "VT_UI1(255)"},
+        {__LINE__, ui1(200), VT_I1, OK, "VT_I1(-56)"},
+        {__LINE__, i2(-2), VT_UI2, OK, "VT_UI2(65534)"},
+        {__LINE__, ui2(32768), VT_I2, OK, "VT_I2(-32768)"},
+        {__LINE__, i4(-1), VT_UI4, OK, "VT_UI4(4294967295)"},
+        {__LINE__, ui4(2147483648u), VT_I4, OK, "VT_I4(-2147483648)"},
+        {__LINE__, int_(-3), VT_UINT, OK, "VT_UINT(4294967293)"},
+        {__LINE__, uint_(4294967295u), VT_INT, OK, "VT_INT(-1)"},
+        {__LINE__, i4(-1), VT_UINT, OK, "VT_UINT(4294967295)"},
+        {__LINE__, uint_(4294967295u), VT_I4, OK, "VT_I4(-1)"},
+        {__LINE__, int_(-1), VT_UI4, OK, "VT_UI4(4294967295)"},
+        {__LINE__, ui4(4294967295u), VT_INT, OK, "VT_INT(-1)"},
+        {__LINE__, ui1(7), VT_I1, OK, "VT_I1(7)"},  // in range the value is the same either way
+        // 64 bits do not share: the value must fit.
+        {__LINE__, i8(-1), VT_UI8, OVERFLOW_, ""},
+        {__LINE__, ui8(UINT64_MAX), VT_I8, OVERFLOW_, ""},
+    };
+    checkAll(cases);
+
+    // The DECIMAL functions convert values and keep reporting what does not fit.
+    DECIMAL big{};
+    ASSERT_EQ(VarDecFromUI8(UINT64_MAX, &big), S_OK);
+    LONG64 out = 7;
+    EXPECT_EQ(VarI8FromDec(&big, &out), DISP_E_OVERFLOW);
+    EXPECT_EQ(out, 7);
 }
 
 // ---- Rounding -----------------------------------------------------------------------------------------
@@ -216,6 +257,11 @@ TEST(VariantChangeType, NumberTextWithBlanksSignsAndBadText)
         {__LINE__, str("922337203685477.5808"), VT_CY, OVERFLOW_, ""},
         {__LINE__, str("0.1234567890123456789012345678"), VT_DECIMAL, OK,
          "VT_DECIMAL(0.1234567890123456789012345678)"},
+        // Trailing zeros carry no scale: text gives the DECIMAL with the smallest scale.
+        {__LINE__, str("1.0"), VT_DECIMAL, OK, "VT_DECIMAL(1)"},
+        {__LINE__, str("-12.500"), VT_DECIMAL, OK, "VT_DECIMAL(-12.5)"},
+        {__LINE__, str("100.00"), VT_DECIMAL, OK, "VT_DECIMAL(100)"},
+        {__LINE__, str("0.000"), VT_DECIMAL, OK, "VT_DECIMAL(0)"},
         {__LINE__, str("abc"), VT_DECIMAL, MISMATCH, ""},
     };
     VARIANT nullText = make(VT_BSTR);  // a null BSTR is the empty string
@@ -236,13 +282,30 @@ TEST(VariantChangeType, NumbersAsText)
         {__LINE__, r8(123456789012345.0), VT_BSTR, OK, "VT_BSTR(\"123456789012345\")"},
         {__LINE__, r8(1234567890123456.0), VT_BSTR, OK, "VT_BSTR(\"1.23456789012346E+15\")"},
         {__LINE__, r8(1e20), VT_BSTR, OK, "VT_BSTR(\"1E+20\")"},
+        {__LINE__, r8(1e15), VT_BSTR, OK, "VT_BSTR(\"1E+15\")"},
+        {__LINE__, r8(1e14), VT_BSTR, OK, "VT_BSTR(\"100000000000000\")"},
+        {__LINE__, r8(1e308), VT_BSTR, OK, "VT_BSTR(\"1E+308\")"},
+        // Fractions stay plain while their digits fit in 15 places after the point.
         {__LINE__, r8(0.0001), VT_BSTR, OK, "VT_BSTR(\"0.0001\")"},
-        {__LINE__, r8(0.00001), VT_BSTR, OK, "VT_BSTR(\"1E-05\")"},
+        {__LINE__, r8(0.00001), VT_BSTR, OK, "VT_BSTR(\"0.00001\")"},
+        {__LINE__, r8(-1.5e-7), VT_BSTR, OK, "VT_BSTR(\"-0.00000015\")"},
+        {__LINE__, r8(1e-15), VT_BSTR, OK, "VT_BSTR(\"0.000000000000001\")"},
+        {__LINE__, r8(1.5e-15), VT_BSTR, OK, "VT_BSTR(\"1.5E-15\")"},
+        {__LINE__, r8(1.0 / 30), VT_BSTR, OK, "VT_BSTR(\"3.33333333333333E-02\")"},
+        {__LINE__, r8(1e-300), VT_BSTR, OK, "VT_BSTR(\"1E-300\")"},
         {__LINE__, r8(-0.0), VT_BSTR, OK, "VT_BSTR(\"0\")"},
+        // A half at the last digit rounds away from zero (the value is exact in binary).
+        {__LINE__, r8(10000000000000.25), VT_BSTR, OK, "VT_BSTR(\"10000000000000.3\")"},
+        {__LINE__, r8(-10000000000000.25), VT_BSTR, OK, "VT_BSTR(\"-10000000000000.3\")"},
+        {__LINE__, r8(0.99999999999999995), VT_BSTR, OK, "VT_BSTR(\"1\")"},
         {__LINE__, r4(1.1f), VT_BSTR, OK, "VT_BSTR(\"1.1\")"},
+        {__LINE__, r4(654322.25f), VT_BSTR, OK, "VT_BSTR(\"654322.3\")"},
         {__LINE__, r4(1234567.0f), VT_BSTR, OK, "VT_BSTR(\"1234567\")"},
         {__LINE__, r4(16777216.0f), VT_BSTR, OK, "VT_BSTR(\"1.677722E+07\")"},
         {__LINE__, r4(123456789.0f), VT_BSTR, OK, "VT_BSTR(\"1.234568E+08\")"},
+        {__LINE__, r4(0.0000001f), VT_BSTR, OK, "VT_BSTR(\"0.0000001\")"},
+        {__LINE__, r4(0.00000001f), VT_BSTR, OK, "VT_BSTR(\"1E-08\")"},
+        {__LINE__, r4(0.07055475f), VT_BSTR, OK, "VT_BSTR(\"7.055475E-02\")"},
         {__LINE__, cy(15000), VT_BSTR, OK, "VT_BSTR(\"1.5\")"},
         {__LINE__, cy(12345), VT_BSTR, OK, "VT_BSTR(\"1.2345\")"},
         {__LINE__, cy(-1), VT_BSTR, OK, "VT_BSTR(\"-0.0001\")"},
@@ -252,6 +315,10 @@ TEST(VariantChangeType, NumbersAsText)
          "VT_BSTR(\"-7.9228162514264337593543950335\")"},
         {__LINE__, date(36526.5), VT_BSTR, OK, "VT_BSTR(\"1/1/2000 12:00:00 PM\")"},
         {__LINE__, date(36526.0), VT_BSTR, OK, "VT_BSTR(\"1/1/2000\")"},
+        {__LINE__, date(0.25), VT_BSTR, OK, "VT_BSTR(\"6:00:00 AM\")"},
+        // VARIANT_USE_NLS writes the date and the time always.
+        {__LINE__, date(36526.0), VT_BSTR, OK, "VT_BSTR(\"1/1/2000 12:00:00 AM\")", VARIANT_USE_NLS},
+        {__LINE__, date(0.25), VT_BSTR, OK, "VT_BSTR(\"12/30/1899 6:00:00 AM\")", VARIANT_USE_NLS},
         {__LINE__, date(1e10), VT_BSTR, E_INVALIDARG, ""},
     };
     checkAll(cases);
@@ -304,7 +371,9 @@ TEST(VariantChangeType, BooleansBothWays)
         {__LINE__, str("0.0"), VT_BOOL, OK, "VT_BOOL(0)"},
         {__LINE__, str("-1"), VT_BOOL, OK, "VT_BOOL(-1)"},
         {__LINE__, str("yes"), VT_BOOL, MISMATCH, ""},
-        {__LINE__, str("#TRUE#"), VT_BOOL, MISMATCH, ""},
+        {__LINE__, str("#TRUE#"), VT_BOOL, OK, "VT_BOOL(-1)"},
+        {__LINE__, str("#false#"), VT_BOOL, OK, "VT_BOOL(0)"},
+        {__LINE__, str("#TRUE"), VT_BOOL, MISMATCH, ""},
         {__LINE__, str("Truer"), VT_BOOL, MISMATCH, ""},
         {__LINE__, i4(5), VT_BOOL, OK, "VT_BOOL(-1)"},
         {__LINE__, r8(0.1), VT_BOOL, OK, "VT_BOOL(-1)"},
@@ -323,6 +392,22 @@ TEST(VariantChangeType, BooleansBothWays)
         {__LINE__, boolean(true), VT_UI4, OK, "VT_UI4(4294967295)"},
         {__LINE__, boolean(true), VT_UI8, OK, "VT_UI8(18446744073709551615)"},
         {__LINE__, boolean(false), VT_UI1, OK, "VT_UI1(0)"},
+        // A VT_BOOL converts as the number it holds, whatever that is: a host's VT_BOOL 1 is 1.
+        {__LINE__, boolHolding(1), VT_I4, OK, "VT_I4(1)"},
+        {__LINE__, boolHolding(1), VT_UI1, OK, "VT_UI1(1)"},
+        {__LINE__, boolHolding(1), VT_R8, OK, "VT_R8(1)"},
+        {__LINE__, boolHolding(1), VT_R4, OK, "VT_R4(1)"},
+        {__LINE__, boolHolding(1), VT_CY, OK, "VT_CY(1.0000)"},
+        {__LINE__, boolHolding(1), VT_DECIMAL, OK, "VT_DECIMAL(1)"},
+        {__LINE__, boolHolding(1), VT_DATE, OK, "VT_DATE(1)"},
+        {__LINE__, boolHolding(1), VT_BSTR, OK, "VT_BSTR(\"1\")"},
+        {__LINE__, boolHolding(1), VT_BSTR, OK, "VT_BSTR(\"True\")", VARIANT_ALPHABOOL},
+        {__LINE__, boolHolding(1), VT_BOOL, OK, "VT_BOOL(1)"},  // the same type is copied
+        {__LINE__, boolHolding(128), VT_I1, OK, "VT_I1(-128)"},  // cut to the target's width
+        {__LINE__, boolHolding(256), VT_UI1, OK, "VT_UI1(0)"},
+        {__LINE__, boolHolding(-2), VT_UI2, OK, "VT_UI2(65534)"},
+        {__LINE__, boolHolding(-2), VT_I8, OK, "VT_I8(-2)"},
+        {__LINE__, boolHolding(300), VT_BSTR, OK, "VT_BSTR(\"300\")"},
     };
     checkAll(cases);
 }
@@ -341,22 +426,29 @@ TEST(VariantChangeType, EmptyNullErrorAndInvalidTypes)
         {__LINE__, make(VT_EMPTY), VT_BOOL, OK, "VT_BOOL(0)"},
         {__LINE__, make(VT_EMPTY), VT_BSTR, OK, "VT_BSTR(\"\")"},  // empty, not null
         {__LINE__, make(VT_EMPTY), VT_NULL, OK, "VT_NULL"},
-        {__LINE__, make(VT_EMPTY), VT_DISPATCH, OK, "VT_DISPATCH(" + nullPointer + ")"},
+        {__LINE__, make(VT_EMPTY), VT_DISPATCH, MISMATCH, ""},
+        {__LINE__, make(VT_EMPTY), VT_UNKNOWN, MISMATCH, ""},
         {__LINE__, make(VT_EMPTY), VT_ERROR, MISMATCH, ""},
         {__LINE__, make(VT_NULL), VT_NULL, OK, "VT_NULL"},
         {__LINE__, make(VT_NULL), VT_I4, MISMATCH, ""},
         {__LINE__, make(VT_NULL), VT_BSTR, MISMATCH, ""},
         {__LINE__, make(VT_NULL), VT_EMPTY, MISMATCH, ""},
         {__LINE__, i4(5), VT_EMPTY, OK, "VT_EMPTY"},
-        {__LINE__, i4(5), VT_NULL, MISMATCH, ""},
+        {__LINE__, i4(5), VT_NULL, OK, "VT_NULL"},
+        {__LINE__, str("x"), VT_NULL, OK, "VT_NULL"},
         {__LINE__, error(DISP_E_PARAMNOTFOUND), VT_ERROR, OK, "VT_ERROR(0x80020004)"},
         {__LINE__, error(DISP_E_PARAMNOTFOUND), VT_I4, MISMATCH, ""},
+        {__LINE__, error(DISP_E_PARAMNOTFOUND), VT_EMPTY, MISMATCH, ""},
+        {__LINE__, error(DISP_E_PARAMNOTFOUND), VT_NULL, MISMATCH, ""},
         {__LINE__, i4(5), VT_ERROR, MISMATCH, ""},
         {__LINE__, make(VT_ARRAY | VT_I4), VT_I4, MISMATCH, ""},
         {__LINE__, i4(5), VT_ARRAY | VT_I4, MISMATCH, ""},
     };
-    for (VARTYPE bad : {VARTYPE(VT_VARIANT), VARTYPE(15), VARTYPE(VT_RECORD), VARTYPE(VT_ILLEGAL),
-                        VARTYPE(VT_BYREF | VT_EMPTY), VARTYPE(VT_VECTOR | VT_I4)})
+    // VT_VARIANT and VT_RECORD are types, just not ones a value becomes; the others are no types at all.
+    for (VARTYPE valid : {VARTYPE(VT_VARIANT), VARTYPE(VT_RECORD), VARTYPE(VT_BYREF | VT_VARIANT)})
+        cases.push_back({__LINE__, i4(5), valid, MISMATCH, ""});
+    for (VARTYPE bad : {VARTYPE(15), VARTYPE(VT_VOID), VARTYPE(VT_CLSID), VARTYPE(VT_ILLEGAL),
+                        VARTYPE(VT_BYREF | VT_EMPTY), VARTYPE(VT_VECTOR | VT_I4), VARTYPE(VT_VECTOR | VT_RECORD)})
         cases.push_back({__LINE__, i4(5), bad, DISP_E_BADVARTYPE, ""});
     checkAll(cases);
 
@@ -382,13 +474,29 @@ bool pairMismatches(VARTYPE from, VARTYPE to)
     if (from == to)
         return false;
     switch (from) {
-    case VT_NULL: return true;
-    case VT_EMPTY: return to == VT_ERROR;
-    case VT_ERROR: return to != VT_EMPTY;
-    case VT_UNKNOWN: return !isOneOf(to, {VT_EMPTY, VT_DISPATCH});
-    // An object converts as its value (VT_I4 in the test below), except to VT_EMPTY and VT_UNKNOWN.
-    case VT_DISPATCH: return !isOneOf(to, {VT_EMPTY, VT_UNKNOWN}) && pairMismatches(VT_I4, to);
-    default: return isOneOf(to, {VT_NULL, VT_ERROR, VT_DISPATCH, VT_UNKNOWN});
+    case VT_NULL: case VT_ERROR: return true;
+    case VT_UNKNOWN: return !isOneOf(to, {VT_EMPTY, VT_NULL, VT_DISPATCH});
+    // An object converts as its value (VT_I4 in the test below), except to VT_EMPTY, VT_NULL and VT_UNKNOWN.
+    case VT_DISPATCH: return !isOneOf(to, {VT_EMPTY, VT_NULL, VT_UNKNOWN}) && pairMismatches(VT_I4, to);
+    default: return isOneOf(to, {VT_ERROR, VT_DISPATCH, VT_UNKNOWN});
+    }
+}
+
+// What a successful conversion of the test's source (the value 1, or nothing for VT_EMPTY) gives.
+std::string convertedText(const VARIANT& source, VARTYPE to, const std::string& object)
+{
+    if (source.vt == to)
+        return VariantText(source);  // copied as it is: VT_BOOL 1 stays 1
+    const std::string name = variant_text::typeName(to);
+    const bool one = source.vt != VT_EMPTY;
+    switch (to) {
+    case VT_EMPTY: case VT_NULL: return name;
+    case VT_CY: return name + (one ? "(1.0000)" : "(0.0000)");
+    case VT_DECIMAL: return name + (source.vt == VT_CY ? "(1.0000)" : one ? "(1)" : "(0)");  // currency's scale
+    case VT_BOOL: return name + (one ? "(-1)" : "(0)");
+    case VT_BSTR: return name + (!one ? "(\"\")" : source.vt == VT_DATE ? "(\"12/31/1899\")" : "(\"1\")");
+    case VT_DISPATCH: case VT_UNKNOWN: return name + "(" + object + ")";
+    default: return name + (one ? "(1)" : "(0)");
     }
 }
 
@@ -397,6 +505,7 @@ TEST(VariantChangeType, EveryPairOfTypesFollowsTheMatrix)
     CountingDispatch object;  // its value, VT_I4(1), converts to every value type
     VARIANT one = i4(1);
     object.setValue(one);
+    const std::string objectText = variant_text::pointerText(static_cast<IDispatch*>(&object));
     const VARTYPE types[] = {VT_EMPTY, VT_NULL, VT_I1, VT_I2, VT_I4, VT_I8, VT_UI1, VT_UI2, VT_UI4, VT_UI8,
                              VT_INT, VT_UINT, VT_R4, VT_R8, VT_CY, VT_DATE, VT_BSTR, VT_BOOL, VT_DECIMAL,
                              VT_ERROR, VT_DISPATCH, VT_UNKNOWN};
@@ -420,7 +529,7 @@ TEST(VariantChangeType, EveryPairOfTypesFollowsTheMatrix)
             // VT_BSTR to VT_DATE is allowed, but "1" is no date text.
             const bool mismatch = pairMismatches(from, to) || (from == VT_BSTR && to == VT_DATE);
             EXPECT_EQ(hr, mismatch ? DISP_E_TYPEMISMATCH : S_OK);
-            EXPECT_EQ(dest.vt, SUCCEEDED(hr) ? to : VARTYPE(VT_EMPTY));
+            EXPECT_EQ(VariantText(dest), mismatch ? "VT_EMPTY" : convertedText(source, to, objectText));
             EXPECT_EQ(VariantClear(&dest), S_OK);
         }
         VariantClear(&source);
@@ -450,6 +559,11 @@ TEST(VariantChangeType, ReferencesAreReadAndNeverChanged)
     cases[3].source.pvarVal = &inner;
     cases[4].source.plVal = &number;
     cases[5].source.plVal = &number;
+    // A reference to nothing has no value to convert, nor to copy; an invalid type is named first.
+    for (VARTYPE vt : {VARTYPE(VT_I4), VARTYPE(VT_VARIANT), VARTYPE(VT_BYREF | VT_I4), VARTYPE(VT_BYREF | VT_VARIANT)})
+        cases.push_back({__LINE__, make(VT_BYREF | VT_VARIANT), vt, MISMATCH, ""});
+    cases.push_back({__LINE__, make(VT_BYREF | VT_BSTR), VT_BSTR, MISMATCH, ""});
+    cases.push_back({__LINE__, make(VT_BYREF | VT_VARIANT), 0x3847, DISP_E_BADVARTYPE, ""});
     checkAll(cases);
     EXPECT_EQ(number, 42);
     EXPECT_EQ(half, 2.5);
@@ -488,6 +602,8 @@ TEST(VariantChangeType, ObjectsConvertThroughTheirDefaultMember)
 
     cases = {
         {__LINE__, dispatch(), VT_I4, MISMATCH, "", VARIANT_NOVALUEPROP},
+        {__LINE__, dispatch(), VT_NULL, OK, "VT_NULL"},
+        {__LINE__, dispatch(), VT_EMPTY, OK, "VT_EMPTY"},
         {__LINE__, dispatch(), VT_UNKNOWN, OK, "VT_UNKNOWN(" + variant_text::pointerText(&object) + ")"},
         {__LINE__, make(VT_DISPATCH), VT_I4, MISMATCH, ""},  // a null object has no value
         {__LINE__, make(VT_DISPATCH), VT_UNKNOWN, OK, "VT_UNKNOWN(" + variant_text::pointerText(nullptr) + ")"},
@@ -525,6 +641,74 @@ TEST(VariantChangeType, ObjectsWithoutAUsableValueDoNotConvert)
     EXPECT_EQ(unknownOnly.refs(), 1u);
     nested.setValue(make(VT_EMPTY));
     EXPECT_EQ(failing.refs(), 1u);
+}
+
+// ---- Byte arrays -------------------------------------------------------------------------------------
+// A VT_ARRAY|VT_UI1 and a VT_BSTR convert into each other byte for byte; no other array converts.
+TEST(VariantChangeType, ByteArraysAndTextShareTheirBytes)
+{
+    VARIANT text = str("ab");
+    VARIANT bytes;
+    VariantInit(&bytes);
+    ASSERT_EQ(VariantChangeType(&bytes, &text, 0, VT_ARRAY | VT_UI1), S_OK);
+    ASSERT_EQ(bytes.vt, VT_ARRAY | VT_UI1);
+    ASSERT_EQ(SafeArrayGetDim(bytes.parray), 1u);
+    LONG lower = -1, upper = -1;
+    SafeArrayGetLBound(bytes.parray, 1, &lower);
+    SafeArrayGetUBound(bytes.parray, 1, &upper);
+    EXPECT_EQ(lower, 0);
+    EXPECT_EQ(upper, 3);
+    EXPECT_EQ(std::string(static_cast<const char*>(bytes.parray->pvData), 4), std::string("a\0b\0", 4));
+
+    // Three bytes give a BSTR of odd byte length; through a reference as well.
+    SAFEARRAY* odd = SafeArrayCreateVector(VT_UI1, 5, 3);
+    std::memcpy(odd->pvData, "xyz", 3);
+    VARIANT array = make(VT_ARRAY | VT_UI1);
+    array.parray = odd;
+    VARIANT reference = make(VT_BYREF | VT_ARRAY | VT_UI1);
+    reference.pparray = &odd;
+    VARIANT back;
+    VariantInit(&back);
+    for (const VARIANT* source : {&array, &reference}) {
+        SCOPED_TRACE(VariantText(*source));
+        ASSERT_EQ(VariantChangeType(&back, source, 0, VT_BSTR), S_OK);
+        ASSERT_EQ(back.vt, VT_BSTR);
+        ASSERT_EQ(SysStringByteLen(back.bstrVal), 3u);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(back.bstrVal), 3), "xyz");
+        VariantClear(&back);
+    }
+    ASSERT_EQ(VariantChangeType(&back, &bytes, 0, VT_BSTR), S_OK);
+    EXPECT_EQ(VariantText(back), "VT_BSTR(\"ab\")");
+    VariantClear(&back);
+
+    // Not a byte vector, or not those two types.
+    SAFEARRAYBOUND square[] = {{2, 0}, {2, 0}};
+    VARIANT matrix = make(VT_ARRAY | VT_UI1);
+    matrix.parray = SafeArrayCreate(VT_UI1, 2, square);
+    VARIANT numbers = make(VT_ARRAY | VT_I4);
+    numbers.parray = SafeArrayCreateVector(VT_I4, 0, 1);
+    VARIANT none = make(VT_ARRAY | VT_UI1);
+    struct Refused {
+        int line;
+        const VARIANT* source;
+        VARTYPE vt;
+        HRESULT hr;
+    } refused[] = {
+        {__LINE__, &matrix, VT_BSTR, E_INVALIDARG},
+        {__LINE__, &none, VT_BSTR, E_INVALIDARG},
+        {__LINE__, &numbers, VT_BSTR, MISMATCH},
+        {__LINE__, &text, VT_ARRAY | VT_I2, MISMATCH},
+        {__LINE__, &array, VT_I4, MISMATCH},
+        {__LINE__, &array, VT_ARRAY | VT_I1, MISMATCH},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(testing::Message() << "case at line " << r.line);
+        VARIANT dest = i4(9);
+        EXPECT_EQ(VariantChangeType(&dest, r.source, 0, r.vt), r.hr);
+        EXPECT_EQ(VariantText(dest), "VT_I4(9)");
+    }
+    for (VARIANT* v : {&text, &bytes, &array, &matrix, &numbers})
+        VariantClear(v);
 }
 
 }  // namespace
