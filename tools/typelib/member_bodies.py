@@ -252,9 +252,12 @@ def generated(interface, member, names):
         lines += ['rkw::StoreRaw(RetPar, %s);' % expression, done]
     elif member.result == 'copy':
         boxed = cpp_class(member.boxing)
-        helper = 'BoxCopyFirst' if TAKING.match(op.name or '') else 'BoxCopy'
-        lines.append('return rkw::%s<%s>(m_pManager, %s, RetPar, [&]() -> decltype(auto) { return %s; });'
-                     % (helper, boxed, name, expression))
+        if TAKING.match(op.name or ''):
+            lines.append('return rkw::BoxCopyFirst<%s>(m_pManager, %s, RetPar, [&]() -> decltype(auto) { return %s; });'
+                         % (boxed, name, expression))
+        else:  # built in place, without a template instance of its own (rkw::CopyMemory)
+            lines += ['rkw::CopyMemory copy(sizeof(%s));' % boxed,
+                      'return copy.Box(m_pManager, %s, RetPar, ::new (copy.get()) %s(%s));' % (name, boxed, expression)]
     elif member.result == 'pointer':
         if TAKING.match(op.name or ''):
             lines.append('if (HRESULT hr = rkw::ProbeBox(m_pManager, %s); FAILED(hr)) return hr;' % name)

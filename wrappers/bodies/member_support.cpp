@@ -29,6 +29,12 @@ HRESULT ResolveObjectArgument(IDispatch* argument, bool pointer, void** instance
     return S_OK;
 }
 
+void ReleaseObjectArguments(IUnknown* const* proxies, std::size_t count) noexcept
+{
+    while (count)
+        proxies[--count]->Release();
+}
+
 HRESULT BoxObject(CStaticWrappersManager* manager, const char16_t* name, void* object, IDispatch** result)
 {
     return manager ? manager->CreateWrapper(name, object, result) : E_UNEXPECTED;

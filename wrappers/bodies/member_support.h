@@ -35,6 +35,9 @@ HRESULT CurrentExceptionResult() noexcept;
 HRESULT ResolveObjectArgument(IDispatch* argument, bool pointer, void** instance, IUnknown** slot,
                               std::size_t* count, HRESULT* last);
 
+// Releases the proxies that ObjectArgs resolved, latest first.
+void ReleaseObjectArguments(IUnknown* const* proxies, std::size_t count) noexcept;
+
 // The object arguments of one call. Get resolves one argument through its instance proxy, in parameter
 // order. A pointer parameter takes a null argument as a null pointer; any other parameter refuses it with
 // E_INVALIDARG and a box over a null object with E_POINTER. An object without a proxy is refused with
@@ -46,11 +49,7 @@ public:
     ObjectArgs() = default;
     ObjectArgs(const ObjectArgs&) = delete;
     ObjectArgs& operator=(const ObjectArgs&) = delete;
-    ~ObjectArgs()
-    {
-        while (count_)
-            proxies_[--count_]->Release();
-    }
+    ~ObjectArgs() { ReleaseObjectArguments(proxies_, count_); }
 
     HRESULT Get(IDispatch* argument, bool pointer, void** instance)
     {
@@ -226,13 +225,38 @@ private:
     T* object_ = nullptr;
 };
 
+// The memory of one boxed copy, taken before the native operation runs, for a body that builds the copy
+// in place: CopyMemory copy(sizeof(T)); return copy.Box(..., ::new (copy.get()) T(operation)). Until Box
+// hands the copy to the manager, the memory is freed when the CopyMemory goes (an operation that throws
+// built nothing in it). The generated bodies use it rather than BoxCopy so that each member does not
+// instantiate a template of its own.
+class CopyMemory {
+public:
+    explicit CopyMemory(std::size_t size) : memory_(::operator new(size)) {}
+    CopyMemory(const CopyMemory&) = delete;
+    CopyMemory& operator=(const CopyMemory&) = delete;
+    ~CopyMemory() { ::operator delete(memory_); }
+
+    void* get() const { return memory_; }
+
+    // Hands the copy built in the memory to the manager, which owns it from now on, whatever it answers.
+    template <class T>
+    HRESULT Box(CStaticWrappersManager* manager, const char16_t* name, IDispatch** result, T* copy)
+    {
+        memory_ = nullptr;
+        return BoxCopyObject(manager, name, copy, &DeleteNativeCopy<T>, result);
+    }
+
+private:
+    void* memory_;
+};
+
 // A copy result: the memory first, then the native operation, copied into it, then the box.
 template <class T, class F>
 HRESULT BoxCopy(CStaticWrappersManager* manager, const char16_t* name, IDispatch** result, F&& operation)
 {
-    HeapCopy<T> copy;
-    copy.Construct(operation());
-    return copy.Box(manager, name, result);
+    CopyMemory copy(sizeof(T));
+    return copy.Box(manager, name, result, ::new (copy.get()) T(operation()));
 }
 
 // A copy result of an operation that removes something from the wrapped object: a default object is boxed

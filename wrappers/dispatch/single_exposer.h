@@ -21,6 +21,19 @@
 
 class CStaticWrappersManager;
 
+// The work of CSingleExposer's IDispatch, the same for every interface: each instantiation passes its
+// cache and its IID, so the hundreds of wrapper classes share one copy of it. `cache` holds the loaded
+// type information (one reference) or null. The object's own reference lasts as long as the object, and
+// so outlasts a call: name lookups and calls borrow it without counting a reference of their own.
+ITypeInfo* BorrowExposerTypeInfo(std::atomic<ITypeInfo*>& cache, REFIID iid);  // borrowed, or null
+void ReleaseExposerTypeInfo(std::atomic<ITypeInfo*>& cache);
+HRESULT ExposerTypeInfoCount(UINT* pctinfo);
+HRESULT ExposerTypeInfo(std::atomic<ITypeInfo*>& cache, REFIID iid, ITypeInfo** ppTInfo);
+HRESULT ExposerIDsOfNames(std::atomic<ITypeInfo*>& cache, REFIID iid, LPOLESTR* rgszNames, UINT cNames,
+                          DISPID* rgDispId);
+HRESULT ExposerInvoke(std::atomic<ITypeInfo*>& cache, REFIID iid, void* object, DISPID dispIdMember, WORD wFlags,
+                      DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr);
+
 template <class I>
 class CSingleExposer : public ATL::CComObjectRootEx<ATL::CComMultiThreadModel>, public I {
 public:
@@ -29,63 +42,25 @@ public:
         COM_INTERFACE_ENTRY(I)
     END_COM_MAP()
 
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* pctinfo) override
-    {
-        if (!pctinfo)
-            return E_POINTER;
-        *pctinfo = 1;
-        return S_OK;
-    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* pctinfo) override { return ExposerTypeInfoCount(pctinfo); }
 
     // Every index and locale gives the same type information.
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo) override
     {
-        ATL::CComPtr<ITypeInfo> info = GetCachedTypeInfo();
-        if (!info)
-            return E_FAIL;
-        if (!ppTInfo)
-            return E_POINTER;
-        *ppTInfo = info.Detach();
-        return S_OK;
+        return ExposerTypeInfo(m_spTypeInfo, __uuidof(I), ppTInfo);
     }
 
-    // The object's own reference to its type information lasts as long as the object, and so outlasts
-    // the call: name lookups and calls borrow it without counting a reference of their own.
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* rgszNames, UINT cNames, LCID,
                                             DISPID* rgDispId) override
     {
-        ITypeInfo* info = TypeInfo();
-        return info ? info->GetIDsOfNames(rgszNames, cNames, rgDispId) : E_FAIL;
+        return ExposerIDsOfNames(m_spTypeInfo, __uuidof(I), rgszNames, cNames, rgDispId);
     }
 
     HRESULT STDMETHODCALLTYPE Invoke(DISPID dispIdMember, REFIID, LCID, WORD wFlags, DISPPARAMS* pDispParams,
                                      VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override
     {
-        ITypeInfo* info = TypeInfo();
-        if (!info)
-            return E_FAIL;
-        return info->Invoke(static_cast<I*>(this), dispIdMember, wFlags, pDispParams, pVarResult, pExcepInfo,
-                            puArgErr);
-    }
-
-    // The type information of I with a reference for the caller, or null while none can be had (nothing
-    // is remembered of a failure: the next request tries again).
-    ATL::CComPtr<ITypeInfo> GetCachedTypeInfo() { return TypeInfo(); }
-
-    // The type information of I, borrowed from this object, or null while none can be had.
-    ITypeInfo* TypeInfo()
-    {
-        ITypeInfo* info = m_spTypeInfo.load(std::memory_order_acquire);
-        if (info)
-            return info;
-        ITypeInfo* loaded = nullptr;
-        LoadModuleTypeInfo(__uuidof(I), &loaded);
-        if (!loaded)
-            return nullptr;
-        if (m_spTypeInfo.compare_exchange_strong(info, loaded, std::memory_order_acq_rel))
-            return loaded;
-        loaded->Release();  // another request installed its own first; `info` now holds that one
-        return info;
+        return ExposerInvoke(m_spTypeInfo, __uuidof(I), static_cast<I*>(this), dispIdMember, wFlags, pDispParams,
+                             pVarResult, pExcepInfo, puArgErr);
     }
 
     void* m_pInstance = nullptr;
@@ -94,11 +69,7 @@ public:
 
 protected:
     CSingleExposer() = default;
-    ~CSingleExposer()
-    {
-        if (ITypeInfo* info = m_spTypeInfo.load(std::memory_order_acquire))
-            info->Release();
-    }
+    ~CSingleExposer() { ReleaseExposerTypeInfo(m_spTypeInfo); }
 };
 
 // Makes a wrapper object of class T (a wrp_<Class>) bound to a native object and a manager, and hands out
