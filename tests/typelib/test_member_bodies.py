@@ -119,8 +119,9 @@ class Bodies(Fixture):
         self.assertLess(text.index('if (!self)'), text.index('StoreValue'))
 
     def test_static_member_does_not_read_the_object(self):
-        text = self.assertBody('A_make', 'return rkw::BoxCopy<QString>(m_pManager, u"QString", RetPar, '
-                                         '[&]() -> decltype(auto) { return A::make(rkw::Arg<int>(Par0)); });')
+        text = self.assertBody('A_make', 'rkw::CopyMemory copy(sizeof(QString));',
+                               'return copy.Box(m_pManager, u"QString", RetPar, '
+                               '::new (copy.get()) QString(A::make(rkw::Arg<int>(Par0))));')
         self.assertNotIn('m_pInstance', text)
 
     def test_object_arguments_in_order_pointer_or_not(self):
@@ -138,8 +139,8 @@ class Bodies(Fixture):
 
     def test_operator_boxes_the_changed_object(self):
         self.assertBody('A_operator_PLUS_ASSIGMENT',
-                        'return rkw::BoxCopy<A>(m_pManager, u"A", RetPar, [&]() -> decltype(auto) '
-                        '{ return (*self) += *static_cast<A*>(a0); });')
+                        'rkw::CopyMemory copy(sizeof(A));',
+                        'return copy.Box(m_pManager, u"A", RetPar, ::new (copy.get()) A((*self) += *static_cast<A*>(a0)));')
 
     def test_destructor_is_the_objects_own(self):
         self.assertBody('A_DTOR_A', 'self->~W();\n    return S_OK;')

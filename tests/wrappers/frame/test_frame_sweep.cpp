@@ -282,9 +282,9 @@ void RunChild(const Child& child)
     EndLoopsSoon(&loopEnder);
     CStaticWrappersManager manager;
     ATL::CComPtr<IDispatch> overNull;
-    manager.CreateWrapper(entry.name, nullptr, &overNull);
+    manager.CreateWrapper(FactoryName(entry), nullptr, &overNull);
     int metaType = QMetaType::UnknownType;
-    Maker maker = MakerOf(entry.name, &metaType);
+    Maker maker = MakerOf(FactoryName(entry), &metaType);
     const auto& sets = kLean ? std::vector<ArgumentSet>(std::begin(kLeanSets), std::end(kLeanSets))
                              : std::vector<ArgumentSet>(std::begin(kFullSets), std::end(kFullSets));
     for (size_t s = 0; s < sets.size(); ++s) {
@@ -295,7 +295,7 @@ void RunChild(const Child& child)
         if (work.live)
             object = maker ? maker() : QMetaType::create(metaType);
         ATL::CComPtr<IDispatch> box;
-        if (FAILED(manager.CreateWrapper(entry.name, object, &box)))
+        if (FAILED(manager.CreateWrapper(FactoryName(entry), object, &box)))
             return;
         std::vector<VARIANT> args(set.none ? 0 : work.params.size());
         for (size_t p = 0; p < args.size(); ++p) {
@@ -351,7 +351,7 @@ struct Failure {
 
 std::string Describe(const Work& work, int status, int set)
 {
-    std::string text = Narrow(kWrapperFactory[work.row].name) + (work.live ? " (object) " : " (null) ") + work.member;
+    std::string text = Narrow(FactoryName(kWrapperFactory[work.row])) + (work.live ? " (object) " : " (null) ") + work.member;
     if (WIFSIGNALED(status))
         text += WTERMSIG(status) == SIGALRM ? ": hangs" : ": signal " + std::to_string(WTERMSIG(status));
     else
@@ -369,11 +369,11 @@ TEST(HostileSweep, DISABLED_EveryMemberOfEveryChainAnswersWithoutACrashOrAHang)
     std::set<std::pair<std::string, bool>> seen;
     for (uint32_t row = 0; row < kWrapperFactorySize; ++row) {
         ATL::CComPtr<IDispatch> overNull;
-        if (FAILED(manager.CreateWrapper(kWrapperFactory[row].name, nullptr, &overNull)))
+        if (FAILED(manager.CreateWrapper(FactoryName(kWrapperFactory[row]), nullptr, &overNull)))
             continue;
         ListMembers(overNull, row, false, &seen, &work);
         int metaType = QMetaType::UnknownType;
-        if (MakerOf(kWrapperFactory[row].name, &metaType) || metaType != QMetaType::UnknownType)
+        if (MakerOf(FactoryName(kWrapperFactory[row]), &metaType) || metaType != QMetaType::UnknownType)
             ListMembers(overNull, row, true, &seen, &work);
     }
     work.erase(std::remove_if(work.begin(), work.end(), [](const Work& w) { return kExcluded.count(w.member); }),

@@ -160,7 +160,7 @@ TEST_F(MemberConventions, ConstructorAndDestructorRunInPlace)
     EXPECT_EQ(fresh->type, static_cast<uint>(QVariant::Invalid));
     EXPECT_TRUE(fresh->is_null);
 
-    // The destructor is the class's own: a subclass's destructor does not run, the memory stays.
+    // A polymorphic object ends through its own (virtual) destructor; the memory stays with its owner.
     struct Derived : QEvent {
         explicit Derived(bool* ran) : QEvent(QEvent::User), ran(ran) {}
         ~Derived() override { *ran = true; }
@@ -171,7 +171,7 @@ TEST_F(MemberConventions, ConstructorAndDestructorRunInPlace)
     auto* event = ::new (storage) Derived(&ran);
     auto events = MakeWrapper<Iwrp_QEvent>(Create_wrp_QEvent, event, &manager);
     EXPECT_EQ(events->QEvent_DTOR_QEvent(), S_OK);
-    EXPECT_FALSE(ran);
+    EXPECT_TRUE(ran);
 
     // An object's destructor also ends its children; the object's own memory stays with its owner.
     alignas(QUndoStack) unsigned char stackMemory[sizeof(QUndoStack)];
@@ -209,16 +209,18 @@ TEST_F(MemberConventions, ObjectArgumentFailuresCallNothing)
     EXPECT_EQ(failing.instanceCalls, 1);
 }
 
-TEST_F(MemberConventions, PointerParameterTakesANullArgument)
+// A null argument reaches Qt as a null pointer; an object that is not a box is the host's mistake.
+TEST_F(MemberConventions, PointerParameterTakesANullArgumentButNoForeignObject)
 {
     QWaitCondition condition;
     auto wrapper = MakeWrapper<Iwrp_QWaitCondition>(Create_wrp_QWaitCondition, &condition, &manager);
+    LONG result = -1;
+    EXPECT_EQ(wrapper->QWaitCondition_wait(nullptr, 0, &result), S_OK);
+    EXPECT_EQ(result, 0);  // Qt refuses to wait without a mutex
     PlainDispatch plain;
-    for (IDispatch* argument : {static_cast<IDispatch*>(nullptr), static_cast<IDispatch*>(&plain)}) {
-        LONG result = -1;
-        EXPECT_EQ(wrapper->QWaitCondition_wait(argument, 0, &result), S_OK);
-        EXPECT_EQ(result, 0);  // Qt refuses to wait without a mutex
-    }
+    result = -1;
+    EXPECT_EQ(wrapper->QWaitCondition_wait(&plain, 0, &result), E_INVALIDARG);
+    EXPECT_EQ(result, -1);
 }
 
 TEST_F(MemberConventions, CompileTimeCheckOnlyResolvesItsArgument)
