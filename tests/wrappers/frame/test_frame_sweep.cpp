@@ -10,7 +10,8 @@
 //
 // Each member runs once over null and once over an object (on the first type whose chain holds it). On the
 // 32-bit build (run under an emulator) the argument sets are fewer. RK_SWEEP_JOBS sets the number of children at a time (default: the
-// processors), RK_SWEEP_VERBOSE=1 keeps the children's output.
+// processors), RK_SWEEP_VERBOSE=1 keeps the children's output, RK_SWEEP_TYPES=<regex> sweeps only the type names
+// it matches.
 //
 // The sweep is disabled in the default run while kExcluded is still being completed (a whole run has not yet
 // been made against it): run it with --gtest_also_run_disabled_tests.
@@ -25,6 +26,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -367,7 +369,11 @@ TEST(HostileSweep, DISABLED_EveryMemberOfEveryChainAnswersWithoutACrashOrAHang)
     CStaticWrappersManager manager;
     std::vector<Work> work;
     std::set<std::pair<std::string, bool>> seen;
+    const char* typesText = getenv("RK_SWEEP_TYPES");
+    const std::regex types(typesText ? typesText : ".*");
     for (uint32_t row = 0; row < kWrapperFactorySize; ++row) {
+        if (!std::regex_match(Narrow(FactoryName(kWrapperFactory[row])), types))
+            continue;
         ATL::CComPtr<IDispatch> overNull;
         if (FAILED(manager.CreateWrapper(FactoryName(kWrapperFactory[row]), nullptr, &overNull)))
             continue;
