@@ -23,7 +23,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <map>
 #include <regex>
@@ -256,11 +258,27 @@ VARIANT Number(VARTYPE vt, Kind kind)
 // The storage that pointer parameters point at: large enough for any element the member reads or writes.
 alignas(16) unsigned char g_buffers[8][8192];
 
-struct Child {
-    const Work* work;
-    IDispatch* foreign;
-    int* progress;  // shared with the parent: the argument set being run
+// What a child shares with the parent: the work item it runs (the first it has not finished) and the
+// argument set it is at.
+struct Progress {
+    int item;
+    int set;
 };
+
+// A child stops early, at an item's end, once it holds this much: the objects that members grow are never
+// freed in a child, and the next child starts small.
+constexpr long kChildResidentLimit = 768L << 20;
+
+long ResidentBytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * sysconf(_SC_PAGESIZE);
+}
 
 // Ends event loops that a member runs by design (modal dialogs, menus, the application's loop).
 void EndLoopsSoon(QObject* owner)
@@ -276,9 +294,16 @@ void EndLoopsSoon(QObject* owner)
     timer->start(20);
 }
 
-void RunChild(const Child& child)
+const std::vector<ArgumentSet>& Sets()
 {
-    const Work& work = *child.work;
+    static const std::vector<ArgumentSet> sets = kLean ? std::vector<ArgumentSet>(std::begin(kLeanSets), std::end(kLeanSets))
+                                                       : std::vector<ArgumentSet>(std::begin(kFullSets), std::end(kFullSets));
+    return sets;
+}
+
+// Calls one member with every argument set.
+void RunMember(const Work& work, IDispatch* foreign, Progress* progress)
+{
     const WrapperFactoryEntry& entry = kWrapperFactory[work.row];
     QObject loopEnder;
     EndLoopsSoon(&loopEnder);
@@ -287,11 +312,9 @@ void RunChild(const Child& child)
     manager.CreateWrapper(FactoryName(entry), nullptr, &overNull);
     int metaType = QMetaType::UnknownType;
     Maker maker = MakerOf(FactoryName(entry), &metaType);
-    const auto& sets = kLean ? std::vector<ArgumentSet>(std::begin(kLeanSets), std::end(kLeanSets))
-                             : std::vector<ArgumentSet>(std::begin(kFullSets), std::end(kFullSets));
-    for (size_t s = 0; s < sets.size(); ++s) {
-        *child.progress = static_cast<int>(s);
-        const ArgumentSet& set = sets[s];
+    for (size_t s = 0; s < Sets().size(); ++s) {
+        progress->set = static_cast<int>(s);
+        const ArgumentSet& set = Sets()[s];
         // A fresh object for each set: the previous call may have changed or destroyed it.
         void* object = nullptr;
         if (work.live)
@@ -313,7 +336,7 @@ void RunChild(const Child& child)
                 v.bstrVal = SysAllocString(u"not what was asked for");
             } else if (param.vt == VT_DISPATCH || param.vt == VT_UNKNOWN) {
                 v.vt = param.vt;
-                v.pdispVal = set.object == 1 ? child.foreign : set.object == 2 ? overNull.p : nullptr;
+                v.pdispVal = set.object == 1 ? foreign : set.object == 2 ? overNull.p : nullptr;
                 if (v.pdispVal)
                     v.pdispVal->AddRef();
             } else if (param.vt == VT_PTR) {
@@ -323,7 +346,7 @@ void RunChild(const Child& child)
                     std::memset(buffer, 'x', sizeof g_buffers[0] - 2);
                 const bool scalar = param.pointee != VT_PTR && param.pointee != VT_VOID &&
                                     param.pointee != VT_USERDEFINED && param.pointee != 0;
-                v.vt = VT_BYREF | (scalar ? param.pointee : VT_UI1);
+                v.vt = VT_BYREF | (scalar ? param.pointee : VARTYPE(VT_UI1));
                 v.byref = buffer;
             } else {
                 v = Number(param.vt, set.number);
@@ -344,12 +367,22 @@ void RunChild(const Child& child)
         SysFreeString(error.bstrDescription);
         SysFreeString(error.bstrHelpFile);
     }
-    *child.progress = -1;
 }
 
-struct Failure {
-    std::string what;
-};
+// A child runs the items [first, last) one after another, each under its own time limit, and leaves
+// early when it has grown large.
+void RunChild(const std::vector<Work>& work, size_t first, size_t last, IDispatch* foreign, Progress* progress)
+{
+    for (size_t i = first; i < last; ++i) {
+        progress->item = static_cast<int>(i);
+        progress->set = -1;
+        alarm(kTimeLimitSeconds);
+        RunMember(work[i], foreign, progress);
+        if (ResidentBytes() > kChildResidentLimit)
+            break;
+    }
+    progress->item = static_cast<int>(last);
+}
 
 std::string Describe(const Work& work, int status, int set)
 {
@@ -358,13 +391,20 @@ std::string Describe(const Work& work, int status, int set)
         text += WTERMSIG(status) == SIGALRM ? ": hangs" : ": signal " + std::to_string(WTERMSIG(status));
     else
         text += ": exit code " + std::to_string(WEXITSTATUS(status));
-    const ArgumentSet* sets = kLean ? kLeanSets : kFullSets;
     if (set >= 0)
-        text += std::string(" with ") + sets[set].what;
+        text += std::string(" with ") + Sets()[set].what;
     return text;
 }
 
-TEST(HostileSweep, DISABLED_EveryMemberOfEveryChainAnswersWithoutACrashOrAHang)
+// Consecutive work items for one child. A child that fails in the middle of a stretch leaves the rest
+// to a new child; a member that fails after others in the same child is tried again alone, so that only
+// what a member does by itself is counted against it.
+struct Stretch {
+    size_t first, last;
+};
+constexpr size_t kStretchLength = 32;
+
+TEST(HostileSweep, EveryMemberOfEveryChainAnswersWithoutACrashOrAHang)
 {
     CStaticWrappersManager manager;
     std::vector<Work> work;
@@ -389,22 +429,26 @@ TEST(HostileSweep, DISABLED_EveryMemberOfEveryChainAnswersWithoutACrashOrAHang)
     const char* jobsText = getenv("RK_SWEEP_JOBS");
     const unsigned jobs = std::max(1u, jobsText ? unsigned(atoi(jobsText)) : std::thread::hardware_concurrency());
     const bool verbose = getenv("RK_SWEEP_VERBOSE") != nullptr;
-    int* progress = static_cast<int*>(
-        mmap(nullptr, sizeof(int) * jobs, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    auto* progress = static_cast<Progress*>(
+        mmap(nullptr, sizeof(Progress) * jobs, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
     ASSERT_NE(progress, MAP_FAILED);
     PlainDispatch foreign;
-    std::map<pid_t, std::pair<size_t, unsigned>> running;  // child -> (work item, slot)
+    std::deque<Stretch> queue;
+    for (size_t first = 0; first < work.size(); first += kStretchLength)
+        queue.push_back({first, std::min(work.size(), first + kStretchLength)});
+    std::map<pid_t, std::pair<Stretch, unsigned>> running;  // child -> (its run, its slot)
     std::vector<unsigned> freeSlots;
     for (unsigned s = 0; s < jobs; ++s)
         freeSlots.push_back(s);
     std::vector<std::string> failures;
-    size_t next = 0;
     std::fflush(nullptr);
-    while (next < work.size() || !running.empty()) {
-        while (next < work.size() && !freeSlots.empty()) {
+    while (!queue.empty() || !running.empty()) {
+        while (!queue.empty() && !freeSlots.empty()) {
             const unsigned slot = freeSlots.back();
             freeSlots.pop_back();
-            progress[slot] = -2;
+            const Stretch run = queue.front();
+            queue.pop_front();
+            progress[slot] = {static_cast<int>(run.first), -1};
             const pid_t pid = fork();
             ASSERT_GE(pid, 0);
             if (pid == 0) {
@@ -413,11 +457,10 @@ TEST(HostileSweep, DISABLED_EveryMemberOfEveryChainAnswersWithoutACrashOrAHang)
                     dup2(null, 1);
                     dup2(null, 2);
                 }
-                alarm(kTimeLimitSeconds);
-                RunChild({&work[next], &foreign, &progress[slot]});
+                RunChild(work, run.first, run.last, &foreign, &progress[slot]);
                 _exit(0);
             }
-            running[pid] = {next++, slot};
+            running[pid] = {run, slot};
         }
         int status = 0;
         const pid_t done = wait(&status);
@@ -425,15 +468,29 @@ TEST(HostileSweep, DISABLED_EveryMemberOfEveryChainAnswersWithoutACrashOrAHang)
         auto found = running.find(done);
         if (found == running.end())
             continue;
-        const auto [item, slot] = found->second;
+        const auto [run, slot] = found->second;
         running.erase(found);
         freeSlots.push_back(slot);
-        if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
-            failures.push_back(Describe(work[item], status, progress[slot]));
-            std::fprintf(stderr, "%s\n", failures.back().c_str());  // as it happens: a long run can be cut short
+        const size_t reached = static_cast<size_t>(progress[slot].item);
+        const bool passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (passed) {
+            if (reached < run.last)  // left early: the rest goes to a fresh child
+                queue.push_front({reached, run.last});
+            continue;
         }
+        if (reached > run.first) {  // try again alone what failed after others
+            queue.push_front({reached + 1, run.last});
+            queue.push_front({reached, reached + 1});
+            if (verbose)
+                std::fprintf(stderr, "again alone: %s\n", Describe(work[reached], status, progress[slot].set).c_str());
+            continue;
+        }
+        failures.push_back(Describe(work[reached], status, progress[slot].set));
+        std::fprintf(stderr, "%s\n", failures.back().c_str());  // as it happens: a long run can be cut short
+        if (reached + 1 < run.last)
+            queue.push_front({reached + 1, run.last});
     }
-    munmap(progress, sizeof(int) * jobs);
+    munmap(progress, sizeof(Progress) * jobs);
     std::sort(failures.begin(), failures.end());
     std::string list;
     for (const std::string& f : failures)
