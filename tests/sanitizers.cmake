@@ -26,7 +26,8 @@ set(RK_TSAN_TESTS
 # Memory and undefined-behaviour faults: the shared framework and the proxy, which take pointers and
 # values from the host (the event listeners are deleted while their objects and the host's calls come and
 # go); BSTRs, value conversions and the environment; the wrapper frame, and the wrapper members' bodies,
-# which take pointers, indexes and object arguments from the host.
+# which take pointers, indexes and object arguments from the host; the sweep of every member with a hostile
+# host's arguments (fewer argument sets there), and the checks that refuse them.
 set(RK_ASAN_TESTS
     common_test_*
     proxy_test_*
@@ -35,6 +36,7 @@ set(RK_ASAN_TESTS
     platform_test_environment
     wrappers_test_frame_factory
     wrappers_test_frame_manager
+    wrappers_test_frame_sweep
     wrappers_test_member_associative
     wrappers_test_member_conventions
     wrappers_test_member_datetime
@@ -43,6 +45,7 @@ set(RK_ASAN_TESTS
     wrappers_test_member_geometry
     wrappers_test_member_metavariant
     wrappers_test_member_metavariant_edges
+    wrappers_test_member_preconditions
     wrappers_test_member_sequences
     wrappers_test_member_text
 )

@@ -181,8 +181,14 @@ GUARDED = """interface 1 Iwrp_A {00000000-0000-0000-0000-0000000000A1}
 0x0D001002 A_count (INT) | `void count(int)`; Par0 must name an object
 0x0D001003 A_beyond (DISPATCH) | `void beyond(B *)`; Par1 must name an object
 0x0D001004 A_editor (I4, DISPATCH) -> DISPATCH pointer "QWidget" | `QWidget *editor(QVariant::Type, QWidget *) const`
+0x0D001006 A_connects (UI1* inout, UI1* inout) -> I4 value | `A::connects`(const char*, const char*) (static); Par0 and Par1 must name objects
+0x0D001007 A_qt_metacall (I4, INT, VOID** inout) -> INT value | `int qt_metacall(QMetaObject::Call, int, void **)`
+0x0D001008 A_number (I4, INT) -> I4 value | `A::number`(int n, int base) static
+0x0D001009 A_setNum (R8, UI1, INT) -> I4 value | `A::setNum`(double n, char format, int precision)
+0x0D00100A A_arg (INT, INT, INT) -> I4 value | `A::arg`(int a, int fieldWidth, int base) const
+0x0D00100B A_toInt (I4* inout, INT) -> INT value | `A::toInt`(bool* ok, int base) const
 interface 2 Iwrp_B {00000000-0000-0000-0000-0000000000B1}
-0x0D001005 B_name () -> DISPATCH copy "QString" | `B::name`()
+0x0D00100C B_name () -> DISPATCH copy "QString" | `B::name`()
 """
 
 
@@ -202,6 +208,26 @@ class GuardedArguments(Fixture):
     def test_the_mark_on_anything_but_an_object_pointer_leaves_the_row_without_a_body(self):
         self.assertIsNone(body(self.lib, 'A_count'))
         self.assertIsNone(body(self.lib, 'A_beyond'))
+
+    def test_a_text_pointer_that_must_name_an_object_is_refused_when_null(self):
+        self.assertIn('    if (!Par0) return E_POINTER;\n    if (!Par1) return E_POINTER;\n'
+                      '    rkw::StoreValue(RetPar, A::connects(', body(self.lib, 'A_connects'))
+
+    def test_checks_that_the_function_and_its_parameter_names_ask_for(self):
+        cases = (
+            ('A_qt_metacall', 'if (HRESULT hr = rkw::CheckMetaCall(W::staticMetaObject, Par0, Par1, Par2); '
+                              'FAILED(hr)) return hr;', 'self->W::qt_metacall('),
+            ('A_number', 'if (!rkw::IsNumberBase(Par1)) return E_INVALIDARG;', 'A::number('),
+            ('A_setNum', 'if (!rkw::PrecisionFits(Par2)) return E_INVALIDARG;', 'self->A::setNum('),
+            ('A_arg', 'if (!rkw::IsNumberBase(Par2)) return E_INVALIDARG;', 'self->A::arg('),
+        )
+        for name, check, call in cases:
+            with self.subTest(name):
+                text = body(self.lib, name)
+                self.assertIn(check, text)
+                self.assertLess(text.index(check), text.index(call))
+        # Reading a number takes base 0 (from the text's prefix): only writing one checks its base.
+        self.assertNotIn('IsNumberBase', body(self.lib, 'A_toInt'))
 
     def test_a_variant_type_arrives_in_qt4_numbers(self):
         self.assertIn('self->W::editor(rkw::Arg<QVariant::Type>(rkw::Qt5VariantType(Par0)), '

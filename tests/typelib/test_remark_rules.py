@@ -9,9 +9,10 @@ import remark_rules  # noqa: E402
 ARRAY = ("; Par0's native pointer is the first element of the array and Par1 the count, both unchanged; a count "
          "below 0 gives E_INVALIDARG, a null array with a count above 0 E_POINTER")
 RECT = ", whose right and bottom edges must fit an int (else DISP_E_OVERFLOW)"
+INSERT = "; the text Par1 inserted at Par0 must end within an int (else E_INVALIDARG)"
 CORE = """interface 1 Iwrp_P {00000000-0000-0000-0000-0000000000A1}
-0x0D001000 P_drawPoints (DISPATCH, INT) | `P::drawPoints`(const QPoint* points, int pointCount)%s
-0x0D001001 P_fillRect (INT, INT, INT, INT, DISPATCH) | `P::fillRect`(int x, int y, int w, int h, const QBrush&); builds `QRect`(x, y, w, h)%s
+0x0D001000 P_drawPoints (DISPATCH, INT) | `P::drawPoints`(const QPoint* points, int pointCount)%(array)s
+0x0D001001 P_fillRect (INT, INT, INT, INT, DISPATCH) | `P::fillRect`(int x, int y, int w, int h, const QBrush&); builds `QRect`(x, y, w, h)%(rect)s
 0x0D001002 P_point (INT) -> DISPATCH copy "QPoint" | `P::point`(int index) const; an index Par0 outside the polygon gives DISP_E_BADINDEX
 0x0D001003 P_drawPath (DISPATCH) | `P::drawPath`(const QPainterPath&); calls `P`'s own implementation, not the engine's override; an engine without a painter gives E_FAIL
 0x0D001004 P_drawPrimitive (I4, DISPATCH) | `P::drawPrimitive`(QStyle::PrimitiveElement, const QStyleOption&); calls the held style's function of that name with the option, the style painter and its widget; E_FAIL when it holds no style
@@ -19,8 +20,18 @@ CORE = """interface 1 Iwrp_P {00000000-0000-0000-0000-0000000000A1}
 0x0D001006 P_isEmpty () -> I4 value | `P::operator!`() const: `P::isNull`()
 0x0D001007 P_drawLine (DISPATCH) | `P::drawLine`(const QLine&); draws the one element through the pointer-and-count overload with a count of 1
 0x0D001008 P_odd (DISPATCH) | `P::odd`(const QLine&); draws the one element somehow
+0x0D001009 P_insert (INT, UI1) | `P::insert`(int i, char c)%(insert)s
+0x0D00100A P_insert_2 (INT, UI1* inout) | `P::insert`(int i, const char* s)%(insert)s
+0x0D00100B P_insert_3 (INT, DISPATCH) | `P::insert`(int i, const QByteArray& a)%(insert)s
+0x0D00100C P_insert_4 (INT, DISPATCH) | `QByteArray::insert`(int i, const QString& s)%(insert)s
+0x0D00100D P_replace (INT, INT, UI1* inout) | `P::replace`(int pos, int len, const char* after); Par1 units from Par0 must end within an int (else E_INVALIDARG)%(replace)s
+0x0D00100E P_count (UI1* inout) -> INT value | `P::count`(const char* s) const; an empty needle Par0 gives E_INVALIDARG
+0x0D00100F P_reserve (INT) | `P::reserve`(int size); a size Par0 below 0 gives E_INVALIDARG
+0x0D001010 P_load (UI1* inout, INT) -> I4 value | `P::load`(const uchar*, int); Par0 is a buffer of Par1 bytes: a length below 0 gives E_INVALIDARG, a null buffer with a length above 0 E_POINTER
+0x0D001011 P_object (INT) -> I4 value | `P::object`(int) const; an index Par0 outside the text objects gives DISP_E_BADINDEX
+0x0D001012 P_connects (UI1* inout, UI1* inout) -> I4 value | `P::connects`(const char*, const char*) (static); Par0 and Par1 must be signatures with a parameter list (else E_INVALIDARG)
 interface 2 Iwrp_Q {00000000-0000-0000-0000-0000000000B1}
-""" % (ARRAY, RECT)
+""" % dict(array=ARRAY, rect=RECT, insert=INSERT, replace=INSERT.replace('Par1', 'Par2'))
 FACTORY = '1 "P"\n'
 
 
@@ -86,6 +97,34 @@ class CheckedBodies(Fixture):
         self.assertChecks('P_point', 'if (Par0 < 0 || Par0 >= self->size()) return DISP_E_BADINDEX;', 'self->P::point(')
         self.assertChecks('P_drawPath', 'if (!self->painter()) return E_FAIL;', 'self->P::drawPath(')
         self.assertChecks('P_drawPrimitive', 'if (!self->style()) return E_FAIL;', 'self->P::drawPrimitive(')
+
+    def test_lengths_positions_and_buffers(self):
+        cases = (
+            ('P_insert', 'if (!rkw::InsertionFits(Par0, 1)) return E_INVALIDARG;', 'self->P::insert('),
+            ('P_insert_2', 'if (!rkw::InsertionFits(Par0, qstrlen(reinterpret_cast<const char*>(Par1)))) '
+                           'return E_INVALIDARG;', 'self->P::insert('),
+            ('P_insert_3', '    if (HRESULT hr = args.Get(Par1, false, &a1); FAILED(hr)) return hr;\n'
+                           '    if (!rkw::InsertionFits(Par0, static_cast<const QByteArray*>(a1)->size())) '
+                           'return E_INVALIDARG;', 'self->P::insert('),
+            # A string inserted into a byte array arrives as UTF-8, up to three bytes a unit.
+            ('P_insert_4', 'rkw::InsertionFits(Par0, 3LL * static_cast<const QString*>(a1)->size())',
+             'self->QByteArray::insert('),
+            ('P_replace', '    if (!rkw::InsertionFits(Par0, Par1)) return E_INVALIDARG;\n'
+                          '    if (!rkw::InsertionFits(Par0, qstrlen(reinterpret_cast<const char*>(Par2)))) '
+                          'return E_INVALIDARG;', 'self->P::replace('),
+            ('P_count', 'if (qstrlen(reinterpret_cast<const char*>(Par0)) == 0) return E_INVALIDARG;', 'self->P::count('),
+            ('P_reserve', 'if (Par0 < 0) return E_INVALIDARG;', 'self->P::reserve('),
+            ('P_load', '    if (Par1 < 0) return E_INVALIDARG;\n    if (Par1 > 0 && !Par0) return E_POINTER;',
+             'self->P::load('),
+            ('P_object', 'if (Par0 < 0 || Par0 >= rkw::TextObjectCount(*self)) return DISP_E_BADINDEX;',
+             'self->P::object('),
+            # Qt scans each text for its parameter list without an end.
+            ('P_connects', "if (!std::strchr(reinterpret_cast<const char*>(Par0), '(') || "
+                           "!std::strchr(reinterpret_cast<const char*>(Par1), '(')) return E_INVALIDARG;", 'P::connects('),
+        )
+        for name, checks, call in cases:
+            with self.subTest(name):
+                self.assertChecks(name, checks, call)
 
     def test_forwarded_calls(self):
         self.assertIn('self->P::brush(QPalette::Current, rkw::Arg<QPalette::ColorRole>(Par0))', self.body('P_brush'))

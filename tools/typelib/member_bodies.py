@@ -88,8 +88,10 @@ class Body:
     def argument(self, n, param, native):
         name = 'Par%d' % n
         native = _native_type(native, self.generic)
-        if n in self.op.required and not (param.type == 'DISPATCH' and native.endswith('*')):
-            raise Unsupported('Par%d must name an object, but it is no object pointer' % n)
+        if n in self.op.required and not native.endswith('*'):
+            raise Unsupported('Par%d must name an object, but it is no pointer' % n)
+        if n in self.op.required and param.type != 'DISPATCH':
+            self.setup.append('if (!%s) return E_POINTER;' % name)
         if param.type == 'DISPATCH':
             pointer = native.endswith('*')
             self.setup.append('void* a%d = nullptr;' % n)
@@ -200,6 +202,24 @@ def precondition(cls, op, generic, member):
     return []
 
 
+# Number parameters that Qt takes on trust, by the name the row gives them, in the functions that write a
+# number as text: the check each needs, refusing with E_INVALIDARG.
+NUMBER_TEXT = {'number', 'setNum', 'arg'}
+NAMED_CHECKS = {'base': 'rkw::IsNumberBase(%s)', 'precision': 'rkw::PrecisionFits(%s)',
+                'prec': 'rkw::PrecisionFits(%s)'}
+
+
+def argument_checks(op, member):
+    """The checks of numbers and pointers that the function's name and its parameters' names ask for."""
+    if op.name == 'qt_metacall' and len(member.params) == 3:
+        # Moc's code reads the argument array unchecked; the array is checked against the class it calls.
+        return ['if (HRESULT hr = rkw::CheckMetaCall(W::staticMetaObject, Par0, Par1, Par2); FAILED(hr)) return hr;']
+    if op.name not in NUMBER_TEXT:
+        return []
+    return ['if (!%s) return E_INVALIDARG;' % (NAMED_CHECKS[name] % ('Par%d' % n))
+            for n, name in enumerate(op.names) if name in NAMED_CHECKS and n < len(member.params)]
+
+
 def back_inserter(cls, member):
     """The statements of a back-inserter's member: one step of rkw::BackInserter, or None."""
     container = BACK_INSERTER.match(cls).group(1).strip()
@@ -242,7 +262,7 @@ def generated(interface, member, names):
         lines.append('if (!RetPar) return E_POINTER;')
     if body.objects:
         lines.append('rkw::ObjectArgs<%d> args;' % body.objects)
-    lines += body.setup + remark_rules.check_lines(op, native_ops.ACCEPTED_REMARKS) + \
+    lines += body.setup + argument_checks(op, member) + remark_rules.check_lines(op, native_ops.ACCEPTED_REMARKS) + \
         precondition(cls, op, generic, member) + body.locals
     done = 'return args.Last();' if body.objects else 'return S_OK;'
     name = cpp_string(member.boxing) if member.boxing else None

@@ -70,7 +70,8 @@ RESTATED = [re.compile(r) for r in (
 )]
 
 # The extent that an index clause checks against, by the word that names the wrapped object.
-EXTENTS = {'polygon': 'self->size()', 'path': 'self->elementCount()', 'image': 'self->height()'}
+EXTENTS = {'polygon': 'self->size()', 'path': 'self->elementCount()', 'image': 'self->height()',
+           'text objects': 'rkw::TextObjectCount(*self)'}
 
 
 def _pointer_and_count(m, op):
@@ -82,6 +83,49 @@ def _pointer_and_count(m, op):
 def _index(m, op):
     n, extent = int(m.group(1)), EXTENTS[m.group(2)]
     return ['if (Par%d < 0 || Par%d >= %s) return DISP_E_BADINDEX;' % (n, n, extent)]
+
+
+def text_length(op, n):
+    """The length of the text that parameter n gives: a character, a zero-terminated text (null: empty) or a
+    byte array or string object (resolved into a<n>)."""
+    native = re.sub(r'\s+', '', op.params[n])
+    if native in ('char', 'QChar'):
+        return '1'
+    if native == 'constchar*':
+        return 'qstrlen(reinterpret_cast<const char*>(Par%d))' % n
+    if native in ('constQByteArray&', 'constQString&', 'constQLatin1String&'):
+        size = 'static_cast<const %s*>(a%d)->size()' % (native[len('const'):-1], n)
+        # A string given to a byte array goes in as UTF-8: up to three bytes for each of its units.
+        return '3LL * ' + size if native == 'constQString&' and op.owner == 'QByteArray' else size
+    raise ValueError('Par%d is no text: %s' % (n, op.params[n]))
+
+
+def _insertion(m, op):
+    text, position = int(m.group(1)), int(m.group(2))
+    return ['if (!rkw::InsertionFits(Par%d, %s)) return E_INVALIDARG;' % (position, text_length(op, text))]
+
+
+def _span(m, op):
+    length, position = int(m.group(1)), int(m.group(2))
+    return ['if (!rkw::InsertionFits(Par%d, Par%d)) return E_INVALIDARG;' % (position, length)]
+
+
+def _needle(m, op):
+    return ['if (%s == 0) return E_INVALIDARG;' % text_length(op, int(m.group(1)))]
+
+
+def _size(m, op):
+    return ['if (Par%s < 0) return E_INVALIDARG;' % m.group(1)]
+
+
+def _buffer(m, op):
+    data, length = int(m.group(1)), int(m.group(2))
+    return ['if (Par%d < 0) return E_INVALIDARG;' % length, 'if (Par%d > 0 && !Par%d) return E_POINTER;' % (length, data)]
+
+
+def _signatures(m, op):
+    texts = ' || '.join("!std::strchr(reinterpret_cast<const char*>(Par%s), '(')" % n for n in m.groups())
+    return ['if (%s) return E_INVALIDARG;' % texts]
 
 
 def _integer_rectangle(m, op):
@@ -105,6 +149,13 @@ CHECKS = [(re.compile(r), lines) for r, lines in (
     (r'; (?:an index|a line) Par(\d) outside the (%s) gives DISP_E_BADINDEX' % '|'.join(EXTENTS), _index),
     (r'; builds `QRect`\((\w+), (\w+), (\w+), (\w+)\), whose right and bottom edges must fit an int \(else '
      r'DISP_E_OVERFLOW\)', _integer_rectangle),
+    (r'; the text Par(\d) inserted at Par(\d) must end within an int \(else E_INVALIDARG\)', _insertion),
+    (r'; Par(\d) units from Par(\d) must end within an int \(else E_INVALIDARG\)', _span),
+    (r'; an empty needle Par(\d) gives E_INVALIDARG', _needle),
+    (r'; a size Par(\d) below 0 gives E_INVALIDARG', _size),
+    (r'; Par(\d) is a buffer of Par(\d) bytes: a length below 0 gives E_INVALIDARG, a null buffer with a '
+     r'length above 0 E_POINTER', _buffer),
+    (r'; Par(\d) and Par(\d) must be signatures with a parameter list \(else E_INVALIDARG\)', _signatures),
     (r'; an engine without a painter gives E_FAIL', _painting_engine),
     (r'; calls the held style\'s function of that name with the option, the style painter and its widget; '
      r'E_FAIL when it holds no style', _style),

@@ -9,6 +9,7 @@
 #include <QtGui>
 #include <QtWidgets>
 
+#include "bodies/argument_checks.h"
 #include "bodies/back_inserters.h"
 #include "bodies/latin1_text.h"
 #include "bodies/member_support.h"

@@ -1,22 +1,24 @@
 // Every member of every wrapper chain, called as a careless or hostile host calls it: no arguments, the
 // right count of empty or null values, wrong types, null and foreign objects, boxes over null, the integer
 // limits, huge counts, empty and long strings. Each type name is boxed over null, and over a default
-// value or a new object where this program can make one. Every member runs in a child process of its own
-// (several at a time) under a time limit; it passes when the child comes back normally, that is, without
-// a signal, a sanitizer report (an exit code of its own) or a hang.
+// value or a new object where this program can make one. Members run in child processes (several at a
+// time), each member under a time limit; a member passes when its calls come back normally, that is,
+// without a signal, a sanitizer report (an exit code of its own) or a hang.
+//
+// A child runs a stretch of members one after another, which spares a process start for each. When one of
+// them fails, the rest of the stretch goes to a new child, and a member that failed after others in the
+// same child runs again alone: only what a member does by itself counts against it.
 //
 // Members that run an event loop by design are ended by a timer in the child; members that block without
 // one, and members still known to fail, are listed in kExcluded with the reason and are not run.
 //
 // Each member runs once over null and once over an object (on the first type whose chain holds it). On the
-// 32-bit build (run under an emulator) the argument sets are fewer. RK_SWEEP_JOBS sets the number of children at a time (default: the
-// processors), RK_SWEEP_VERBOSE=1 keeps the children's output, RK_SWEEP_TYPES=<regex> sweeps only the type names
-// it matches.
-//
-// The sweep is disabled in the default run while kExcluded is still being completed (a whole run has not yet
-// been made against it): run it with --gtest_also_run_disabled_tests.
+// 32-bit build (run under an emulator) and under AddressSanitizer the argument sets are fewer (kLeanSets).
+// RK_SWEEP_JOBS sets the number of children at a time (default: the processors), RK_SWEEP_VERBOSE=1 keeps
+// the children's output, RK_SWEEP_TYPES=<regex> sweeps only the type names it matches.
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,39 +45,29 @@
 // After the platform's types, whose APIENTRY Qt's OpenGL header keeps.
 #include <QtWidgets>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The children leak by design (the objects they make for the calls are never freed) and leave by _exit.
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=0";
+}
+#endif
+
 namespace {
 
-constexpr bool kLean = sizeof(void*) == 4;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+constexpr bool kLean = sizeof(void*) == 4 || kSanitized;
 constexpr unsigned kTimeLimitSeconds = kLean ? 60 : 20;
 
 // Members not run, each with why: crashes and hangs that a host can still cause, found by this sweep and
 // not yet mended. A member leaves the list when its body checks what Qt needs.
 const std::map<std::string, const char*> kExcluded = {
-    {"QBitArray_fill_2", "over an object: hangs with huge counts, null objects"},
-    {"QBitArray_resize", "over an object: hangs with huge counts, null objects"},
     {"QBoxLayout_qt_metacall", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
     {"QBrush_setColor", "over an object: crashes (SIGSEGV) with minimum, boxes over null"},
-    {"QByteArray_count_4", "over an object: hangs with VT_EMPTY"},
-    {"QByteArray_fill", "over an object: hangs with huge counts, null objects"},
-    {"QByteArray_insert_2", "over an object: crashes (SIGSEGV) with maximum, boxes over null, long text"},
-    {"QByteArray_insert_4", "over an object: crashes (SIGSEGV) with maximum, boxes over null, long text"},
-    {"QByteArray_leftJustified", "over an object: hangs with huge counts, null objects"},
-    {"QByteArray_number", "over null: crashes (SIGFPE) with VT_EMPTY"},
-    {"QByteArray_number_2", "over null: crashes (SIGFPE) with VT_EMPTY"},
-    {"QByteArray_number_3", "over null: crashes (SIGFPE) with VT_EMPTY"},
-    {"QByteArray_number_4", "over null: crashes (SIGFPE) with VT_EMPTY"},
-    {"QByteArray_number_5", "over null: aborts with maximum, boxes over null, long text"},
-    {"QByteArray_replace_7", "over an object: crashes (SIGSEGV) with maximum, boxes over null, long text"},
-    {"QByteArray_reserve", "over an object: crashes (SIGSEGV) with -1, foreign objects, long text"},
-    {"QByteArray_rightJustified", "over an object: hangs with huge counts, null objects"},
-    {"QByteArray_setNum", "over an object: crashes (SIGFPE) with VT_EMPTY"},
-    {"QByteArray_setNum_2", "over an object: crashes (SIGFPE) with VT_EMPTY"},
-    {"QByteArray_setNum_3", "over an object: aborts with maximum, boxes over null, long text"},
-    {"QByteArray_setNum_4", "over an object: crashes (SIGFPE) with VT_EMPTY"},
-    {"QByteArray_setNum_5", "over an object: crashes (SIGFPE) with VT_EMPTY"},
-    {"QByteArray_setNum_6", "over an object: aborts with maximum, boxes over null, long text"},
-    {"QByteArray_setNum_7", "over an object: crashes (SIGFPE) with VT_EMPTY"},
-    {"QByteArray_setNum_8", "over an object: crashes (SIGFPE) with VT_EMPTY"},
     {"QColor_operator_ASSIGMENT_2", "over an object: crashes (SIGSEGV) with minimum, boxes over null"},
     {"QGridLayout_addWidget", "over an object: crashes (SIGSEGV) with VT_EMPTY"},
     {"QGridLayout_columnMinimumWidth", "over an object: crashes (SIGSEGV) with minimum, boxes over null"},
@@ -89,25 +81,45 @@ const std::map<std::string, const char*> kExcluded = {
     {"QGridLayout_setRowMinimumHeight", "over an object: crashes (SIGSEGV) with minimum, boxes over null"},
     {"QGridLayout_setRowStretch", "over an object: crashes (SIGSEGV) with minimum, boxes over null"},
     {"QHBoxLayout_qt_metacall", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
-    {"QImage_fromData", "over null: crashes (SIGSEGV) with -1, foreign objects, long text"},
-    {"QImage_loadFromData", "over an object: crashes (SIGSEGV) with -1, foreign objects, long text"},
-    {"QKeySequence_operator_INDEXING", "over an object: crashes (SIGSEGV) with -1, foreign objects, long text"},
     {"QLayout_addWidget", "over an object: crashes (SIGSEGV) with VT_EMPTY"},
     {"QLayout_qt_metacall", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
-    {"QMetaObject_checkConnectArgs", "over null: crashes (SIGSEGV) with zero, null objects, empty text"},
-    {"QMetaType_destroy", "over null: aborts with zero, null objects, empty text"},
     {"QPalette_brush", "over an object: crashes (SIGSEGV) with -1, foreign objects, long text"},
     {"QPalette_color", "over an object: crashes (SIGSEGV) with -1, foreign objects, long text"},
     {"QPalette_color_2", "over an object: crashes (SIGSEGV) with -1, foreign objects, long text"},
-    {"QString_number_2", "over null: aborts with maximum, boxes over null, long text"},
-    {"QString_setNum", "over an object: aborts with maximum, boxes over null, long text"},
-    {"QString_setNum_10", "over an object: aborts with maximum, boxes over null, long text"},
-    {"QString_setUtf16", "over an object: aborts with -1, foreign objects, long text"},
-    {"QThreadStorageData_finish", "over null: crashes (SIGSEGV) with zero, null objects, empty text"},
     {"QVBoxLayout_qt_metacall", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
     {"QWidget_qt_metacall", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
     {"QWidget_setAttribute", "over an object: crashes (SIGSEGV) with maximum, boxes over null, long text"},
     {"QWidget_testAttribute", "over an object: crashes (SIGSEGV) with maximum, boxes over null, long text"},
+};
+
+// Found by the first whole run, in the paint, widget, window and item-view types, whose members are being
+// mended apart from the list above; kept apart from it so that each list changes on its own.
+const std::map<std::string, const char*> kExcludedFromTheWholeRun = {
+    {"QLineEdit_cursorBackward", "over an object: hangs with minimum, boxes over null"},
+    {"QLineEdit_cursorForward", "over an object: hangs with minimum, boxes over null"},
+    {"QMainWindow_addToolBar", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
+    {"QMainWindow_corner", "over an object: crashes (SIGSEGV) with minimum, boxes over null"},
+    {"QMainWindow_insertToolBar", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
+    {"QMainWindow_splitDockWidget", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
+    {"QMainWindow_tabifyDockWidget", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
+    {"QMenu_addMenu", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
+    {"QMenu_insertMenu", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
+    {"QMenuBar_addMenu_3", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
+    {"QMenuBar_insertMenu", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
+    {"QPalette_brush_2", "over an object: crashes (SIGSEGV) with -1, foreign objects, long text"},
+    {"QPolygon_putPoints", "over an object: crashes (SIGSEGV) with huge counts, null objects"},
+    {"QPolygon_setPoints", "over an object: crashes (SIGSEGV) with maximum, boxes over null, long text"},
+    {"QSplitter_addWidget", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
+    {"QSplitter_insertWidget", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
+    {"QStackedWidget_addWidget", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
+    {"QStackedWidget_insertWidget", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
+    {"QTableWidget_removeColumn", "over an object: crashes (SIGSEGV) with maximum, boxes over null, long text"},
+    {"QTableWidget_removeRow", "over an object: crashes (SIGSEGV) with maximum, boxes over null, long text"},
+    {"QTableWidget_setColumnCount", "over an object: crashes (SIGSEGV) with maximum, boxes over null, long text"},
+    {"QTableWidget_setRowCount", "over an object: crashes (SIGSEGV) with maximum, boxes over null, long text"},
+    {"QTreeWidget_setColumnCount", "over an object: crashes (SIGSEGV) with maximum, boxes over null, long text"},
+    {"QTreeWidgetItem_setCheckState", "over an object: crashes (SIGSEGV) with maximum, boxes over null, long text"},
+    {"QTreeWidgetItem_setTextAlignment", "over an object: crashes (SIGSEGV) with maximum, boxes over null, long text"},
 };
 
 // Objects this program makes for a type name: a new QObject of the class, or a default value of a type
@@ -269,15 +281,33 @@ struct Progress {
 // freed in a child, and the next child starts small.
 constexpr long kChildResidentLimit = 768L << 20;
 
-long ResidentBytes()
+// The process's size and resident size in bytes.
+std::pair<long, long> Sizes()
 {
     long pages = 0, resident = 0;
     if (FILE* f = std::fopen("/proc/self/statm", "r")) {
         if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
+            pages = resident = 0;
         std::fclose(f);
     }
-    return resident * sysconf(_SC_PAGESIZE);
+    return {pages * sysconf(_SC_PAGESIZE), resident * sysconf(_SC_PAGESIZE)};
+}
+
+// A child may grow this much beyond its size at the start: a huge count then fails its allocation at once
+// (Qt throws, the member answers E_OUTOFMEMORY) instead of filling a gigabyte of pages. Where the address
+// space is not the program's own to limit (under AddressSanitizer's shadow, under the 32-bit emulator), the
+// argument sets hold no huge counts.
+constexpr long kChildGrowthLimit = 512L << 20;
+
+void LimitGrowth()
+{
+    if (kLean)
+        return;
+    const long size = Sizes().first;
+    if (size <= 0)
+        return;
+    rlimit limit = {rlim_t(size + kChildGrowthLimit), rlim_t(size + kChildGrowthLimit)};
+    setrlimit(RLIMIT_AS, &limit);
 }
 
 // Ends event loops that a member runs by design (modal dialogs, menus, the application's loop).
@@ -373,12 +403,13 @@ void RunMember(const Work& work, IDispatch* foreign, Progress* progress)
 // early when it has grown large.
 void RunChild(const std::vector<Work>& work, size_t first, size_t last, IDispatch* foreign, Progress* progress)
 {
+    LimitGrowth();
     for (size_t i = first; i < last; ++i) {
         progress->item = static_cast<int>(i);
         progress->set = -1;
         alarm(kTimeLimitSeconds);
         RunMember(work[i], foreign, progress);
-        if (ResidentBytes() > kChildResidentLimit)
+        if (Sizes().second > kChildResidentLimit)
             break;
     }
     progress->item = static_cast<int>(last);
@@ -422,7 +453,9 @@ TEST(HostileSweep, EveryMemberOfEveryChainAnswersWithoutACrashOrAHang)
         if (MakerOf(FactoryName(kWrapperFactory[row]), &metaType) || metaType != QMetaType::UnknownType)
             ListMembers(overNull, row, true, &seen, &work);
     }
-    work.erase(std::remove_if(work.begin(), work.end(), [](const Work& w) { return kExcluded.count(w.member); }),
+    work.erase(std::remove_if(work.begin(), work.end(), [](const Work& w) {
+                                  return kExcluded.count(w.member) || kExcludedFromTheWholeRun.count(w.member);
+                              }),
                work.end());
     ASSERT_FALSE(work.empty());
 

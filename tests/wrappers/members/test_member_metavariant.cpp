@@ -153,7 +153,8 @@ TEST_F(MetaVariant, DescriptorMembersMatchQt)
 // Members that never read the wrapped object answer on a box over null.
 TEST_F(MetaVariant, StaticAndConstantMembersAnswerOnNullBoxes)
 {
-    QString* doomed = new QString(QStringLiteral("freed by QMetaType_destroy"));
+    // Destroying frees the memory it is given, which a host cannot have from this library: refused.
+    QString kept(QStringLiteral("not freed by QMetaType_destroy"));
     struct Case {
         Create create;
         const char16_t* member;
@@ -166,10 +167,11 @@ TEST_F(MetaVariant, StaticAndConstantMembersAnswerOnNullBoxes)
         {Create_wrp_QMetaType, u"QMetaType_type", {Text("QString")}, Scalar(Int(QMetaType::type("QString")))},
         {Create_wrp_QMetaType, u"QMetaType_isRegistered", {Int(QMetaType::QRect)}, Scalar(I4(1))},
         {Create_wrp_QMetaType, u"QMetaType_typeName", {Int(QMetaType::QUrl)}, Raw(QMetaType::typeName(QMetaType::QUrl))},
-        {Create_wrp_QMetaType, u"QMetaType_destroy", {Int(QMetaType::QString), ByRef(VT_UI1, doomed)}, kNothing},
+        {Create_wrp_QMetaType, u"QMetaType_destroy", {Int(QMetaType::QString), ByRef(VT_UI1, &kept)}, Failed(E_NOTIMPL)},
         {Create_wrp_QMetaObject, u"QMetaObject_normalizedType", {Text("QList<int>const&")},
          Boxed(u"QByteArray", QMetaObject::normalizedType("QList<int>const&"))},
         {Create_wrp_QMetaObject, u"QMetaObject_checkConnectArgs", {Text("a(int)"), Text("b()")}, Scalar(I4(1))},
+        {Create_wrp_QMetaObject, u"QMetaObject_checkConnectArgs", {Text("a(int)"), Text(nullptr)}, Failed(E_POINTER)},
         {Create_wrp_QVariant, u"QVariant_nameToType", {Text("QSizeF")}, Scalar(I4(QVariant::SizeF))},
         {Create_wrp_QVariant, u"QVariant_typeToName", {I4(QVariant::LineF)}, Raw(QVariant::typeToName(QVariant::LineF))},
     };

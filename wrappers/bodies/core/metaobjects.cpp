@@ -82,12 +82,6 @@ RKW_MEMBER(QMetaProperty_userType)
     });
 }
 
-RKW_MEMBER(QMetaType_destroy)
-{
-    QMetaType::destroy(rkw::Qt5MetaType(Par0), Par1);
-    return S_OK;
-}
-
 // Every number below the first user type counted as registered.
 RKW_MEMBER(QMetaType_isRegistered)
 {

@@ -210,6 +210,7 @@ RKW_MEMBER(QByteArray_setNum)
 {
     QByteArray* self = static_cast<QByteArray*>(m_pInstance);
     if (!self || !RetPar) return E_POINTER;
+    if (!rkw::IsNumberBase(Par1)) return E_INVALIDARG;
     return rkw::EditAndBox(*self, m_pManager, u"QByteArray", RetPar, [&](QByteArray& s) { s.setNum(static_cast<qlonglong>(Par0), Par1); });
 }
 
@@ -217,6 +218,7 @@ RKW_MEMBER(QByteArray_setNum_2)
 {
     QByteArray* self = static_cast<QByteArray*>(m_pInstance);
     if (!self || !RetPar) return E_POINTER;
+    if (!rkw::IsNumberBase(Par1)) return E_INVALIDARG;
     return rkw::EditAndBox(*self, m_pManager, u"QByteArray", RetPar, [&](QByteArray& s) { s.setNum(static_cast<qulonglong>(Par0), Par1); });
 }
 
@@ -224,6 +226,7 @@ RKW_MEMBER(QByteArray_setNum_3)
 {
     QByteArray* self = static_cast<QByteArray*>(m_pInstance);
     if (!self || !RetPar) return E_POINTER;
+    if (!rkw::PrecisionFits(Par2)) return E_INVALIDARG;
     return rkw::EditAndBox(*self, m_pManager, u"QByteArray", RetPar, [&](QByteArray& s) { s.setNum(static_cast<double>(Par0), static_cast<char>(Par1), Par2); });
 }
 
@@ -231,6 +234,7 @@ RKW_MEMBER(QByteArray_setNum_4)
 {
     QByteArray* self = static_cast<QByteArray*>(m_pInstance);
     if (!self || !RetPar) return E_POINTER;
+    if (!rkw::IsNumberBase(Par1)) return E_INVALIDARG;
     return rkw::EditAndBox(*self, m_pManager, u"QByteArray", RetPar, [&](QByteArray& s) { s.setNum(static_cast<qulonglong>(Par0), Par1); });
 }
 
@@ -238,6 +242,7 @@ RKW_MEMBER(QByteArray_setNum_5)
 {
     QByteArray* self = static_cast<QByteArray*>(m_pInstance);
     if (!self || !RetPar) return E_POINTER;
+    if (!rkw::IsNumberBase(Par1)) return E_INVALIDARG;
     return rkw::EditAndBox(*self, m_pManager, u"QByteArray", RetPar, [&](QByteArray& s) { s.setNum(static_cast<qlonglong>(Par0), Par1); });
 }
 

@@ -75,6 +75,7 @@ RKW_MEMBER(QString_insert_4)
     QString* self = static_cast<QString*>(m_pInstance);
     if (!self || !RetPar) return E_POINTER;
     return rkw::WithObjects<QString>([&](QString& text) {
+        if (!rkw::InsertionFits(Par0, text.size())) return E_INVALIDARG;
         return rkw::EditAndBox(*self, m_pManager, u"QString", RetPar, [&](QString& s) { s.insert(Par0, text.constData(), text.size()); });
     }, Par1);
 }
@@ -116,6 +117,7 @@ RKW_MEMBER(QString_insert_2)
     if (!self || !RetPar) return E_POINTER;
     return rkw::WithObjects<QChar*>([&](QChar* chars) {
         if (!chars && Par2 > 0) return E_POINTER;
+        if (!rkw::InsertionFits(Par0, Par2)) return E_INVALIDARG;
         return rkw::EditAndBox(*self, m_pManager, u"QString", RetPar, [&](QString& s) { s.insert(Par0, chars, Par2); });
     }, Par1);
 }
@@ -134,6 +136,7 @@ RKW_MEMBER(QString_setUnicode)
 {
     QString* self = static_cast<QString*>(m_pInstance);
     if (!self || !RetPar) return E_POINTER;
+    if (Par1 < 0) return E_INVALIDARG;
     return rkw::WithObjects<QChar*>([&](QChar* chars) {
         if (!chars && Par1 > 0) return E_POINTER;
         return rkw::EditAndBox(*self, m_pManager, u"QString", RetPar, [&](QString& s) { s.setUnicode(chars, Par1); });
@@ -144,6 +147,7 @@ RKW_MEMBER(QString_setUtf16)
 {
     QString* self = static_cast<QString*>(m_pInstance);
     if (!self || !RetPar) return E_POINTER;
+    if (Par1 < 0) return E_INVALIDARG;
     if (!Par0 && Par1 > 0) return E_POINTER;
     return rkw::EditAndBox(*self, m_pManager, u"QString", RetPar, [&](QString& s) { s.setUnicode(reinterpret_cast<const QChar*>(Par0), Par1); });
 }
@@ -163,6 +167,7 @@ RKW_MEMBER(QString_setNum)
 {
     QString* self = static_cast<QString*>(m_pInstance);
     if (!self || !RetPar) return E_POINTER;
+    if (!rkw::PrecisionFits(Par2)) return E_INVALIDARG;
     return rkw::EditAndBox(*self, m_pManager, u"QString", RetPar, [&](QString& s) { s.setNum(static_cast<double>(Par0), static_cast<char>(Par1), Par2); });
 }
 
@@ -170,6 +175,7 @@ RKW_MEMBER(QString_setNum_2)
 {
     QString* self = static_cast<QString*>(m_pInstance);
     if (!self || !RetPar) return E_POINTER;
+    if (!rkw::IsNumberBase(Par1)) return E_INVALIDARG;
     return rkw::EditAndBox(*self, m_pManager, u"QString", RetPar, [&](QString& s) { s.setNum(static_cast<qulonglong>(Par0), Par1); });
 }
 
@@ -177,6 +183,7 @@ RKW_MEMBER(QString_setNum_3)
 {
     QString* self = static_cast<QString*>(m_pInstance);
     if (!self || !RetPar) return E_POINTER;
+    if (!rkw::IsNumberBase(Par1)) return E_INVALIDARG;
     return rkw::EditAndBox(*self, m_pManager, u"QString", RetPar, [&](QString& s) { s.setNum(static_cast<qlonglong>(Par0), Par1); });
 }
 
@@ -184,6 +191,7 @@ RKW_MEMBER(QString_setNum_4)
 {
     QString* self = static_cast<QString*>(m_pInstance);
     if (!self || !RetPar) return E_POINTER;
+    if (!rkw::IsNumberBase(Par1)) return E_INVALIDARG;
     return rkw::EditAndBox(*self, m_pManager, u"QString", RetPar, [&](QString& s) { s.setNum(static_cast<qulonglong>(Par0), Par1); });
 }
 
@@ -191,6 +199,7 @@ RKW_MEMBER(QString_setNum_5)
 {
     QString* self = static_cast<QString*>(m_pInstance);
     if (!self || !RetPar) return E_POINTER;
+    if (!rkw::IsNumberBase(Par1)) return E_INVALIDARG;
     return rkw::EditAndBox(*self, m_pManager, u"QString", RetPar, [&](QString& s) { s.setNum(static_cast<qlonglong>(Par0), Par1); });
 }
 
@@ -198,6 +207,7 @@ RKW_MEMBER(QString_setNum_7)
 {
     QString* self = static_cast<QString*>(m_pInstance);
     if (!self || !RetPar) return E_POINTER;
+    if (!rkw::IsNumberBase(Par1)) return E_INVALIDARG;
     return rkw::EditAndBox(*self, m_pManager, u"QString", RetPar, [&](QString& s) { s.setNum(static_cast<qulonglong>(Par0), Par1); });
 }
 
@@ -205,6 +215,7 @@ RKW_MEMBER(QString_setNum_9)
 {
     QString* self = static_cast<QString*>(m_pInstance);
     if (!self || !RetPar) return E_POINTER;
+    if (!rkw::IsNumberBase(Par1)) return E_INVALIDARG;
     return rkw::EditAndBox(*self, m_pManager, u"QString", RetPar, [&](QString& s) { s.setNum(static_cast<qlonglong>(Par0), Par1); });
 }
 
