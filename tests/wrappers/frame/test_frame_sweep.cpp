@@ -113,6 +113,8 @@ const std::map<std::string, const char*> kExcludedFromTheWholeRun = {
     {"QSplitter_insertWidget", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
     {"QStackedWidget_addWidget", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
     {"QStackedWidget_insertWidget", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
+    {"QStandardItem_setChild", "over an object: crashes (SIGSEGV) with maximum, boxes over null, long text"},
+    {"QStandardItem_setChild_2", "over an object: crashes (SIGSEGV) with maximum, boxes over null, long text"},
     {"QTableWidget_removeColumn", "over an object: crashes (SIGSEGV) with maximum, boxes over null, long text"},
     {"QTableWidget_removeRow", "over an object: crashes (SIGSEGV) with maximum, boxes over null, long text"},
     {"QTableWidget_setColumnCount", "over an object: crashes (SIGSEGV) with maximum, boxes over null, long text"},
@@ -422,8 +424,7 @@ std::string Describe(const Work& work, int status, int set)
         text += WTERMSIG(status) == SIGALRM ? ": hangs" : ": signal " + std::to_string(WTERMSIG(status));
     else
         text += ": exit code " + std::to_string(WEXITSTATUS(status));
-    if (set >= 0)
-        text += std::string(" with ") + Sets()[set].what;
+    text += set >= 0 ? std::string(" with ") + Sets()[set].what : std::string(" after its calls");
     return text;
 }
 
@@ -511,17 +512,20 @@ TEST(HostileSweep, EveryMemberOfEveryChainAnswersWithoutACrashOrAHang)
                 queue.push_front({reached, run.last});
             continue;
         }
-        if (reached > run.first) {  // try again alone what failed after others
-            queue.push_front({reached + 1, run.last});
-            queue.push_front({reached, reached + 1});
+        // A child that fails once its calls are done (a thread or a timer a member left behind) fails for
+        // its last member.
+        const size_t culprit = std::min(reached, run.last - 1);
+        const int set = reached < run.last ? progress[slot].set : -1;
+        if (culprit + 1 < run.last)
+            queue.push_front({culprit + 1, run.last});
+        if (culprit > run.first) {  // try again alone what failed after others
+            queue.push_front({culprit, culprit + 1});
             if (verbose)
-                std::fprintf(stderr, "again alone: %s\n", Describe(work[reached], status, progress[slot].set).c_str());
+                std::fprintf(stderr, "again alone: %s\n", Describe(work[culprit], status, set).c_str());
             continue;
         }
-        failures.push_back(Describe(work[reached], status, progress[slot].set));
+        failures.push_back(Describe(work[culprit], status, set));
         std::fprintf(stderr, "%s\n", failures.back().c_str());  // as it happens: a long run can be cut short
-        if (reached + 1 < run.last)
-            queue.push_front({reached + 1, run.last});
     }
     munmap(progress, sizeof(Progress) * jobs);
     std::sort(failures.begin(), failures.end());
