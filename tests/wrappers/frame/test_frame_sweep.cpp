@@ -13,7 +13,8 @@
 // one, and members still known to fail, are listed in kExcluded with the reason and are not run.
 //
 // Each member runs once over null and once over an object (on the first type whose chain holds it). On the
-// 32-bit build (run under an emulator) and under AddressSanitizer the argument sets are fewer (kLeanSets).
+// 32-bit build (run under an emulator) and under AddressSanitizer the argument sets are fewer (kLeanSets),
+// and a member that runs over an object does not run over null.
 // RK_SWEEP_JOBS sets the number of children at a time (default: the processors), RK_SWEEP_VERBOSE=1 keeps
 // the children's output, RK_SWEEP_TYPES=<regex> sweeps only the type names it matches.
 #include <fcntl.h>
@@ -458,6 +459,16 @@ TEST(HostileSweep, EveryMemberOfEveryChainAnswersWithoutACrashOrAHang)
                                   return kExcluded.count(w.member) || kExcludedFromTheWholeRun.count(w.member);
                               }),
                work.end());
+    if (kLean) {
+        // Over an object a member also runs what it would run over null, but the test of the box: the
+        // lean runs leave out the null run of a member that runs over an object.
+        std::set<std::string> live;
+        for (const Work& w : work)
+            if (w.live)
+                live.insert(w.member);
+        work.erase(std::remove_if(work.begin(), work.end(), [&](const Work& w) { return !w.live && live.count(w.member); }),
+                   work.end());
+    }
     ASSERT_FALSE(work.empty());
 
     const char* jobsText = getenv("RK_SWEEP_JOBS");
