@@ -50,6 +50,7 @@ struct QtTypeDescriptor {
     bool object = false;    // travels as VT_DISPATCH
     int pointerDepth = 0;
     bool byReference = false;                 // a scalar "T&": the VARIANT refers to the caller's storage
+    bool readInPlace = false;                 // a scalar value: a VARIANT of vt holds it where Qt reads it
     const QtValueOps* value = nullptr;        // the value type's row (objects by value only)
     ATL::CComBSTR boxName;                    // objects: name as the host's factory receives it
 
