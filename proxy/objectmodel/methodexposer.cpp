@@ -56,7 +56,7 @@ HRESULT CrkQtMethodExposer::Invoke(INVOKEKIND kind, IDispatch* instance, DISPPAR
         return hr;
     if (params == nullptr)
         return DISP_E_TYPEMISMATCH;
-    const size_t count = m_types.size() - 1;
+    const size_t count = m_params.size();
     if (params->cArgs != count)
         return DISP_E_BADPARAMCOUNT;
     if (count > 0 && params->rgvarg == nullptr)
@@ -80,34 +80,34 @@ HRESULT CrkQtMethodExposer::Invoke(INVOKEKIND kind, IDispatch* instance, DISPPAR
     }
     if (result == nullptr)
         return DISP_E_TYPEMISMATCH;
+    if (m_types[0].object)
+        return CallForObject(object, argv, instance, result);
 
-    // A scalar result lands in local storage large enough for any scalar or pointer; an object result in
-    // a heap buffer that passes to the host.
-    const QtTypeDescriptor& returnType = m_types[0];
+    // A scalar result lands in local storage large enough for any scalar or pointer.
     alignas(8) unsigned char scalar[8] = {};
-    QtValueBuffer objectBuffer;
-    void* returnData = nullptr;
-    if (returnType.object) {
-        objectBuffer = AllocateObjectBuffer(returnType);
-        returnData = objectBuffer.Data();
-    } else if (returnType.vt != VT_VOID) {
-        returnData = scalar;
-    }
-    argv[0] = returnData;
+    argv[0] = m_types[0].vt != VT_VOID ? scalar : nullptr;
     if (!CallMetaMethod(object, argv))
         return DISP_E_EXCEPTION;
-
-    if (returnData == nullptr) {
-        rkInprocHook::ClearResult(result);
-        return S_OK;
-    }
-    if (!returnType.object) {
-        rkInprocHook::ClearResult(result);
-        result->vt = returnType.vt;
+    rkInprocHook::ClearResult(result);
+    if (argv[0] != nullptr) {
+        result->vt = m_types[0].vt;
         StoreValueInVariant(scalar, result);
+    }
+    return S_OK;
+}
+
+HRESULT CrkQtMethodExposer::CallForObject(QObject* object, void** argv, IDispatch* instance, VARIANT* result)
+{
+    // The result lands in a heap buffer that passes to the host.
+    QtValueBuffer buffer = AllocateObjectBuffer(m_types[0]);
+    argv[0] = buffer.Data();
+    if (!CallMetaMethod(object, argv))
+        return DISP_E_EXCEPTION;
+    if (argv[0] == nullptr) {
+        rkInprocHook::ClearResult(result);
         return S_OK;
     }
-    return BoxResult(instance, objectBuffer, returnType, result);
+    return BoxResult(instance, buffer, m_types[0], result);
 }
 
 bool CrkQtMethodExposer::CallMetaMethod(QObject* object, void** argv) const

@@ -31,6 +31,8 @@ private:
     // Runs the method on object with argv as a meta-call reads it (argv[0] the result's storage or null,
     // then one pointer per argument); false when the class's meta-call did not handle it.
     bool CallMetaMethod(QObject* object, void** argv) const;
+    // The call of a method whose result travels as an object, with the arguments in argv[1..].
+    HRESULT CallForObject(QObject* object, void** argv, IDispatch* instance, VARIANT* result);
 
     QMetaMethod m_method;
     std::vector<QtTypeDescriptor> m_types;  // [0] the result, then the parameters in signature order
