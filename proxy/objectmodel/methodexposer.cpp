@@ -103,7 +103,7 @@ HRESULT CrkQtMethodExposer::CallForObject(QObject* object, void** argv, IDispatc
     argv[0] = buffer.Data();
     if (!CallMetaMethod(object, argv))
         return DISP_E_EXCEPTION;
-    if (argv[0] == nullptr) {
+    if (buffer.Data() == nullptr) {
         rkInprocHook::ClearResult(result);
         return S_OK;
     }
@@ -115,6 +115,8 @@ bool CrkQtMethodExposer::CallMetaMethod(QObject* object, void** argv) const
     // What QMetaMethod::invoke does for a direct call: the class's static meta-call with the method's own
     // index when moc gave it one, else the object's meta-call with the absolute index.
     const QMetaObject* meta = m_method.enclosingMetaObject();
+    if (meta == nullptr)
+        return false;
     if (meta->d.static_metacall != nullptr) {
         meta->d.static_metacall(object, QMetaObject::InvokeMetaMethod, m_ownIndex, argv);
         return true;
