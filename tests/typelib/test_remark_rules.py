@@ -19,6 +19,10 @@ CORE = """interface 1 Iwrp_P {00000000-0000-0000-0000-0000000000A1}
 0x0D001006 P_isEmpty () -> I4 value | `P::operator!`() const: `P::isNull`()
 0x0D001007 P_drawLine (DISPATCH) | `P::drawLine`(const QLine&); draws the one element through the pointer-and-count overload with a count of 1
 0x0D001008 P_odd (DISPATCH) | `P::odd`(const QLine&); draws the one element somehow
+0x0D001009 P_removeRow (INT) | `P::removeRow`(int); an index Par0 outside the rows gives DISP_E_BADINDEX
+0x0D00100A P_setRowCount (INT) | `P::setRowCount`(int); a size Par0 below 0 or beyond a Qt array of `columnCount`() parts each gives DISP_E_BADINDEX
+0x0D00100B P_setText (INT, DISPATCH) | `P::setText`(int, const QString &); a column Par0 below 0 or beyond a Qt array gives DISP_E_BADINDEX
+0x0D00100C P_cursorForward (I4, INT) | `P::cursorForward`(bool, int); a count Par1 of steps past the text's length moves by the length
 interface 2 Iwrp_Q {00000000-0000-0000-0000-0000000000B1}
 """ % (ARRAY, RECT)
 FACTORY = '1 "P"\n'
@@ -86,6 +90,21 @@ class CheckedBodies(Fixture):
         self.assertChecks('P_point', 'if (Par0 < 0 || Par0 >= self->size()) return DISP_E_BADINDEX;', 'self->P::point(')
         self.assertChecks('P_drawPath', 'if (!self->painter()) return E_FAIL;', 'self->P::drawPath(')
         self.assertChecks('P_drawPrimitive', 'if (!self->style()) return E_FAIL;', 'self->P::drawPrimitive(')
+
+    def test_rows_columns_and_sizes_that_qt_would_allocate(self):
+        self.assertChecks('P_removeRow', 'if (Par0 < 0 || Par0 >= self->rowCount()) return DISP_E_BADINDEX;',
+                          'self->P::removeRow(')
+        self.assertChecks('P_setRowCount',
+                          'if (Par0 < 0 || !rkw::FitsQtArray(Par0, std::max(self->columnCount(), 1))) '
+                          'return DISP_E_BADINDEX;', 'self->P::setRowCount(')
+        # The column is tested after the object argument is resolved, before the call.
+        self.assertChecks('P_setText', 'if (HRESULT hr = args.Get(Par1, false, &a1); FAILED(hr)) return hr;\n'
+                                       '    if (Par0 < 0 || !rkw::FitsQtArray(Par0)) return DISP_E_BADINDEX;',
+                          'self->P::setText(')
+
+    def test_a_step_count_is_bounded_by_the_text(self):
+        self.assertChecks('P_cursorForward', 'Par1 = rkw::ClampedSteps(Par1, self->displayText().size());',
+                          'self->P::cursorForward(rkw::Arg<bool>(Par0), rkw::Arg<int>(Par1))')
 
     def test_forwarded_calls(self):
         self.assertIn('self->P::brush(QPalette::Current, rkw::Arg<QPalette::ColorRole>(Par0))', self.body('P_brush'))
