@@ -21,7 +21,7 @@ OPEN = {
     'QVariant::Type': 'user types follow UserType',
     'QChar::SpecialCharacter': 'any UTF-16 code unit makes a character',
     'QFont::StyleStrategy': 'strategies combine as bits',
-    'QMetaObject::Call': 'every meta-call ignores a call it does not know; the meta-call members check it',
+    'QMetaObject::Call': "Qt's meta-calls skip a call they do not know",
 }
 # Every QStyle element, metric, hint and pixmap enumeration has a custom range from its *_CustomBase on.
 OPEN_OWNERS = {'QStyle': 'custom elements follow the custom bases'}

@@ -1,9 +1,9 @@
 """The body of a wrapper member that its row determines, and where every other member's body comes from.
 
 A generated body performs, in order: the test of the wrapped object (E_POINTER on a box over null, for members that
-read it) and of RetPar; the object arguments through their instance proxies (rkw::ObjectArgs); the checks
-that the row's remark asks for (remark_rules.py); the number and pointer arguments, an enumeration's value
-among its enumerators (enumerations.py); for a copy result the memory of the copy; the one native operation; the result
+read it) and of RetPar; the object arguments through their instance proxies (rkw::ObjectArgs); the test of
+each enumeration argument against its enumerators (enumerations.py); the checks that the row's remark asks
+for (remark_rules.py); the number and pointer arguments; for a copy result the memory of the copy; the one native operation; the result
 (stored, or boxed through m_pManager under the row's boxing name); the release of the proxies. Every body
 is guarded so that no C++ exception leaves it. The helpers are in wrappers/bodies/member_support.h.
 
@@ -81,30 +81,25 @@ def _base(text):
 NUMBERS = {'INT', 'UINT', 'I2', 'UI2', 'I4', 'UI4', 'I8', 'UI8'}
 
 
+def _enumeration_parameters(member, op, enums):
+    """(parameter number, enumeration) of the number parameters that take a closed enumeration."""
+    if enums is None or op is None or op.kind == 'flags' or len(op.params) != len(member.params):
+        return []
+    return [(n, _base(native)) for n, (param, native) in enumerate(zip(member.params, op.params))
+            if param.type in NUMBERS and enums.closed(_base(native)) is not None]
+
+
 def enumeration_checks(member, op, enums):
     """Parameter number -> the statement that refuses a value outside the parameter's closed enumeration
-    (enumerations.py) with E_INVALIDARG, for the number parameters that take one."""
-    if enums is None or op is None or op.kind == 'flags' or len(op.params) != len(member.params):
-        return {}
-    checks = {}
-    for n, (param, native) in enumerate(zip(member.params, op.params)):
-        name = _base(native)
-        if param.type in NUMBERS and enums.closed(name) is not None:
-            checks[n] = 'if (!rkw::IsEnumerator(Par%d, rkw::enumerators::%s)) return E_INVALIDARG;' \
-                % (n, enumerations.identifier(name))
-    return checks
+    (enumerations.py) with E_INVALIDARG."""
+    return {n: 'if (!rkw::IsEnumerator(Par%d, rkw::enumerators::%s)) return E_INVALIDARG;'
+               % (n, enumerations.identifier(name)) for n, name in _enumeration_parameters(member, op, enums)}
 
 
 def closed_enumerations(lib, enums):
     """The closed enumerations that some member's parameter takes, sorted."""
-    found = set()
-    for interface in wrapped_interfaces(lib):
-        for member in interface.members:
-            op = native_ops.parse(member.native)
-            if op is not None and op.kind != 'flags' and len(op.params) == len(member.params):
-                found.update(_base(t) for p, t in zip(member.params, op.params)
-                             if p.type in NUMBERS and enums.closed(_base(t)) is not None)
-    return sorted(found)
+    return sorted({name for interface in wrapped_interfaces(lib) for member in interface.members
+                   for _, name in _enumeration_parameters(member, native_ops.parse(member.native), enums)})
 
 
 class Body:
