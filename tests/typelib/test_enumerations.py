@@ -1,5 +1,5 @@
 """The enumeration rule: the enumerators read from Qt's headers, which enumerations are left alone, and the
-test that a generated or hand-written body makes of an enumeration argument before anything is called."""
+test that a generated body makes of an enumeration argument before anything is called."""
 import os
 from argparse import Namespace
 
@@ -126,10 +126,10 @@ class Checks(Headers):
             self.assertNotIn('IsEnumerator', self.body(name, self.enums))
         self.assertNotIn('IsEnumerator', self.body('QPalette_color_2', None))
 
-    def test_a_hand_written_body_is_tested_in_its_member(self):
-        macro = '\n'.join(emit_written.macro(self.interface, self.member('QPalette_written'), self.enums))
-        self.assertIn('{ RKW_TRY if (!rkw::IsEnumerator(Par0, rkw::enumerators::Qt_WidgetAttribute)) '
-                      'return E_INVALIDARG; return Body_QPalette_written(Par0); RKW_CATCH }', macro)
+    def test_a_hand_written_body_checks_its_own_arguments(self):
+        # Such a body may give an unknown value a meaning (a time spec read as local time).
+        macro = '\n'.join(emit_written.macro(self.interface, self.member('QPalette_written')))
+        self.assertNotIn('IsEnumerator', macro)
 
     def test_the_tables_hold_the_used_enumerations_under_their_conditions(self):
         text = emit_enumerations.files(self.lib, Namespace(qt_include=[self.include]))[emit_enumerations.OUTPUT]

@@ -3,7 +3,8 @@
 Qt indexes tables with many enumeration arguments (widget and application attributes, colour roles and
 groups, icon modes, writing systems, global colours, image formats) and asserts or reads past the table
 for a value outside the enumeration. A generated body therefore refuses such a value with E_INVALIDARG
-before anything is called (member_bodies.py). The set of accepted values is the enumeration's enumerators
+before anything is called (member_bodies.py; a hand-written body checks its own arguments, and may give
+an unknown value a meaning). The set of accepted values is the enumeration's enumerators
 as the Qt headers declare them; the generator copies their names (under the headers' own preprocessor
 conditions) and the compiler gives their values, so no value is restated here.
 
