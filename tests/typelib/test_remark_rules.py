@@ -30,6 +30,10 @@ CORE = """interface 1 Iwrp_P {00000000-0000-0000-0000-0000000000A1}
 0x0D001010 P_load (UI1* inout, INT) -> I4 value | `P::load`(const uchar*, int); Par0 is a buffer of Par1 bytes: a length below 0 gives E_INVALIDARG, a null buffer with a length above 0 E_POINTER
 0x0D001011 P_object (INT) -> I4 value | `P::object`(int) const; an index Par0 outside the text objects gives DISP_E_BADINDEX
 0x0D001012 P_connects (UI1* inout, UI1* inout) -> I4 value | `P::connects`(const char*, const char*) (static); Par0 and Par1 must be signatures with a parameter list (else E_INVALIDARG)
+0x0D001013 P_removeRow (INT) | `P::removeRow`(int); an index Par0 outside the rows gives DISP_E_BADINDEX
+0x0D001014 P_setRowCount (INT) | `P::setRowCount`(int); a size Par0 below 0 or beyond a Qt array of `columnCount`() parts each gives DISP_E_BADINDEX
+0x0D001015 P_setText (INT, DISPATCH) | `P::setText`(int, const QString &); a column Par0 below 0 or beyond a Qt array gives DISP_E_BADINDEX
+0x0D001016 P_cursorForward (I4, INT) | `P::cursorForward`(bool, int); a count Par1 of steps past the text's length moves by the length
 interface 2 Iwrp_Q {00000000-0000-0000-0000-0000000000B1}
 """ % dict(array=ARRAY, rect=RECT, insert=INSERT, replace=INSERT.replace('Par1', 'Par2'))
 FACTORY = '1 "P"\n'
@@ -125,6 +129,21 @@ class CheckedBodies(Fixture):
         for name, checks, call in cases:
             with self.subTest(name):
                 self.assertChecks(name, checks, call)
+
+    def test_rows_columns_and_sizes_that_qt_would_allocate(self):
+        self.assertChecks('P_removeRow', 'if (Par0 < 0 || Par0 >= self->rowCount()) return DISP_E_BADINDEX;',
+                          'self->P::removeRow(')
+        self.assertChecks('P_setRowCount',
+                          'if (Par0 < 0 || !rkw::FitsQtArray(Par0, std::max(self->columnCount(), 1))) '
+                          'return DISP_E_BADINDEX;', 'self->P::setRowCount(')
+        # The column is tested after the object argument is resolved, before the call.
+        self.assertChecks('P_setText', 'if (HRESULT hr = args.Get(Par1, false, &a1); FAILED(hr)) return hr;\n'
+                                       '    if (Par0 < 0 || !rkw::FitsQtArray(Par0)) return DISP_E_BADINDEX;',
+                          'self->P::setText(')
+
+    def test_a_step_count_is_bounded_by_the_text(self):
+        self.assertChecks('P_cursorForward', 'Par1 = rkw::ClampedSteps(Par1, self->displayText().size());',
+                          'self->P::cursorForward(rkw::Arg<bool>(Par0), rkw::Arg<int>(Par1))')
 
     def test_forwarded_calls(self):
         self.assertIn('self->P::brush(QPalette::Current, rkw::Arg<QPalette::ColorRole>(Par0))', self.body('P_brush'))

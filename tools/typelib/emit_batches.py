@@ -4,8 +4,11 @@ Each family's classes are split, in library order, into a fixed number of batche
 that the set of files does not depend on the data and the build compiles them in parallel. A batch defines,
 for each of its classes, the instance of CSingleExposer (its IDispatch methods and its type-information
 getter), the creator Create_wrp_<Class>, and the bodies of the members that are not written by hand: the
-generated ones (member_bodies.py) and E_NOTIMPL for the rest.
+generated ones (member_bodies.py) and E_NOTIMPL for the rest. The enumerator tables (emit_enumerations.py)
+serve the generated tests of enumeration arguments.
 """
+import emit_enumerations
+import enumerations
 import load
 from emit_classes import header, written_member
 from emit_common import banner, batches, parameters, wrapped_interfaces
@@ -24,7 +27,8 @@ def source(family, index):
 
 def render(lib, bodies, classes, family, index, count):
     out = banner('emit_batches.py', 'Wrapper classes of the %s family, batch %d of %d.' % (family, index + 1, count))
-    out += ['#include "bodies/member_bodies.h"', '#include "generated/%s"' % header(family), '']
+    out += ['#include "bodies/member_bodies.h"', '#include "generated/%s"' % header(family),
+            '#include "generated/%s"' % emit_enumerations.OUTPUT, '']
     for i in classes:
         out += ['// ---- wrp_%s' % i.cls,
                 'template class CSingleExposer<%s>;' % i.name,
@@ -46,7 +50,7 @@ def outputs(options):
 
 
 def files(lib, options):
-    bodies, out = Bodies(lib), {}
+    bodies, out = Bodies(lib, enumerations.Enumerations(getattr(options, 'qt_include', []))), {}
     for family in load.FAMILIES:
         classes = [i for i in wrapped_interfaces(lib) if i.family == family]
         # A class costs its members and, beside them, its template instance and creator.

@@ -2,6 +2,7 @@
 """Writes every generated source of the wrapper library from the data of the embedded type library.
 
 Usage: generate.py --data DIR --bodies DIR --out DIR [--batches N] [--record CLASS...] [--only EMITTER...]
+                   [--qt-include DIR...]
        generate.py --list --out DIR [--batches N] [--record CLASS...] [--only EMITTER...]
        generate.py --report | --dump --data DIR --bodies DIR
 
@@ -18,6 +19,7 @@ import sys
 
 import emit_batches
 import emit_classes
+import emit_enumerations
 import emit_factory
 import emit_factory_index
 import emit_interfaces
@@ -26,6 +28,7 @@ import emit_recorders
 import emit_typelib
 import emit_unavailable
 import emit_written
+import enumerations
 import load
 import member_bodies
 from emit_common import EmitError
@@ -41,6 +44,7 @@ EMITTERS = {
     'factory': emit_factory,
     'factory_index': emit_factory_index,
     'lifecycle': emit_lifecycle,
+    'enumerations': emit_enumerations,
     'recorders': emit_recorders,
 }
 
@@ -71,6 +75,8 @@ def parse(argv):
     parser.add_argument('--batches', type=int, default=4, help='batch sources per family (default: 4)')
     parser.add_argument('--record', nargs='+', default=[], metavar='CLASS',
                         help='classes whose recording implementations the layout tests use')
+    parser.add_argument('--qt-include', nargs='+', default=[], metavar='DIR',
+                        help='Qt header folders, where the enumerations that members test come from')
     parser.add_argument('--only', nargs='+', choices=sorted(EMITTERS), metavar='EMITTER',
                         help='run only these emitters (%s)' % ', '.join(EMITTERS))
     args = parser.parse_args(argv)
@@ -100,7 +106,7 @@ def main(argv=None):
         rendered = {}
         for emitter in emitters:
             rendered.update(emitter.files(lib, args))
-    except (load.LoadError, EmitError) as e:
+    except (load.LoadError, EmitError, enumerations.EnumerationError) as e:
         sys.stderr.write('error: %s\n' % e)
         return 1
     for name, text in rendered.items():

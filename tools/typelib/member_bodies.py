@@ -1,8 +1,9 @@
 """The body of a wrapper member that its row determines, and where every other member's body comes from.
 
 A generated body performs, in order: the test of the wrapped object (E_POINTER on a box over null, for members that
-read it) and of RetPar; the object arguments through their instance proxies (rkw::ObjectArgs); the checks
-that the row's remark asks for (remark_rules.py); the number and pointer arguments; for a copy result the memory of the copy; the one native operation; the result
+read it) and of RetPar; the object arguments through their instance proxies (rkw::ObjectArgs); the test of
+each enumeration argument against its enumerators (enumerations.py); the checks that the row's remark asks
+for (remark_rules.py); the number and pointer arguments; for a copy result the memory of the copy; the one native operation; the result
 (stored, or boxed through m_pManager under the row's boxing name); the release of the proxies. Every body
 is guarded so that no C++ exception leaves it. The helpers are in wrappers/bodies/member_support.h.
 
@@ -11,6 +12,7 @@ a status record gives E_NOTIMPL.
 """
 import re
 
+import enumerations
 import load
 import native_ops
 import remark_rules
@@ -76,11 +78,37 @@ def _base(text):
     return re.sub(r'^const\s+', '', text)
 
 
+NUMBERS = {'INT', 'UINT', 'I2', 'UI2', 'I4', 'UI4', 'I8', 'UI8'}
+
+
+def _enumeration_parameters(member, op, enums):
+    """(parameter number, enumeration) of the number parameters that take a closed enumeration."""
+    if enums is None or op is None or op.kind == 'flags' or len(op.params) != len(member.params):
+        return []
+    return [(n, _base(native)) for n, (param, native) in enumerate(zip(member.params, op.params))
+            if param.type in NUMBERS and enums.closed(_base(native)) is not None]
+
+
+def enumeration_checks(member, op, enums):
+    """Parameter number -> the statement that refuses a value outside the parameter's closed enumeration
+    (enumerations.py) with E_INVALIDARG."""
+    return {n: 'if (!rkw::IsEnumerator(Par%d, rkw::enumerators::%s)) return E_INVALIDARG;'
+               % (n, enumerations.identifier(name)) for n, name in _enumeration_parameters(member, op, enums)}
+
+
+def closed_enumerations(lib, enums):
+    """The closed enumerations that some member's parameter takes, sorted."""
+    return sorted({name for interface in wrapped_interfaces(lib) for member in interface.members
+                   for _, name in _enumeration_parameters(member, native_ops.parse(member.native), enums)})
+
+
 class Body:
     """The statements of one body, built argument by argument."""
 
-    def __init__(self, member, op, generic):
+    def __init__(self, member, op, generic, enums=None):
         self.member, self.op, self.generic = member, op, generic
+        self.checks = enumeration_checks(member, op, enums)
+        self.tests = []  # the enumeration tests of the arguments converted, after every object is resolved
         self.setup, self.locals, self.args = [], [], []
         self.objects = sum(1 for p in member.params if p.type == 'DISPATCH')
         self.object_index = 0
@@ -116,6 +144,8 @@ class Body:
         if native.endswith('&') and not native.startswith('const'):
             raise Unsupported('a number passed by non-const reference')
         base = _base(native)
+        if n in self.checks:
+            self.tests.append(self.checks[n])
         if base in QT4_NUMBERS:
             return 'rkw::Arg<%s>(%s(%s))' % (base, QT4_NUMBERS[base], name)
         return 'rkw::Arg<%s>(%s)' % (base, name)
@@ -230,8 +260,9 @@ def back_inserter(cls, member):
     return None
 
 
-def generated(interface, member, names):
-    """The generated body text of a member, or None when its row does not determine it."""
+def generated(interface, member, names, enums=None):
+    """The generated body text of a member, or None when its row does not determine it. With `enums`
+    (enumerations.Enumerations), a value outside a closed enumeration is refused."""
     if member.native is None or interface.cls not in names:
         return None
     cls = cpp_class(names[interface.cls])
@@ -250,7 +281,7 @@ def generated(interface, member, names):
         return render(interface, member, lines + [
             'rkw::ObjectArgs<1> args;', 'void* a0 = nullptr;',
             'if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;', 'return args.Last();'])
-    body = Body(member, op, generic)
+    body = Body(member, op, generic, enums)
     try:
         expression = body.operation(cls)
     except Unsupported:
@@ -262,7 +293,8 @@ def generated(interface, member, names):
         lines.append('if (!RetPar) return E_POINTER;')
     if body.objects:
         lines.append('rkw::ObjectArgs<%d> args;' % body.objects)
-    lines += body.setup + argument_checks(op, member) + remark_rules.check_lines(op, native_ops.ACCEPTED_REMARKS) + \
+    lines += body.setup + body.tests + argument_checks(op, member) + \
+        remark_rules.check_lines(op, native_ops.ACCEPTED_REMARKS) + \
         precondition(cls, op, generic, member) + body.locals
     done = 'return args.Last();' if body.objects else 'return S_OK;'
     name = cpp_string(member.boxing) if member.boxing else None
@@ -311,15 +343,16 @@ ORIGINS = ('generated', 'written', 'unavailable', 'refused', 'pending')
 class Bodies:
     """Where the body of each member of a library comes from, and the text of the generated ones."""
 
-    def __init__(self, lib):
+    def __init__(self, lib, enums=None):
         self.lib = lib
         self.names = class_names(lib)
+        self.enums = enums
 
     def body(self, interface, member):
         """The generated body text, or None: written elsewhere, or E_NOTIMPL."""
         if member.name in self.lib.records:
             return None
-        return generated(interface, member, self.names)
+        return generated(interface, member, self.names, self.enums)
 
     def origin(self, interface, member):
         """One of ORIGINS; a member without a record whose row determines no body is pending."""

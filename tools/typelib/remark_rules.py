@@ -10,8 +10,9 @@ ACCEPTED_REMARKS, a clause of RESTATED or a clause of CHECKS, each starting with
              reads a field, negates an equality), or how an argument or a result travels (an array's first
              element, a flags object, an out object, a pointer boxed as it is). The body is the plain call
              of the row's operation.
-  CHECKS     the clause names a failure that the member gives before Qt could misuse its input; the body
-             tests for it after resolving the object arguments and before the call (check_lines).
+  CHECKS     the clause names a failure that the member gives before Qt could misuse its input (or a
+             bound that gives Qt's own result without its work); the body tests for it after resolving the
+             object arguments and before the call (check_lines).
 
 A remark that is one FORWARD clause (": `Class::other`(`Class::Enumerator`, Par0)") names the call that the
 member makes instead of the row's function: Qt's inline function makes that call, or Qt 4's did where Qt 5's
@@ -71,7 +72,8 @@ RESTATED = [re.compile(r) for r in (
 
 # The extent that an index clause checks against, by the word that names the wrapped object.
 EXTENTS = {'polygon': 'self->size()', 'path': 'self->elementCount()', 'image': 'self->height()',
-           'text objects': 'rkw::TextObjectCount(*self)'}
+           'text objects': 'rkw::TextObjectCount(*self)', 'rows': 'self->rowCount()',
+           'columns': 'self->columnCount()'}
 
 
 def _pointer_and_count(m, op):
@@ -128,6 +130,17 @@ def _signatures(m, op):
     return ['if (%s) return E_INVALIDARG;' % texts]
 
 
+def _array_size(m, op):
+    n, parts = int(m.group(1)), m.group(2)
+    per = ', std::max(self->%s(), 1)' % parts if parts else ''
+    return ['if (Par%d < 0 || !rkw::FitsQtArray(Par%d%s)) return DISP_E_BADINDEX;' % (n, n, per)]
+
+
+def _steps(m, op):
+    n = int(m.group(1))
+    return ['Par%d = rkw::ClampedSteps(Par%d, self->displayText().size());' % (n, n)]
+
+
 def _integer_rectangle(m, op):
     names = [op.names.index(name) for name in m.groups()]
     x, y, w, h = ('Par%d' % n for n in names)
@@ -156,6 +169,8 @@ CHECKS = [(re.compile(r), lines) for r, lines in (
     (r'; Par(\d) is a buffer of Par(\d) bytes: a length below 0 gives E_INVALIDARG, a null buffer with a '
      r'length above 0 E_POINTER', _buffer),
     (r'; Par(\d) and Par(\d) must be signatures with a parameter list \(else E_INVALIDARG\)', _signatures),
+    (r'; a (?:size|row|column) Par(\d) below 0 or beyond a Qt array(?: of `(\w+)`\(\) parts each)? gives DISP_E_BADINDEX', _array_size),
+    (r'; a count Par(\d) of steps past the text\'s length moves by the length', _steps),
     (r'; an engine without a painter gives E_FAIL', _painting_engine),
     (r'; calls the held style\'s function of that name with the option, the style painter and its widget; '
      r'E_FAIL when it holds no style', _style),

@@ -84,6 +84,32 @@ T Arg(S value)
         return static_cast<T>(value);
 }
 
+// Whether a number argument is one of an enumeration's values (the table of generated/enumerators.h): Qt
+// indexes tables with many enumerations, so a member refuses any other value before Qt sees it.
+template <class V, std::size_t N>
+bool IsEnumerator(V value, const long long (&values)[N])
+{
+    for (long long v : values)
+        if (v == static_cast<long long>(value))
+            return true;
+    return false;
+}
+
+// Whether `count` elements, each of `parts` entries, fit one of Qt's arrays: Qt allocates at most INT_MAX
+// bytes for an array, and the entries that rows, columns and grid cells keep are at most 16 bytes (a
+// QVariant). Qt's widget modules are built without exceptions, so a failed allocation crashes there.
+inline bool FitsQtArray(long long count, long long parts = 1)
+{
+    return count <= (2147483647LL - 64) / 16 / (parts > 0 ? parts : 1);
+}
+
+// A cursor move of `steps` positions over a text of `length`: Qt steps one position at a time and stops
+// at either end, so a move past the length ends where a move by the length ends.
+inline int ClampedSteps(long long steps, int length)
+{
+    return static_cast<int>(steps < -length ? -length : steps > length ? length : steps);
+}
+
 // Whether Qt's rounding to int (qRound) has an int to give for this value: a number that rounds into the
 // int range. Members refuse a coordinate beyond it rather than let the conversion make an undefined value.
 inline bool RoundsToInt(double value)

@@ -67,63 +67,8 @@ constexpr unsigned kTimeLimitSeconds = kLean ? 60 : 20;
 // Members not run, each with why: crashes and hangs that a host can still cause, found by this sweep and
 // not yet mended. A member leaves the list when its body checks what Qt needs.
 const std::map<std::string, const char*> kExcluded = {
-    {"QBoxLayout_qt_metacall", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
-    {"QBrush_setColor", "over an object: crashes (SIGSEGV) with minimum, boxes over null"},
-    {"QColor_operator_ASSIGMENT_2", "over an object: crashes (SIGSEGV) with minimum, boxes over null"},
-    {"QGridLayout_addWidget", "over an object: crashes (SIGSEGV) with VT_EMPTY"},
-    {"QGridLayout_columnMinimumWidth", "over an object: crashes (SIGSEGV) with minimum, boxes over null"},
-    {"QGridLayout_columnStretch", "over an object: crashes (SIGSEGV) with minimum, boxes over null"},
-    {"QGridLayout_qt_metacall", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
-    {"QGridLayout_rowMinimumHeight", "over an object: crashes (SIGSEGV) with minimum, boxes over null"},
-    {"QGridLayout_rowStretch", "over an object: crashes (SIGSEGV) with minimum, boxes over null"},
-    {"QGridLayout_setColumnMinimumWidth", "over an object: crashes (SIGSEGV) with minimum, boxes over null"},
-    {"QGridLayout_setColumnStretch", "over an object: crashes (SIGSEGV) with minimum, boxes over null"},
-    {"QGridLayout_setDefaultPositioning", "over an object: crashes (SIGSEGV) with maximum, boxes over null, long text"},
-    {"QGridLayout_setRowMinimumHeight", "over an object: crashes (SIGSEGV) with minimum, boxes over null"},
-    {"QGridLayout_setRowStretch", "over an object: crashes (SIGSEGV) with minimum, boxes over null"},
-    {"QHBoxLayout_qt_metacall", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
-    {"QLayout_addWidget", "over an object: crashes (SIGSEGV) with VT_EMPTY"},
-    {"QLayout_qt_metacall", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
-    {"QPalette_brush", "over an object: crashes (SIGSEGV) with -1, foreign objects, long text"},
-    {"QPalette_color", "over an object: crashes (SIGSEGV) with -1, foreign objects, long text"},
-    {"QPalette_color_2", "over an object: crashes (SIGSEGV) with -1, foreign objects, long text"},
-    {"QVBoxLayout_qt_metacall", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
-    {"QWidget_qt_metacall", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
-    {"QWidget_setAttribute", "over an object: crashes (SIGSEGV) with maximum, boxes over null, long text"},
-    {"QWidget_testAttribute", "over an object: crashes (SIGSEGV) with maximum, boxes over null, long text"},
 };
 
-// Found by the first whole run, in the paint, widget, window and item-view types, whose members are being
-// mended apart from the list above; kept apart from it so that each list changes on its own.
-const std::map<std::string, const char*> kExcludedFromTheWholeRun = {
-    {"QLineEdit_cursorBackward", "over an object: hangs with minimum, boxes over null"},
-    {"QLineEdit_cursorForward", "over an object: hangs with minimum, boxes over null"},
-    {"QMainWindow_addToolBar", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
-    {"QMainWindow_corner", "over an object: crashes (SIGSEGV) with minimum, boxes over null"},
-    {"QMainWindow_insertToolBar", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
-    {"QMainWindow_splitDockWidget", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
-    {"QMainWindow_tabifyDockWidget", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
-    {"QMenu_addMenu", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
-    {"QMenu_insertMenu", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
-    {"QMenuBar_addMenu_3", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
-    {"QMenuBar_insertMenu", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
-    {"QPalette_brush_2", "over an object: crashes (SIGSEGV) with -1, foreign objects, long text"},
-    {"QPolygon_putPoints", "over an object: crashes (SIGSEGV) with huge counts, null objects"},
-    {"QPolygon_setPoints", "over an object: crashes (SIGSEGV) with maximum, boxes over null, long text"},
-    {"QSplitter_addWidget", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
-    {"QSplitter_insertWidget", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
-    {"QStackedWidget_addWidget", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
-    {"QStackedWidget_insertWidget", "over an object: crashes (SIGSEGV) with zero, null objects, empty text"},
-    {"QStandardItem_setChild", "over an object: crashes (SIGSEGV) with maximum, boxes over null, long text"},
-    {"QStandardItem_setChild_2", "over an object: crashes (SIGSEGV) with maximum, boxes over null, long text"},
-    {"QTableWidget_removeColumn", "over an object: crashes (SIGSEGV) with maximum, boxes over null, long text"},
-    {"QTableWidget_removeRow", "over an object: crashes (SIGSEGV) with maximum, boxes over null, long text"},
-    {"QTableWidget_setColumnCount", "over an object: crashes (SIGSEGV) with maximum, boxes over null, long text"},
-    {"QTableWidget_setRowCount", "over an object: crashes (SIGSEGV) with maximum, boxes over null, long text"},
-    {"QTreeWidget_setColumnCount", "over an object: crashes (SIGSEGV) with maximum, boxes over null, long text"},
-    {"QTreeWidgetItem_setCheckState", "over an object: crashes (SIGSEGV) with maximum, boxes over null, long text"},
-    {"QTreeWidgetItem_setTextAlignment", "over an object: crashes (SIGSEGV) with maximum, boxes over null, long text"},
-};
 
 // Objects this program makes for a type name: a new QObject of the class, or a default value of a type
 // that Qt's meta-type system knows.
@@ -456,7 +401,7 @@ TEST(HostileSweep, EveryMemberOfEveryChainAnswersWithoutACrashOrAHang)
             ListMembers(overNull, row, true, &seen, &work);
     }
     work.erase(std::remove_if(work.begin(), work.end(), [](const Work& w) {
-                                  return kExcluded.count(w.member) || kExcludedFromTheWholeRun.count(w.member);
+                                  return kExcluded.count(w.member);
                               }),
                work.end());
     if (kLean) {

@@ -1,8 +1,9 @@
 // Polygons: the members of the paint family whose bodies are written by hand, those that take their points
 // from integer arrays, from a variable argument list or from another polygon. Each checks what Qt writes
 // through without a check: a negative index or count, a size past the int range, a source range outside
-// the source polygon, a missing array, and a variable argument list longer than the one pair passed.
+// the source polygon, a missing or short array, and a variable argument list longer than the one pair passed.
 #include "generated/bodies_paint.h"
+#include "kernel.h"
 
 namespace {
 
@@ -14,6 +15,15 @@ HRESULT CheckTarget(int index, int count)
     return S_OK;
 }
 
+// The 2 x count coordinates that Qt reads from the host's array: the array must be there and readable to
+// its end, since the host only gives where it starts.
+HRESULT CheckCoordinates(const INT* points, int count)
+{
+    if (count > 0 && !points) return E_POINTER;
+    if (count > 0 && IsBadReadPtr(points, 2 * sizeof(INT) * static_cast<size_t>(count))) return E_INVALIDARG;
+    return S_OK;
+}
+
 }  // namespace
 
 RKW_MEMBER(QPolygon_setPoints)
@@ -21,7 +31,7 @@ RKW_MEMBER(QPolygon_setPoints)
     QPolygon* self = static_cast<QPolygon*>(m_pInstance);
     if (!self) return E_POINTER;
     if (Par0 < 0) return E_INVALIDARG;
-    if (Par0 > 0 && !Par1) return E_POINTER;
+    if (HRESULT hr = CheckCoordinates(Par1, Par0); FAILED(hr)) return hr;
     self->setPoints(Par0, Par1);
     return S_OK;
 }
@@ -41,7 +51,7 @@ RKW_MEMBER(QPolygon_putPoints)
     QPolygon* self = static_cast<QPolygon*>(m_pInstance);
     if (!self) return E_POINTER;
     if (HRESULT hr = CheckTarget(Par0, Par1); FAILED(hr)) return hr;
-    if (Par1 > 0 && !Par2) return E_POINTER;
+    if (HRESULT hr = CheckCoordinates(Par2, Par1); FAILED(hr)) return hr;
     self->putPoints(Par0, Par1, Par2);
     return S_OK;
 }
