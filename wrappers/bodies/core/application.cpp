@@ -61,22 +61,7 @@ RKW_MEMBER(QBoolBlocker_DTOR_QBoolBlocker)
     return S_OK;
 }
 
-
 // Lockers: one word holding the lock's address, its lowest bit set while the lock is held.
-RKW_MEMBER(QMutexLocker_mutex)
-{
-    QMutexLocker* self = static_cast<QMutexLocker*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    return rkw::BoxPointer(m_pManager, u"QMutex", RetPar, self->mutex());
-}
-
-RKW_MEMBER(QReadLocker_readWriteLock)
-{
-    QReadLocker* self = static_cast<QReadLocker*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    return rkw::BoxPointer(m_pManager, u"QReadWriteLock", RetPar, self->readWriteLock());
-}
-
 RKW_MEMBER(QReadLocker_relock)
 {
     QReadLocker* self = static_cast<QReadLocker*>(m_pInstance);
@@ -99,13 +84,6 @@ RKW_MEMBER(QReadLocker_DTOR_QReadLocker)
     if (!self) return E_POINTER;
     self->~QReadLocker();
     return S_OK;
-}
-
-RKW_MEMBER(QWriteLocker_readWriteLock)
-{
-    QWriteLocker* self = static_cast<QWriteLocker*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    return rkw::BoxPointer(m_pManager, u"QReadWriteLock", RetPar, self->readWriteLock());
 }
 
 RKW_MEMBER(QWriteLocker_relock)

@@ -11,46 +11,12 @@ struct NotEqualThroughEqual {
 
 }  // namespace
 
-// Qt exports one comparison of file information; both members of each pair call it.
-RKW_MEMBER(QFileInfo_operator_EQUAL_2)
-{
-    return rkw::CompareWithArgument<QFileInfo>(m_pInstance, Par0, RetPar, std::equal_to<>());
-}
-
-RKW_MEMBER(QFileInfo_operator_NOTEQUAL)
-{
-    return rkw::CompareWithArgument<QFileInfo>(m_pInstance, Par0, RetPar, NotEqualThroughEqual());
-}
-
-RKW_MEMBER(QFileInfo_operator_NOTEQUAL_2)
-{
-    return rkw::CompareWithArgument<QFileInfo>(m_pInstance, Par0, RetPar, NotEqualThroughEqual());
-}
-
 RKW_MEMBER(QFileInfo_isAbsolute)
 {
     return rkw::ReadValue<QFileInfo>(m_pInstance, RetPar, [](QFileInfo& self) { return !self.isRelative(); });
 }
 
 // A model index is a plain value of four fields; Qt's inline members read them as these bodies need.
-RKW_MEMBER(QModelIndex_row)
-{
-    return rkw::ReadValue<QModelIndex>(m_pInstance, RetPar, [](QModelIndex& self) { return self.row(); });
-}
-
-RKW_MEMBER(QModelIndex_column)
-{
-    return rkw::ReadValue<QModelIndex>(m_pInstance, RetPar, [](QModelIndex& self) { return self.column(); });
-}
-
-RKW_MEMBER(QModelIndex_internalPointer)
-{
-    QModelIndex* self = static_cast<QModelIndex*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::StoreRaw(RetPar, self->internalPointer());
-    return S_OK;
-}
-
 // The id is the internal pointer read as a signed 64-bit number: a 32-bit pointer with its top bit set
 // gives a negative id, where Qt 5's unsigned id would be positive.
 RKW_MEMBER(QModelIndex_internalId)
@@ -68,11 +34,6 @@ RKW_MEMBER(QModelIndex_isValid)
 RKW_MEMBER(QModelIndex_operator_EQUAL)
 {
     return rkw::CompareWithArgument<QModelIndex>(m_pInstance, Par0, RetPar, std::equal_to<>());
-}
-
-RKW_MEMBER(QModelIndex_operator_NOTEQUAL)
-{
-    return rkw::CompareWithArgument<QModelIndex>(m_pInstance, Par0, RetPar, std::not_equal_to<>());
 }
 
 // Row, then column, then internal pointer, then model: Qt's inline order, with unsigned pointer comparisons.

@@ -1,47 +1,6 @@
 // Points, sizes, lines and rectangles: the members of the core family whose bodies are written by hand.
 #include "generated/bodies_core.h"
 
-// The reference accessors give the coordinate's current value; the host cannot write through them.
-RKW_MEMBER(QPoint_rx)
-{
-    return rkw::ReadValue<QPoint>(m_pInstance, RetPar, [](QPoint& self) { return self.rx(); });
-}
-
-RKW_MEMBER(QPoint_ry)
-{
-    return rkw::ReadValue<QPoint>(m_pInstance, RetPar, [](QPoint& self) { return self.ry(); });
-}
-
-RKW_MEMBER(QPointF_rx)
-{
-    return rkw::ReadValue<QPointF>(m_pInstance, RetPar, [](QPointF& self) { return self.rx(); });
-}
-
-RKW_MEMBER(QPointF_ry)
-{
-    return rkw::ReadValue<QPointF>(m_pInstance, RetPar, [](QPointF& self) { return self.ry(); });
-}
-
-RKW_MEMBER(QSize_rwidth)
-{
-    return rkw::ReadValue<QSize>(m_pInstance, RetPar, [](QSize& self) { return self.rwidth(); });
-}
-
-RKW_MEMBER(QSize_rheight)
-{
-    return rkw::ReadValue<QSize>(m_pInstance, RetPar, [](QSize& self) { return self.rheight(); });
-}
-
-RKW_MEMBER(QSizeF_rwidth)
-{
-    return rkw::ReadValue<QSizeF>(m_pInstance, RetPar, [](QSizeF& self) { return self.rwidth(); });
-}
-
-RKW_MEMBER(QSizeF_rheight)
-{
-    return rkw::ReadValue<QSizeF>(m_pInstance, RetPar, [](QSizeF& self) { return self.rheight(); });
-}
-
 // Qt 4 took only an all-zero bit pattern as a null coordinate, so -0.0 is not null here.
 RKW_MEMBER(QPointF_isNull)
 {
@@ -213,45 +172,6 @@ RKW_MEMBER(QRectF_contains_3)
     return rkw::ReadValue<QRectF>(m_pInstance, RetPar, [&](QRectF& self) {
         return self.QRectF::contains(QPointF(Par0, Par1));
     });
-}
-
-// The wrapped rectangle becomes the intersection or the bounding rectangle of the two; a copy of it is boxed.
-namespace {
-
-template <class R, class F>
-HRESULT CombineAndBox(void* instance, CStaticWrappersManager* manager, const char16_t* name, IDispatch* argument,
-                      IDispatch** result, F combine)
-{
-    R* self = static_cast<R*>(instance);
-    if (!self || !result) return E_POINTER;
-    rkw::ObjectArgs<1> args;
-    void* other = nullptr;
-    if (HRESULT hr = args.Get(argument, false, &other); FAILED(hr)) return hr;
-    return rkw::BoxCopy<R>(manager, name, result, [&]() -> decltype(auto) {
-        return *self = combine(*self, *static_cast<R*>(other));
-    });
-}
-
-}  // namespace
-
-RKW_MEMBER(QRect_operator_AND_ASSIGMENT)
-{
-    return CombineAndBox<QRect>(m_pInstance, m_pManager, u"QRect", Par0, RetPar, std::bit_and<>());
-}
-
-RKW_MEMBER(QRect_operator_OR_ASSIGMENT)
-{
-    return CombineAndBox<QRect>(m_pInstance, m_pManager, u"QRect", Par0, RetPar, std::bit_or<>());
-}
-
-RKW_MEMBER(QRectF_operator_AND_ASSIGMENT)
-{
-    return CombineAndBox<QRectF>(m_pInstance, m_pManager, u"QRectF", Par0, RetPar, std::bit_and<>());
-}
-
-RKW_MEMBER(QRectF_operator_OR_ASSIGMENT)
-{
-    return CombineAndBox<QRectF>(m_pInstance, m_pManager, u"QRectF", Par0, RetPar, std::bit_or<>());
 }
 
 // Qt writes through all four pointers without a test: a missing one is refused before anything is written.

@@ -69,16 +69,6 @@ RKW_MEMBER(QChar_cell)
     return rkw::ReadValue<QChar>(m_pInstance, RetPar, [](const QChar& c) { return static_cast<BYTE>(c.unicode() & 0xFF); });
 }
 
-RKW_MEMBER(QChar_unicode)
-{
-    return rkw::ReadValue<QChar>(m_pInstance, RetPar, [](const QChar& c) { return c.unicode(); });
-}
-
-RKW_MEMBER(QChar_unicode_2)
-{
-    return rkw::ReadValue<QChar>(m_pInstance, RetPar, [](const QChar& c) { return c.unicode(); });
-}
-
 // Surrogate arithmetic on plain numbers, unchecked, as Qt's inline functions compute it.
 
 RKW_MEMBER(QChar_highSurrogate)
