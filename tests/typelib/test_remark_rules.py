@@ -139,6 +139,19 @@ PLAIN_CALLS = (
     ('R_rx', '() -> INT value | `R::rx`() (inline; the value of x)', 'rkw::StoreValue(RetPar, self->R::rx());'),
     ('R_lock', '() -> DISPATCH pointer "QMutex" | `R::mutex`() (inline: the stored pointer with its lowest bit '
      'cleared)', 'self->R::mutex()'),
+    ('R_row', '() -> INT value | `R::row`() const: the row field', 'rkw::StoreValue(RetPar, self->R::row());'),
+    ('R_isEmpty', '() -> I4 value | `R::isEmpty`() const: 1 when the length is 0', 'self->R::isEmpty()'),
+    ('R_isTable', '() -> I4 value | `R::isTableFormat`() const: 1 when `QTextFormat::type`() is 5 and '
+     '`QTextFormat::intProperty`(0x2F00) is 2', 'self->R::isTableFormat()'),
+    ('R_isAbsolute', '() -> I4 value | `R::isAbsolute`() const: not `R::isRelative`()', 'self->R::isAbsolute()'),
+    ('R_differs', '(DISPATCH) -> I4 value | `R::operator!=`(const R&) const: not `R::operator==`(const R&)',
+     '(*self) != *static_cast<R*>(a0)'),
+    ('R_containsPoint', '(INT, INT, I4) -> I4 value | `R::contains`(int, int, bool) (inline: the point test)',
+     'self->R::contains(rkw::Arg<int>(Par0), rkw::Arg<int>(Par1), rkw::Arg<bool>(Par2))'),
+    ('R_relock', '() | `R::relock`() (inline: `QReadWriteLock::lockForRead`() when a lock is stored and not held)',
+     'self->R::relock();'),
+    ('R_value', '(INT) -> DISPATCH copy "QString" | `R::value`(int) const: a default-constructed T when the index '
+     'lies outside the list', 'QString(self->R::value(rkw::Arg<int>(Par0)))'),
     ('R_DTOR_R', '() dtor | `R::~R`(), which is `Base::~Base`()', 'self->~W();'),
     ('R_DTOR_R_2', '() dtor | `R::~R`(): `Base::~Base`()', 'self->~W();'),
 )

@@ -7,9 +7,10 @@ ACCEPTED_REMARKS, a clause of RESTATED or a clause of CHECKS, each starting with
 
   RESTATED   the clause says what the named Qt function itself does with its arguments (the inline overload
              that builds a rectangle, hands a vector's array and size to the pointer-and-count overload,
-             reads a field, negates an equality), or how an argument or a result travels (an array's first
-             element, a flags object, an out object, a pointer boxed as it is). The body is the plain call
-             of the row's operation.
+             reads a field, negates an equality, widens a number, forwards to another member), what it gives
+             back (a field, a size, a test of the type), or how an argument or a result travels (an array's
+             first element, a flags object, an out object, a pointer boxed as it is). The body is the plain
+             call of the row's operation.
   CHECKS     the clause names a failure that the member gives before Qt could misuse its input; the body
              tests for it after resolving the object arguments and before the call (check_lines).
 
@@ -96,6 +97,7 @@ RESTATED = [re.compile(r) for r in (
     r': the case sensitivity stored in the matcher',
     r': `[\w:]+`\(\) on the bit array\'s byte array',
     r': not `[\w:]+(?:operator[=!<>]+)?`(?:\([\w:&, ]*\))?',
+    # Inline members and destructors that do no more than Qt's declaration says.
     r' \(inline: the point test\)',
     r' \(inline: (?:scales to|translates by) a `Q\w+` made of the two numbers\)',
     r' \(inline: `QReadWriteLock::\w+`\(\) when a lock is stored and (?:not )?held\)',

@@ -61,55 +61,6 @@ RKW_MEMBER(QBoolBlocker_DTOR_QBoolBlocker)
     return S_OK;
 }
 
-// Lockers: one word holding the lock's address, its lowest bit set while the lock is held.
-RKW_MEMBER(QReadLocker_relock)
-{
-    QReadLocker* self = static_cast<QReadLocker*>(m_pInstance);
-    if (!self) return E_POINTER;
-    self->relock();
-    return S_OK;
-}
-
-RKW_MEMBER(QReadLocker_unlock)
-{
-    QReadLocker* self = static_cast<QReadLocker*>(m_pInstance);
-    if (!self) return E_POINTER;
-    self->unlock();
-    return S_OK;
-}
-
-RKW_MEMBER(QReadLocker_DTOR_QReadLocker)
-{
-    QReadLocker* self = static_cast<QReadLocker*>(m_pInstance);
-    if (!self) return E_POINTER;
-    self->~QReadLocker();
-    return S_OK;
-}
-
-RKW_MEMBER(QWriteLocker_relock)
-{
-    QWriteLocker* self = static_cast<QWriteLocker*>(m_pInstance);
-    if (!self) return E_POINTER;
-    self->relock();
-    return S_OK;
-}
-
-RKW_MEMBER(QWriteLocker_unlock)
-{
-    QWriteLocker* self = static_cast<QWriteLocker*>(m_pInstance);
-    if (!self) return E_POINTER;
-    self->unlock();
-    return S_OK;
-}
-
-RKW_MEMBER(QWriteLocker_DTOR_QWriteLocker)
-{
-    QWriteLocker* self = static_cast<QWriteLocker*>(m_pInstance);
-    if (!self) return E_POINTER;
-    self->~QWriteLocker();
-    return S_OK;
-}
-
 // The host's time-out is 32-bit, and its largest value means no time-out, as Qt's largest unsigned long
 // does: on a platform whose unsigned long is wider it becomes that value, not a wait of 49 days.
 RKW_MEMBER(QWaitCondition_wait)

@@ -1,21 +1,6 @@
 // File information, resources and model indexes: the members of the core family whose bodies are written by hand.
 #include "generated/bodies_core.h"
 
-namespace {
-
-// Inequality as the negation of the one equality Qt exports for the type.
-struct NotEqualThroughEqual {
-    template <class T>
-    bool operator()(const T& left, const T& right) const { return !(left == right); }
-};
-
-}  // namespace
-
-RKW_MEMBER(QFileInfo_isAbsolute)
-{
-    return rkw::ReadValue<QFileInfo>(m_pInstance, RetPar, [](QFileInfo& self) { return !self.isRelative(); });
-}
-
 // A model index is a plain value of four fields; Qt's inline members read them as these bodies need.
 // The id is the internal pointer read as a signed 64-bit number: a 32-bit pointer with its top bit set
 // gives a negative id, where Qt 5's unsigned id would be positive.
@@ -76,9 +61,4 @@ RKW_MEMBER(QPersistentModelIndex_operator_QModelIndex_const__AND)
     if (!self || !RetPar) return E_POINTER;
     return rkw::BoxCopy<QModelIndex>(m_pManager, u"QModelIndex", RetPar,
                                      [&]() -> decltype(auto) { return static_cast<const QModelIndex&>(*self); });
-}
-
-RKW_MEMBER(QPersistentModelIndex_operator_NOTEQUAL_2)
-{
-    return rkw::CompareWithArgument<QPersistentModelIndex>(m_pInstance, Par0, RetPar, NotEqualThroughEqual());
 }

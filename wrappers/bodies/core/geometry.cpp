@@ -121,56 +121,10 @@ RKW_MEMBER(QRectF_toRect)
     });
 }
 
-RKW_MEMBER(QSize_scale_2)
-{
-    QSize* self = static_cast<QSize*>(m_pInstance);
-    if (!self) return E_POINTER;
-    self->scale(QSize(Par0, Par1), rkw::Arg<Qt::AspectRatioMode>(Par2));
-    return S_OK;
-}
-
-RKW_MEMBER(QSizeF_scale_2)
-{
-    QSizeF* self = static_cast<QSizeF*>(m_pInstance);
-    if (!self) return E_POINTER;
-    self->scale(QSizeF(Par0, Par1), rkw::Arg<Qt::AspectRatioMode>(Par2));
-    return S_OK;
-}
-
-RKW_MEMBER(QLine_translate_2)
-{
-    QLine* self = static_cast<QLine*>(m_pInstance);
-    if (!self) return E_POINTER;
-    self->translate(QPoint(Par0, Par1));
-    return S_OK;
-}
-
-RKW_MEMBER(QLineF_translate_2)
-{
-    QLineF* self = static_cast<QLineF*>(m_pInstance);
-    if (!self) return E_POINTER;
-    self->translate(QPointF(Par0, Par1));
-    return S_OK;
-}
-
 RKW_MEMBER(QRect_contains)
 {
     return rkw::ReadValue<QRect>(m_pInstance, RetPar, [&](QRect& self) {
         return self.QRect::contains(QPoint(Par0, Par1), false);
-    });
-}
-
-RKW_MEMBER(QRect_contains_4)
-{
-    return rkw::ReadValue<QRect>(m_pInstance, RetPar, [&](QRect& self) {
-        return self.QRect::contains(QPoint(Par0, Par1), rkw::Arg<bool>(Par2));
-    });
-}
-
-RKW_MEMBER(QRectF_contains_3)
-{
-    return rkw::ReadValue<QRectF>(m_pInstance, RetPar, [&](QRectF& self) {
-        return self.QRectF::contains(QPointF(Par0, Par1));
     });
 }
 

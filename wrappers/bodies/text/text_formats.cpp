@@ -304,16 +304,6 @@ RKW_MEMBER(QTextTableFormat_clearColumnWidthConstraints)
     return S_OK;
 }
 
-RKW_MEMBER(QTextFormat_operator_NOTEQUAL)
-{
-    const QTextFormat* self = static_cast<const QTextFormat*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    return rkw::WithObjects<QTextFormat>([&](const QTextFormat& other) {
-        rkw::StoreValue(RetPar, !(*self == other));
-        return S_OK;
-    }, Par0);
-}
-
 RKW_MEMBER(QTextFormat_operator_QVariant)
 {
     const QTextFormat* self = static_cast<const QTextFormat*>(m_pInstance);
