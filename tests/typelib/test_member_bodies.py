@@ -80,7 +80,7 @@ class Parse(Fixture):
 
     def test_rows_that_do_not_determine_their_body(self):
         for text in ('`QChar::setCell`(uchar cell) (kept by hand)', '`QDate::operator!=`(const QDate&) const; compares the fields in turn',
-                     '`QString::push_back`(QChar ch), by `QString::append`(QChar)', 'assignment from another thing',
+                     '`QString::push_back`(QChar ch), by `QString::append`(QChar) twice', 'assignment from another thing',
                      '`QWidget::setX`(int x = 0)', None):
             with self.subTest(text):
                 self.assertIsNone(native_ops.parse(text))

@@ -152,3 +152,109 @@ class CheckedBodies(Fixture):
     def test_restated_clause_is_the_plain_call_and_an_unknown_one_no_body(self):
         self.assertIn('self->P::drawLine(*static_cast<QLine*>(a0));', self.body('P_drawLine'))
         self.assertIsNone(self.body('P_odd'))
+
+
+# Remarks that say in words what Qt's own function does: each row's body is the plain call of its operation.
+# (member, declaration and row text, a fragment of the body)
+PLAIN_CALLS = (
+    ('R_pushBack', '(UI1) | `R::push_back`(char c), by `R::append`', 'self->R::push_back(rkw::Arg<char>(Par0));'),
+    ('R_pushFront', '(DISPATCH) | `R::push_front`(QChar ch), by `R::insert`(0, ch)',
+     'self->R::push_front(*static_cast<QChar*>(a0));'),
+    ('R_setNum', '(I2, INT) -> DISPATCH copy "R" | `R::setNum`(short n, int base); the number widened to Qt\'s 64-bit '
+     'or double form first', 'R(self->R::setNum(rkw::Arg<short>(Par0), rkw::Arg<int>(Par1)))'),
+    ('R_toInt', '(I4* inout, INT) -> INT value | `R::toInt`(bool* ok, int base) const; Par0 is the bool* ok out parameter, '
+     'written as 1 or 0 when not null', 'rkw::BoolOut b0(Par0);\n    rkw::StoreValue(RetPar, self->R::toInt(b0.get(), '),
+    ('R_data', '() -> UI1* raw | `R::data`(), the same overload as `R_begin`; a raw pointer into the wrapped bytes; the '
+     'non-const forms detach first', 'rkw::StoreRaw(RetPar, self->R::data());'),
+    ('R_begin', '() -> DISPATCH pointer "QChar" | `R::begin`(); the address of a character, boxed as pointer "QChar"; '
+     'the non-const forms detach first', 'rkw::BoxPointerAs<QChar>(m_pManager, u"QChar", RetPar, self->R::begin())'),
+    ('R_first', '() -> INT* raw | `R::begin`(), non-const for both (detaches): the address of the first element',
+     'rkw::StoreRaw(RetPar, self->R::begin());'),
+    ('R_constData', '() -> INT* raw | `R::constData`() const and `R::constBegin`() const: the address of the first '
+     'element, no detach', 'rkw::StoreRaw(RetPar, self->R::constData());'),
+    ('R_notGreater', '(DISPATCH) -> I4 value | `R::operator<=`(const QLatin1String& other) const; the negation of '
+     '`R::operator>`(const QLatin1String&) const', '(*self) <= *static_cast<QLatin1String*>(a0)'),
+    ('R_contains', '(DISPATCH) -> I4 value | `R::contains`(QRegExp& rx) const; Qt\'s QBool result stored as 1 or 0; '
+     'a `QRegExp` argument records its match', 'self->R::contains(*static_cast<QRegExp*>(a0))'),
+    ('R_cap', '(INT) -> DISPATCH copy "QString" | `R::cap`(int nth); searches record their match in the wrapped '
+     'expression, the readers read the last one', 'QString(self->R::cap(rkw::Arg<int>(Par0)))'),
+    ('R_section', '(DISPATCH, INT, INT, DISPATCH) -> DISPATCH copy "QString" | `R::section`(QChar sep, int start, int '
+     'end, R::SectionFlags flags) const; Par3 names the section flags object, whose value is passed on',
+     '*static_cast<R::SectionFlags*>(a3)'),
+    ('R_indexOf', '(DISPATCH, INT) -> INT value | `R::indexOf`(const QPoint&, int from) const: -1 when absent; a '
+     'negative `from` counts from the end', 'self->R::indexOf(*static_cast<QPoint*>(a0), rkw::Arg<int>(Par1))'),
+    ('R_fill', '(DISPATCH, INT) -> DISPATCH copy "R" | `R::fill`(const QPoint&, int size): a negative size keeps the '
+     'current size', 'R(self->R::fill(*static_cast<QPoint*>(a0), rkw::Arg<int>(Par1)))'),
+    ('R_clear', '() | `R::clear`(): the list takes Qt\'s shared empty data', 'self->R::clear();'),
+    ('R_assignList', '(DISPATCH) -> DISPATCH copy "R" | `R::operator=`(const R&): the argument is a list of the same '
+     'type', 'R((*self) = *static_cast<R*>(a0))'),
+    ('R_assign', '(DISPATCH) -> DISPATCH copy "R" | `R::operator=`(const R& other); assigns the argument, then boxes a '
+     'copy of the wrapped object with its skip table', 'R((*self) = *static_cast<R*>(a0))'),
+    ('R_intersect', '(DISPATCH) -> DISPATCH copy "R" | `R::operator&=`(const R&) (inline: the wrapped rectangle becomes '
+     '`R::operator&` of the two)', 'R((*self) &= *static_cast<R*>(a0))'),
+    ('R_at', '(DISPATCH) -> DISPATCH copy "QString" | `R::operator[]`(const QString&), non-const',
+     'QString((*self)[*static_cast<QString*>(a0)])'),
+    ('R_rx', '() -> INT value | `R::rx`() (inline; the value of x)', 'rkw::StoreValue(RetPar, self->R::rx());'),
+    ('R_lock', '() -> DISPATCH pointer "QMutex" | `R::mutex`() (inline: the stored pointer with its lowest bit '
+     'cleared)', 'self->R::mutex()'),
+    ('R_row', '() -> INT value | `R::row`() const: the row field', 'rkw::StoreValue(RetPar, self->R::row());'),
+    ('R_isEmpty', '() -> I4 value | `R::isEmpty`() const: 1 when the length is 0', 'self->R::isEmpty()'),
+    ('R_isTable', '() -> I4 value | `R::isTableFormat`() const: 1 when `QTextFormat::type`() is 5 and '
+     '`QTextFormat::intProperty`(0x2F00) is 2', 'self->R::isTableFormat()'),
+    ('R_isAbsolute', '() -> I4 value | `R::isAbsolute`() const: not `R::isRelative`()', 'self->R::isAbsolute()'),
+    ('R_differs', '(DISPATCH) -> I4 value | `R::operator!=`(const R&) const: not `R::operator==`(const R&)',
+     '(*self) != *static_cast<R*>(a0)'),
+    ('R_containsPoint', '(INT, INT, I4) -> I4 value | `R::contains`(int, int, bool) (inline: the point test)',
+     'self->R::contains(rkw::Arg<int>(Par0), rkw::Arg<int>(Par1), rkw::Arg<bool>(Par2))'),
+    ('R_relock', '() | `R::relock`() (inline: `QReadWriteLock::lockForRead`() when a lock is stored and not held)',
+     'self->R::relock();'),
+    ('R_value', '(INT) -> DISPATCH copy "QString" | `R::value`(int) const: a default-constructed T when the index '
+     'lies outside the list', 'QString(self->R::value(rkw::Arg<int>(Par0)))'),
+    ('R_DTOR_R', '() dtor | `R::~R`(), which is `Base::~Base`()', 'self->~W();'),
+    ('R_DTOR_R_2', '() dtor | `R::~R`(): `Base::~Base`()', 'self->~W();'),
+)
+# Near misses: each says something the plain call does not do, so the row needs a hand-written body.
+NOT_PLAIN = (
+    '(UI1) | `R::push_back`(char c), by `R::append` after a check',
+    '(I2, INT) -> DISPATCH copy "R" | `R::setNum`(short n, int base); the number widened to 32 bits first',
+    '(I4* inout) -> INT value | `R::toInt`(bool* ok) const; Par0 is the bool* ok out parameter, always written',
+    '() dtor | `R::~R`(): `Base::~Other`()',
+    '() | `R::clear`(): the vector takes Qt\'s shared empty data',
+)
+
+
+def _rows(rows):
+    body = ''.join('0x%08X %s %s\n' % (0x0D001000 + n, name, row) for n, (name, row) in enumerate(rows))
+    return 'interface 1 Iwrp_R {00000000-0000-0000-0000-0000000000C1}\n%s' \
+           'interface 2 Iwrp_Q {00000000-0000-0000-0000-0000000000B1}\n' % body
+
+
+class PlainCalls(Fixture):
+    def bodies(self, rows):
+        lib = load.load(self.write(core=_rows(rows), factory='1 "R"\n'))
+        interface = lib.interfaces[0]
+        return {m.name: member_bodies.Bodies(lib).body(interface, m) for m in interface.members}
+
+    def test_restated_remarks_give_the_plain_call(self):
+        bodies = self.bodies([(name, row) for name, row, _ in PLAIN_CALLS])
+        for name, row, fragment in PLAIN_CALLS:
+            with self.subTest(name):
+                self.assertIsNotNone(bodies[name], row)
+                self.assertIn(fragment, bodies[name])
+
+    def test_remarks_that_add_behaviour_give_no_body(self):
+        bodies = self.bodies([('R_m%d' % n, row) for n, row in enumerate(NOT_PLAIN)])
+        for n, row in enumerate(NOT_PLAIN):
+            with self.subTest(row):
+                self.assertIsNone(bodies['R_m%d' % n])
+
+    def test_static_only_where_the_remark_begins_so(self):
+        rows = [('R_compare', '(DISPATCH, DISPATCH) -> INT value | `R::compare`(const R& s1, const R& s2) static; the '
+                              'static comparison of Par0 with Par1: negative, zero or positive'),
+                ('R_compareTo', '(DISPATCH, DISPATCH) -> INT value | `R::compareTo`(const R& s1, const R& s2) const; '
+                                'the static comparison of Par0 with Par1: negative, zero or positive')]
+        bodies = self.bodies(rows)
+        self.assertIn('rkw::StoreValue(RetPar, R::compare(*static_cast<R*>(a0), *static_cast<R*>(a1)));',
+                      bodies['R_compare'])
+        self.assertNotIn('m_pInstance', bodies['R_compare'])
+        self.assertIn('self->R::compareTo(', bodies['R_compareTo'])

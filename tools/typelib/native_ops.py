@@ -17,6 +17,8 @@ member needs a hand-written body):
 A remark is accepted only when it adds nothing to the operation (ACCEPTED_REMARKS): that the function is
 static or inline, that it detaches, which alias it has, or what Qt's own inline function does with the
 arguments (builds a point or rectangle from them, converts a point, negates the equality, reads a field).
+Only a remark that begins with "static" or "(static" makes the member static: a later clause may use the
+word for something else.
 A remark may also be a sequence of the clauses that remark_rules.py reads (restated behaviour of the named
 Qt function, and checks made before calling it). Any other description of the computation leaves the row
 to a hand-written body.
@@ -170,7 +172,7 @@ def _parse(text):
         params = _params(params)
         if params is None:
             return None
-        static = bool(prefix) or 'static' in remark
+        static = bool(prefix) or re.match(r' \(?static\b', remark) is not None
         leaf = re.sub(r'<.*>', '', owner.split('::')[-1])
         row = dict(names=names, remark=remark, forward=remark_rules.forward(remark))
         if name == leaf:

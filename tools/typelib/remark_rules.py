@@ -7,9 +7,10 @@ ACCEPTED_REMARKS, a clause of RESTATED or a clause of CHECKS, each starting with
 
   RESTATED   the clause says what the named Qt function itself does with its arguments (the inline overload
              that builds a rectangle, hands a vector's array and size to the pointer-and-count overload,
-             reads a field, negates an equality), or how an argument or a result travels (an array's first
-             element, a flags object, an out object, a pointer boxed as it is). The body is the plain call
-             of the row's operation.
+             reads a field, negates an equality, widens a number, forwards to another member), what it gives
+             back (a field, a size, a test of the type), or how an argument or a result travels (an array's
+             first element, a flags object, an out object, a pointer boxed as it is). The body is the plain
+             call of the row's operation.
   CHECKS     the clause names a failure that the member gives before Qt could misuse its input (or a
              bound that gives Qt's own result without its work); the body tests for it after resolving the
              object arguments and before the call (check_lines).
@@ -62,6 +63,61 @@ RESTATED = [re.compile(r) for r in (
     r': 1 when `[\w:]+::operator==`\([\w:&, ]*\) gives false, else 0',
     r', the implicit copy assignment: `[\w:]+::operator=`\([\w:&, ]*\) on the wrapped \w+',
     r' \(inline: the result of `[\w:]+`\(\w*\)\)',
+    # Qt's own spelling of a call: the inline member that calls another, an overload that widens its number
+    # first, a comparison that negates another, Qt 4's QBool answer (a bool here).
+    r', by `[\w:]+`(?:\((?:0, )?[\w:&, ]*\))?',
+    r'; the number widened to Qt\'s 64-bit or double form first',
+    r'; the negation of `[\w:]+::operator\S+`\([\w:&, ]*\)(?: const)?',
+    r' \(inline: the wrapped rectangle becomes `[\w:]+::operator[&|]` of the two\)',
+    r'; Qt\'s QBool result stored as 1 or 0',
+    r'; the static comparison of Par\d with Par\d: negative, zero or positive',
+    r': -1 when absent; a negative `from` counts from the end',
+    r': a negative size keeps the current size',
+    # Effects on the wrapped object that the plain call has.
+    r'; searches record their match in the wrapped expression, the readers read the last one',
+    r'; a `QRegExp` argument records its match',
+    r': the list takes Qt\'s shared empty data',
+    r': the argument is a list of the same type',
+    r'; assigns the argument, then boxes a copy of the wrapped object(?: with its skip table)?',
+    # What Qt's inline accessors and tests give back, in words.
+    r': the 16-bit code',
+    r': the (?:size|length)',
+    r': 1 when the (?:size|length) is 0',
+    r': the allocated (?:size in (?:bytes|characters)|element count)',
+    r': the (?:row|column|internal pointer) field',
+    r': the number of equal elements',
+    r': 1 when the data\'s reference count is 1',
+    r': the negation of `operator==`',
+    r', the same as \+= vector',
+    r', non-zero is true',
+    r': a default-constructed T when the index lies outside the (?:list|vector)',
+    r': 1 when `QTextFormat::type`\(\) is (?:not )?-?\d+(?: and `QTextFormat::intProperty`\(0x[0-9A-F]+\) is \d+)?',
+    r': as `\w+_is\w+`',
+    r': the (?:high|low) byte of the code',
+    r': 1 when the code is 0',
+    r': the case sensitivity stored in the matcher',
+    r': `[\w:]+`\(\) on the bit array\'s byte array',
+    r': not `[\w:]+(?:operator[=!<>]+)?`(?:\([\w:&, ]*\))?',
+    # Inline members and destructors that do no more than Qt's declaration says.
+    r' \(inline: the point test\)',
+    r' \(inline: (?:scales to|translates by) a `Q\w+` made of the two numbers\)',
+    r' \(inline: `QReadWriteLock::\w+`\(\) when a lock is stored and (?:not )?held\)',
+    r' \(inline: the same as `\w+_unlock`\)',
+    r', which is `[\w:]+::~\w+`\(\)',
+    r': `(\w+)::~\1`\(\)',
+    # Arguments and results that travel as the generated call passes them.
+    r'; Par\d is the bool\* ok out parameter, written as 1 or 0 when not null',
+    r'; Par\d names the section flags object, whose value is passed on',
+    r' \(inline; the value of (?:x|y|the width|the height)\)',
+    r' \(inline: the stored pointer with its lowest bit cleared\)',
+    r', the same overload as `\w+`',
+    r', non-const',
+    r'; the address of a character, boxed as pointer "QChar"; the non-const forms detach first',
+    r'; a raw pointer into the wrapped bytes; the non-const forms detach first',
+    r': the address of the first element',
+    r': the address one past the last element',
+    r' and `[\w:<>]+::constBegin`\(\) const: the address of the first element, no detach',
+    r': one past the last element, no detach',
     # Pointers and text handed out as Qt gives them.
     r'; boxes (?:the (?:\w+\'s )?(?:\w+ )?(?:data )?pointer itself(?:, no copy)?|(?:Qt\'s|the cache\'s) pointer '
     r'without a copy)(?:, under the base class name)?',

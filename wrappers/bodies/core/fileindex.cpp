@@ -1,56 +1,7 @@
 // File information, resources and model indexes: the members of the core family whose bodies are written by hand.
 #include "generated/bodies_core.h"
 
-namespace {
-
-// Inequality as the negation of the one equality Qt exports for the type.
-struct NotEqualThroughEqual {
-    template <class T>
-    bool operator()(const T& left, const T& right) const { return !(left == right); }
-};
-
-}  // namespace
-
-// Qt exports one comparison of file information; both members of each pair call it.
-RKW_MEMBER(QFileInfo_operator_EQUAL_2)
-{
-    return rkw::CompareWithArgument<QFileInfo>(m_pInstance, Par0, RetPar, std::equal_to<>());
-}
-
-RKW_MEMBER(QFileInfo_operator_NOTEQUAL)
-{
-    return rkw::CompareWithArgument<QFileInfo>(m_pInstance, Par0, RetPar, NotEqualThroughEqual());
-}
-
-RKW_MEMBER(QFileInfo_operator_NOTEQUAL_2)
-{
-    return rkw::CompareWithArgument<QFileInfo>(m_pInstance, Par0, RetPar, NotEqualThroughEqual());
-}
-
-RKW_MEMBER(QFileInfo_isAbsolute)
-{
-    return rkw::ReadValue<QFileInfo>(m_pInstance, RetPar, [](QFileInfo& self) { return !self.isRelative(); });
-}
-
 // A model index is a plain value of four fields; Qt's inline members read them as these bodies need.
-RKW_MEMBER(QModelIndex_row)
-{
-    return rkw::ReadValue<QModelIndex>(m_pInstance, RetPar, [](QModelIndex& self) { return self.row(); });
-}
-
-RKW_MEMBER(QModelIndex_column)
-{
-    return rkw::ReadValue<QModelIndex>(m_pInstance, RetPar, [](QModelIndex& self) { return self.column(); });
-}
-
-RKW_MEMBER(QModelIndex_internalPointer)
-{
-    QModelIndex* self = static_cast<QModelIndex*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::StoreRaw(RetPar, self->internalPointer());
-    return S_OK;
-}
-
 // The id is the internal pointer read as a signed 64-bit number: a 32-bit pointer with its top bit set
 // gives a negative id, where Qt 5's unsigned id would be positive.
 RKW_MEMBER(QModelIndex_internalId)
@@ -68,11 +19,6 @@ RKW_MEMBER(QModelIndex_isValid)
 RKW_MEMBER(QModelIndex_operator_EQUAL)
 {
     return rkw::CompareWithArgument<QModelIndex>(m_pInstance, Par0, RetPar, std::equal_to<>());
-}
-
-RKW_MEMBER(QModelIndex_operator_NOTEQUAL)
-{
-    return rkw::CompareWithArgument<QModelIndex>(m_pInstance, Par0, RetPar, std::not_equal_to<>());
 }
 
 // Row, then column, then internal pointer, then model: Qt's inline order, with unsigned pointer comparisons.
@@ -115,9 +61,4 @@ RKW_MEMBER(QPersistentModelIndex_operator_QModelIndex_const__AND)
     if (!self || !RetPar) return E_POINTER;
     return rkw::BoxCopy<QModelIndex>(m_pManager, u"QModelIndex", RetPar,
                                      [&]() -> decltype(auto) { return static_cast<const QModelIndex&>(*self); });
-}
-
-RKW_MEMBER(QPersistentModelIndex_operator_NOTEQUAL_2)
-{
-    return rkw::CompareWithArgument<QPersistentModelIndex>(m_pInstance, Par0, RetPar, NotEqualThroughEqual());
 }

@@ -1,47 +1,6 @@
 // Points, sizes, lines and rectangles: the members of the core family whose bodies are written by hand.
 #include "generated/bodies_core.h"
 
-// The reference accessors give the coordinate's current value; the host cannot write through them.
-RKW_MEMBER(QPoint_rx)
-{
-    return rkw::ReadValue<QPoint>(m_pInstance, RetPar, [](QPoint& self) { return self.rx(); });
-}
-
-RKW_MEMBER(QPoint_ry)
-{
-    return rkw::ReadValue<QPoint>(m_pInstance, RetPar, [](QPoint& self) { return self.ry(); });
-}
-
-RKW_MEMBER(QPointF_rx)
-{
-    return rkw::ReadValue<QPointF>(m_pInstance, RetPar, [](QPointF& self) { return self.rx(); });
-}
-
-RKW_MEMBER(QPointF_ry)
-{
-    return rkw::ReadValue<QPointF>(m_pInstance, RetPar, [](QPointF& self) { return self.ry(); });
-}
-
-RKW_MEMBER(QSize_rwidth)
-{
-    return rkw::ReadValue<QSize>(m_pInstance, RetPar, [](QSize& self) { return self.rwidth(); });
-}
-
-RKW_MEMBER(QSize_rheight)
-{
-    return rkw::ReadValue<QSize>(m_pInstance, RetPar, [](QSize& self) { return self.rheight(); });
-}
-
-RKW_MEMBER(QSizeF_rwidth)
-{
-    return rkw::ReadValue<QSizeF>(m_pInstance, RetPar, [](QSizeF& self) { return self.rwidth(); });
-}
-
-RKW_MEMBER(QSizeF_rheight)
-{
-    return rkw::ReadValue<QSizeF>(m_pInstance, RetPar, [](QSizeF& self) { return self.rheight(); });
-}
-
 // Qt 4 took only an all-zero bit pattern as a null coordinate, so -0.0 is not null here.
 RKW_MEMBER(QPointF_isNull)
 {
@@ -162,96 +121,11 @@ RKW_MEMBER(QRectF_toRect)
     });
 }
 
-RKW_MEMBER(QSize_scale_2)
-{
-    QSize* self = static_cast<QSize*>(m_pInstance);
-    if (!self) return E_POINTER;
-    self->scale(QSize(Par0, Par1), rkw::Arg<Qt::AspectRatioMode>(Par2));
-    return S_OK;
-}
-
-RKW_MEMBER(QSizeF_scale_2)
-{
-    QSizeF* self = static_cast<QSizeF*>(m_pInstance);
-    if (!self) return E_POINTER;
-    self->scale(QSizeF(Par0, Par1), rkw::Arg<Qt::AspectRatioMode>(Par2));
-    return S_OK;
-}
-
-RKW_MEMBER(QLine_translate_2)
-{
-    QLine* self = static_cast<QLine*>(m_pInstance);
-    if (!self) return E_POINTER;
-    self->translate(QPoint(Par0, Par1));
-    return S_OK;
-}
-
-RKW_MEMBER(QLineF_translate_2)
-{
-    QLineF* self = static_cast<QLineF*>(m_pInstance);
-    if (!self) return E_POINTER;
-    self->translate(QPointF(Par0, Par1));
-    return S_OK;
-}
-
 RKW_MEMBER(QRect_contains)
 {
     return rkw::ReadValue<QRect>(m_pInstance, RetPar, [&](QRect& self) {
         return self.QRect::contains(QPoint(Par0, Par1), false);
     });
-}
-
-RKW_MEMBER(QRect_contains_4)
-{
-    return rkw::ReadValue<QRect>(m_pInstance, RetPar, [&](QRect& self) {
-        return self.QRect::contains(QPoint(Par0, Par1), rkw::Arg<bool>(Par2));
-    });
-}
-
-RKW_MEMBER(QRectF_contains_3)
-{
-    return rkw::ReadValue<QRectF>(m_pInstance, RetPar, [&](QRectF& self) {
-        return self.QRectF::contains(QPointF(Par0, Par1));
-    });
-}
-
-// The wrapped rectangle becomes the intersection or the bounding rectangle of the two; a copy of it is boxed.
-namespace {
-
-template <class R, class F>
-HRESULT CombineAndBox(void* instance, CStaticWrappersManager* manager, const char16_t* name, IDispatch* argument,
-                      IDispatch** result, F combine)
-{
-    R* self = static_cast<R*>(instance);
-    if (!self || !result) return E_POINTER;
-    rkw::ObjectArgs<1> args;
-    void* other = nullptr;
-    if (HRESULT hr = args.Get(argument, false, &other); FAILED(hr)) return hr;
-    return rkw::BoxCopy<R>(manager, name, result, [&]() -> decltype(auto) {
-        return *self = combine(*self, *static_cast<R*>(other));
-    });
-}
-
-}  // namespace
-
-RKW_MEMBER(QRect_operator_AND_ASSIGMENT)
-{
-    return CombineAndBox<QRect>(m_pInstance, m_pManager, u"QRect", Par0, RetPar, std::bit_and<>());
-}
-
-RKW_MEMBER(QRect_operator_OR_ASSIGMENT)
-{
-    return CombineAndBox<QRect>(m_pInstance, m_pManager, u"QRect", Par0, RetPar, std::bit_or<>());
-}
-
-RKW_MEMBER(QRectF_operator_AND_ASSIGMENT)
-{
-    return CombineAndBox<QRectF>(m_pInstance, m_pManager, u"QRectF", Par0, RetPar, std::bit_and<>());
-}
-
-RKW_MEMBER(QRectF_operator_OR_ASSIGMENT)
-{
-    return CombineAndBox<QRectF>(m_pInstance, m_pManager, u"QRectF", Par0, RetPar, std::bit_or<>());
 }
 
 // Qt writes through all four pointers without a test: a missing one is refused before anything is written.

@@ -69,17 +69,6 @@ RKW_MEMBER(QList_QPointer_QObject____removeAll)
     return args.Last();
 }
 
-RKW_MEMBER(QList_QByteArray__indexOf)
-{
-    QList<QByteArray>* self = static_cast<QList<QByteArray>*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::ObjectArgs<1> args;
-    void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
-    *RetPar = self->indexOf(*static_cast<const QByteArray*>(a0), Par1);
-    return args.Last();
-}
-
 // Qt's removeAt ignores an index outside the list.
 RKW_MEMBER(QList_QByteArray__removeAt)
 {
@@ -105,111 +94,12 @@ RKW_MEMBER(QList_QVector_int____removeAt)
     return S_OK;
 }
 
-// Qt's value gives a default element for an index outside the list.
-RKW_MEMBER(QList_QString__value)
-{
-    QList<QString>* self = static_cast<QList<QString>*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    return rkw::BoxCopy<QString>(m_pManager, u"QString", RetPar, [&] { return self->value(Par0); });
-}
-
-RKW_MEMBER(QList_QVariant__value)
-{
-    QList<QVariant>* self = static_cast<QList<QVariant>*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    return rkw::BoxCopy<QVariant>(m_pManager, u"QVariant", RetPar, [&] { return self->value(Par0); });
-}
-
-RKW_MEMBER(QList_QString__clear)
-{
-    QList<QString>* self = static_cast<QList<QString>*>(m_pInstance);
-    if (!self) return E_POINTER;
-    self->clear();
-    return S_OK;
-}
-
-RKW_MEMBER(QList_QByteArray__clear)
-{
-    QList<QByteArray>* self = static_cast<QList<QByteArray>*>(m_pInstance);
-    if (!self) return E_POINTER;
-    self->clear();
-    return S_OK;
-}
-
-RKW_MEMBER(QList_QVariant__clear)
-{
-    QList<QVariant>* self = static_cast<QList<QVariant>*>(m_pInstance);
-    if (!self) return E_POINTER;
-    self->clear();
-    return S_OK;
-}
-
-RKW_MEMBER(QList_QPointer_QObject____clear)
-{
-    QList<QPointer<QObject>>* self = static_cast<QList<QPointer<QObject>>*>(m_pInstance);
-    if (!self) return E_POINTER;
-    self->clear();
-    return S_OK;
-}
-
-RKW_MEMBER(QList_QFileInfo__clear)
-{
-    QList<QFileInfo>* self = static_cast<QList<QFileInfo>*>(m_pInstance);
-    if (!self) return E_POINTER;
-    self->clear();
-    return S_OK;
-}
-
-RKW_MEMBER(QList_QVector_int____clear)
-{
-    QList<QVector<int>>* self = static_cast<QList<QVector<int>>*>(m_pInstance);
-    if (!self) return E_POINTER;
-    self->clear();
-    return S_OK;
-}
-
 RKW_MEMBER(QList_QString__setSharable)
 {
     QList<QString>* self = static_cast<QList<QString>*>(m_pInstance);
     if (!self) return E_POINTER;
     self->setSharable(Par0 != 0);
     return S_OK;
-}
-
-RKW_MEMBER(QList_int__operator_ASSIGMENT)
-{
-    return rkw::AssignAndBox<QList<int>>(m_pInstance, m_pManager, u"QList<int>", Par0, RetPar);
-}
-
-RKW_MEMBER(QList_QString__operator_ASSIGMENT)
-{
-    return rkw::AssignAndBox<QList<QString>>(m_pInstance, m_pManager, u"QList<QString>", Par0, RetPar);
-}
-
-RKW_MEMBER(QList_QByteArray__operator_ASSIGMENT)
-{
-    return rkw::AssignAndBox<QList<QByteArray>>(m_pInstance, m_pManager, u"QList<QByteArray>", Par0, RetPar);
-}
-
-RKW_MEMBER(QList_QVariant__operator_ASSIGMENT)
-{
-    return rkw::AssignAndBox<QList<QVariant>>(m_pInstance, m_pManager, u"QList<QVariant>", Par0, RetPar);
-}
-
-RKW_MEMBER(QList_QPointer_QObject____operator_ASSIGMENT)
-{
-    return rkw::AssignAndBox<QList<QPointer<QObject>>>(m_pInstance, m_pManager, u"QList<QPointer<QObject> >", Par0,
-                                                      RetPar);
-}
-
-RKW_MEMBER(QList_QFileInfo__operator_ASSIGMENT)
-{
-    return rkw::AssignAndBox<QList<QFileInfo>>(m_pInstance, m_pManager, u"QList<QFileInfo>", Par0, RetPar);
-}
-
-RKW_MEMBER(QList_QVector_int____operator_ASSIGMENT)
-{
-    return rkw::AssignAndBox<QList<QVector<int>>>(m_pInstance, m_pManager, u"QList<QVector<int> >", Par0, RetPar);
 }
 
 // The const positions come from the non-const begin and end, which detach a shared list.

@@ -39,17 +39,6 @@ HRESULT ResetPosition(void* instance)
 
 }  // namespace
 
-RKW_MEMBER(QMap_QSettingsKey_QByteArray__operator_INDEXING)
-{
-    KeyedBytes* self = static_cast<KeyedBytes*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    rkw::ObjectArgs<1> args;
-    void* key = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &key); FAILED(hr)) return hr;
-    return rkw::BoxCopy<QByteArray>(m_pManager, u"QByteArray", RetPar,
-                                    [&]() -> decltype(auto) { return (*self)[*static_cast<const QSettingsKey*>(key)]; });
-}
-
 RKW_MEMBER(QMap_QSettingsKey_QByteArray__const_iterator_key)
 {
     return KeyAt<KeyedBytes::const_iterator>(m_pInstance, m_pManager, RetPar);
@@ -141,23 +130,4 @@ RKW_MEMBER(QMap_QSettingsKey_QVariant__iterator_operator_NOTEQUAL)
 RKW_MEMBER(QMap_QSettingsKey_QVariant__iterator_operator_EQUAL)
 {
     return rkw::ComparePositions<KeyedVariants::iterator>(m_pInstance, Par0, RetPar, true);
-}
-
-// A stack is a vector with no fields of its own: its destructor is the vector's.
-RKW_MEMBER(QStack_QSettingsGroup__DTOR_QStack_QSettingsGroup_)
-{
-    using Stack = QStack<QSettingsGroup>;
-    Stack* self = static_cast<Stack*>(m_pInstance);
-    if (!self) return E_POINTER;
-    self->~Stack();
-    return S_OK;
-}
-
-RKW_MEMBER(QStack_QAbstractFileEngineIterator____DTOR_QStack_QAbstractFileEngineIterator___)
-{
-    using Stack = QStack<QAbstractFileEngineIterator*>;
-    Stack* self = static_cast<Stack*>(m_pInstance);
-    if (!self) return E_POINTER;
-    self->~Stack();
-    return S_OK;
 }

@@ -124,25 +124,6 @@ RKW_MEMBER(QStack_QList_int____pop)
     return rkw::BoxCopyFirst<QList<int>>(m_pManager, u"QList<int>", RetPar, [&] { return self->pop(); });
 }
 
-RKW_MEMBER(QStack_QEventLoop____DTOR_QStack_QEventLoop___)
-{
-    using Stack = QStack<QEventLoop*>;
-    Stack* self = static_cast<Stack*>(m_pInstance);
-    if (!self) return E_POINTER;
-    self->~Stack();
-    return S_OK;
-}
-
-RKW_MEMBER(QStack_QList_int____DTOR_QStack_QList_int___)
-{
-    using Stack = QStack<QList<int>>;
-    Stack* self = static_cast<Stack*>(m_pInstance);
-    if (!self) return E_POINTER;
-    self->~Stack();
-    return S_OK;
-}
-
-
 // Small containers.
 RKW_MEMBER(QVarLengthArray_char_260__resize)
 {

@@ -74,54 +74,12 @@ RKW_MEMBER(QVector_QEventLoop____resize)
     return S_OK;
 }
 
-// Vectors of numbers and pointers: their positions are raw element addresses.
-RKW_MEMBER(QVector_int__begin)
-{
-    QVector<int>* self = static_cast<QVector<int>*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    *RetPar = self->begin();
-    return S_OK;
-}
-
-RKW_MEMBER(QVector_int__end)
-{
-    QVector<int>* self = static_cast<QVector<int>*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    *RetPar = self->end();
-    return S_OK;
-}
-
-RKW_MEMBER(QVector_int__constData)
-{
-    QVector<int>* self = static_cast<QVector<int>*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    *RetPar = const_cast<int*>(self->constData());
-    return S_OK;
-}
-
 RKW_MEMBER(QVector_int__clear)
 {
     QVector<int>* self = static_cast<QVector<int>*>(m_pInstance);
     if (!self) return E_POINTER;
     *self = QVector<int>();
     return S_OK;
-}
-
-RKW_MEMBER(QVector_int__fill)
-{
-    QVector<int>* self = static_cast<QVector<int>*>(m_pInstance);
-    if (!self || !Par0 || !RetPar) return E_POINTER;
-    return rkw::BoxCopy<QVector<int>>(m_pManager, u"QVector<int>", RetPar,
-                                      [&]() -> decltype(auto) { return self->fill(*Par0, Par1); });
-}
-
-RKW_MEMBER(QVector_char_const____fill)
-{
-    QVector<const char*>* self = static_cast<QVector<const char*>*>(m_pInstance);
-    if (!self || !Par0 || !RetPar) return E_POINTER;
-    const char* text = reinterpret_cast<const char*>(*Par0);
-    return rkw::BoxCopy<QVector<const char*>>(m_pManager, u"QVector<char const *>", RetPar,
-                                              [&]() -> decltype(auto) { return self->fill(text, Par1); });
 }
 
 // The element is a native unsigned long, wider than the caller's 32-bit value.
@@ -132,47 +90,6 @@ RKW_MEMBER(QVector_unsigned_long__fill)
     const unsigned long value = *Par0;
     return rkw::BoxCopy<QVector<unsigned long>>(m_pManager, u"QVector<unsigned long>", RetPar,
                                                 [&]() -> decltype(auto) { return self->fill(value, Par1); });
-}
-
-// Both begin members give the address of the first element slot; the declarations differ in depth only.
-RKW_MEMBER(QVector_void____begin)
-{
-    QVector<void*>* self = static_cast<QVector<void*>*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    *RetPar = self->begin();
-    return S_OK;
-}
-
-RKW_MEMBER(QVector_void____begin_2)
-{
-    QVector<void*>* self = static_cast<QVector<void*>*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    *RetPar = self->begin();
-    return S_OK;
-}
-
-RKW_MEMBER(QVector_void____end)
-{
-    QVector<void*>* self = static_cast<QVector<void*>*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    *RetPar = self->end();
-    return S_OK;
-}
-
-RKW_MEMBER(QVector_void____constData)
-{
-    QVector<void*>* self = static_cast<QVector<void*>*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    *RetPar = const_cast<void**>(self->constData());
-    return S_OK;
-}
-
-RKW_MEMBER(QVector_void____indexOf)
-{
-    QVector<void*>* self = static_cast<QVector<void*>*>(m_pInstance);
-    if (!self || !Par0 || !RetPar) return E_POINTER;
-    *RetPar = self->indexOf(*Par0, Par1);
-    return S_OK;
 }
 
 // Par0 is an element slot of this vector or its end; Par2 points to the pointer to insert.
@@ -211,19 +128,4 @@ RKW_MEMBER(QVector_QThread____remove)
     if (!rkw::SpanWithin(self->size(), Par0, 1)) return DISP_E_BADINDEX;
     self->remove(Par0);
     return S_OK;
-}
-
-// The positions of a vector of object pointers are boxed under the element class's name, over the slot.
-RKW_MEMBER(QVector_QObjectUserData____begin)
-{
-    QVector<QObjectUserData*>* self = static_cast<QVector<QObjectUserData*>*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    return rkw::BoxPointer(m_pManager, u"QObjectUserData", RetPar, self->begin());
-}
-
-RKW_MEMBER(QVector_QObjectUserData____end)
-{
-    QVector<QObjectUserData*>* self = static_cast<QVector<QObjectUserData*>*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    return rkw::BoxPointer(m_pManager, u"QObjectUserData", RetPar, self->end());
 }

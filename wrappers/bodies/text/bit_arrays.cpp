@@ -20,22 +20,9 @@ RKW_MEMBER(QBitArray_isEmpty)
     return rkw::ReadValue<QBitArray>(m_pInstance, RetPar, [](const QBitArray& b) { return b.isEmpty(); });
 }
 
-RKW_MEMBER(QBitArray_isNull)
-{
-    return rkw::ReadValue<QBitArray>(m_pInstance, RetPar, [](const QBitArray& b) { return b.isNull(); });
-}
-
 RKW_MEMBER(QBitArray_isDetached)
 {
     return rkw::ReadValue<QBitArray>(m_pInstance, RetPar, [](const QBitArray& b) { return b.isDetached(); });
-}
-
-RKW_MEMBER(QBitArray_clear)
-{
-    QBitArray* self = static_cast<QBitArray*>(m_pInstance);
-    if (!self) return E_POINTER;
-    self->clear();
-    return S_OK;
 }
 
 RKW_MEMBER(QBitArray_truncate)

@@ -3,42 +3,12 @@
 
 // The editing members box a copy of the string in its new state.
 
-RKW_MEMBER(QString_push_back)
-{
-    QString* self = static_cast<QString*>(m_pInstance);
-    if (!self) return E_POINTER;
-    return rkw::WithObjects<QChar>([&](QChar& c) {
-        self->append(c);
-        return S_OK;
-    }, Par0);
-}
-
-RKW_MEMBER(QString_push_back_2)
-{
-    QString* self = static_cast<QString*>(m_pInstance);
-    if (!self) return E_POINTER;
-    return rkw::WithObjects<QString>([&](QString& text) {
-        self->append(text);
-        return S_OK;
-    }, Par0);
-}
-
 RKW_MEMBER(QString_push_front)
 {
     QString* self = static_cast<QString*>(m_pInstance);
     if (!self) return E_POINTER;
     return rkw::WithObjects<QString>([&](QString& text) {
         self->insert(0, text.constData(), text.size());
-        return S_OK;
-    }, Par0);
-}
-
-RKW_MEMBER(QString_push_front_2)
-{
-    QString* self = static_cast<QString*>(m_pInstance);
-    if (!self) return E_POINTER;
-    return rkw::WithObjects<QChar>([&](QChar& c) {
-        self->insert(0, c);
         return S_OK;
     }, Par0);
 }
@@ -52,24 +22,6 @@ RKW_MEMBER(QString_prepend_3)
     }, Par0);
 }
 
-RKW_MEMBER(QString_prepend_4)
-{
-    QString* self = static_cast<QString*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    return rkw::WithObjects<QChar>([&](QChar& c) {
-        return rkw::EditAndBox(*self, m_pManager, u"QString", RetPar, [&](QString& s) { s.insert(0, c); });
-    }, Par0);
-}
-
-RKW_MEMBER(QString_prepend_5)
-{
-    QString* self = static_cast<QString*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    return rkw::WithObjects<QLatin1String>([&](QLatin1String& text) {
-        return rkw::EditAndBox(*self, m_pManager, u"QString", RetPar, [&](QString& s) { s.insert(0, text); });
-    }, Par0);
-}
-
 RKW_MEMBER(QString_insert_4)
 {
     QString* self = static_cast<QString*>(m_pInstance);
@@ -78,24 +30,6 @@ RKW_MEMBER(QString_insert_4)
         if (!rkw::InsertionFits(Par0, text.size())) return E_INVALIDARG;
         return rkw::EditAndBox(*self, m_pManager, u"QString", RetPar, [&](QString& s) { s.insert(Par0, text.constData(), text.size()); });
     }, Par1);
-}
-
-RKW_MEMBER(QString_operator_PLUS_ASSIGMENT_5)
-{
-    QString* self = static_cast<QString*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    return rkw::WithObjects<QLatin1String>([&](QLatin1String& text) {
-        return rkw::EditAndBox(*self, m_pManager, u"QString", RetPar, [&](QString& s) { s.append(text); });
-    }, Par0);
-}
-
-RKW_MEMBER(QString_operator_PLUS_ASSIGMENT_6)
-{
-    QString* self = static_cast<QString*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    return rkw::WithObjects<QString>([&](QString& text) {
-        return rkw::EditAndBox(*self, m_pManager, u"QString", RetPar, [&](QString& s) { s.append(text); });
-    }, Par0);
 }
 
 // A byte of C-string text is a Latin-1 character.
@@ -159,64 +93,6 @@ RKW_MEMBER(QString_fromRawData)
         if (!chars && Par1 > 0) return E_POINTER;
         return rkw::BoxCopy<QString>(m_pManager, u"QString", RetPar, [&] { return QString::fromRawData(chars, Par1); });
     }, Par0);
-}
-
-// The narrower numbers widen to Qt's 64-bit and double forms.
-
-RKW_MEMBER(QString_setNum)
-{
-    QString* self = static_cast<QString*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    if (!rkw::PrecisionFits(Par2)) return E_INVALIDARG;
-    return rkw::EditAndBox(*self, m_pManager, u"QString", RetPar, [&](QString& s) { s.setNum(static_cast<double>(Par0), static_cast<char>(Par1), Par2); });
-}
-
-RKW_MEMBER(QString_setNum_2)
-{
-    QString* self = static_cast<QString*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    if (!rkw::IsNumberBase(Par1)) return E_INVALIDARG;
-    return rkw::EditAndBox(*self, m_pManager, u"QString", RetPar, [&](QString& s) { s.setNum(static_cast<qulonglong>(Par0), Par1); });
-}
-
-RKW_MEMBER(QString_setNum_3)
-{
-    QString* self = static_cast<QString*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    if (!rkw::IsNumberBase(Par1)) return E_INVALIDARG;
-    return rkw::EditAndBox(*self, m_pManager, u"QString", RetPar, [&](QString& s) { s.setNum(static_cast<qlonglong>(Par0), Par1); });
-}
-
-RKW_MEMBER(QString_setNum_4)
-{
-    QString* self = static_cast<QString*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    if (!rkw::IsNumberBase(Par1)) return E_INVALIDARG;
-    return rkw::EditAndBox(*self, m_pManager, u"QString", RetPar, [&](QString& s) { s.setNum(static_cast<qulonglong>(Par0), Par1); });
-}
-
-RKW_MEMBER(QString_setNum_5)
-{
-    QString* self = static_cast<QString*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    if (!rkw::IsNumberBase(Par1)) return E_INVALIDARG;
-    return rkw::EditAndBox(*self, m_pManager, u"QString", RetPar, [&](QString& s) { s.setNum(static_cast<qlonglong>(Par0), Par1); });
-}
-
-RKW_MEMBER(QString_setNum_7)
-{
-    QString* self = static_cast<QString*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    if (!rkw::IsNumberBase(Par1)) return E_INVALIDARG;
-    return rkw::EditAndBox(*self, m_pManager, u"QString", RetPar, [&](QString& s) { s.setNum(static_cast<qulonglong>(Par0), Par1); });
-}
-
-RKW_MEMBER(QString_setNum_9)
-{
-    QString* self = static_cast<QString*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    if (!rkw::IsNumberBase(Par1)) return E_INVALIDARG;
-    return rkw::EditAndBox(*self, m_pManager, u"QString", RetPar, [&](QString& s) { s.setNum(static_cast<qlonglong>(Par0), Par1); });
 }
 
 // C formats: the literal text is Latin-1, as Qt 4 read it. sprintf has no arguments to give, so a format

@@ -4,41 +4,6 @@
 // The named properties read and write fixed property ids. Qt 4's defaults: a weight of 0 reads as 50, a span
 // or a column count of 0 as 1 (Qt 5 tests whether the property is present instead).
 
-RKW_MEMBER(QTextFormat_isBlockFormat)
-{
-    return rkw::ReadValue<QTextFormat>(m_pInstance, RetPar, [](const QTextFormat& f) { return f.type() == QTextFormat::BlockFormat; });
-}
-
-RKW_MEMBER(QTextFormat_isCharFormat)
-{
-    return rkw::ReadValue<QTextFormat>(m_pInstance, RetPar, [](const QTextFormat& f) { return f.type() == QTextFormat::CharFormat; });
-}
-
-RKW_MEMBER(QTextFormat_isFrameFormat)
-{
-    return rkw::ReadValue<QTextFormat>(m_pInstance, RetPar, [](const QTextFormat& f) { return f.type() == QTextFormat::FrameFormat; });
-}
-
-RKW_MEMBER(QTextFormat_isListFormat)
-{
-    return rkw::ReadValue<QTextFormat>(m_pInstance, RetPar, [](const QTextFormat& f) { return f.type() == QTextFormat::ListFormat; });
-}
-
-RKW_MEMBER(QTextFormat_isImageFormat)
-{
-    return rkw::ReadValue<QTextFormat>(m_pInstance, RetPar, [](const QTextFormat& f) { return f.type() == QTextFormat::CharFormat && f.intProperty(QTextFormat::ObjectType) == QTextFormat::ImageObject; });
-}
-
-RKW_MEMBER(QTextFormat_isTableFormat)
-{
-    return rkw::ReadValue<QTextFormat>(m_pInstance, RetPar, [](const QTextFormat& f) { return f.type() == QTextFormat::FrameFormat && f.intProperty(QTextFormat::ObjectType) == QTextFormat::TableObject; });
-}
-
-RKW_MEMBER(QTextFormat_isValid)
-{
-    return rkw::ReadValue<QTextFormat>(m_pInstance, RetPar, [](const QTextFormat& f) { return f.type() != QTextFormat::InvalidFormat; });
-}
-
 RKW_MEMBER(QTextFormat_layoutDirection)
 {
     return rkw::ReadValue<QTextFormat>(m_pInstance, RetPar, [](const QTextFormat& f) { return f.intProperty(QTextFormat::LayoutDirection); });
@@ -47,11 +12,6 @@ RKW_MEMBER(QTextFormat_layoutDirection)
 RKW_MEMBER(QTextFormat_objectType)
 {
     return rkw::ReadValue<QTextFormat>(m_pInstance, RetPar, [](const QTextFormat& f) { return f.intProperty(QTextFormat::ObjectType); });
-}
-
-RKW_MEMBER(QTextCharFormat_isValid)
-{
-    return rkw::ReadValue<QTextFormat>(m_pInstance, RetPar, [](const QTextFormat& f) { return f.type() == QTextFormat::CharFormat; });
 }
 
 RKW_MEMBER(QTextCharFormat_fontFixedPitch)
@@ -109,11 +69,6 @@ RKW_MEMBER(QTextCharFormat_verticalAlignment)
     return rkw::ReadValue<QTextFormat>(m_pInstance, RetPar, [](const QTextFormat& f) { return f.intProperty(QTextFormat::TextVerticalAlignment); });
 }
 
-RKW_MEMBER(QTextBlockFormat_isValid)
-{
-    return rkw::ReadValue<QTextFormat>(m_pInstance, RetPar, [](const QTextFormat& f) { return f.type() == QTextFormat::BlockFormat; });
-}
-
 RKW_MEMBER(QTextBlockFormat_topMargin)
 {
     return rkw::ReadValue<QTextFormat>(m_pInstance, RetPar, [](const QTextFormat& f) { return f.doubleProperty(QTextFormat::BlockTopMargin); });
@@ -149,11 +104,6 @@ RKW_MEMBER(QTextBlockFormat_nonBreakableLines)
     return rkw::ReadValue<QTextFormat>(m_pInstance, RetPar, [](const QTextFormat& f) { return f.boolProperty(QTextFormat::BlockNonBreakableLines); });
 }
 
-RKW_MEMBER(QTextListFormat_isValid)
-{
-    return rkw::ReadValue<QTextFormat>(m_pInstance, RetPar, [](const QTextFormat& f) { return f.type() == QTextFormat::ListFormat; });
-}
-
 RKW_MEMBER(QTextListFormat_style)
 {
     return rkw::ReadValue<QTextFormat>(m_pInstance, RetPar, [](const QTextFormat& f) { return f.intProperty(QTextFormat::ListStyle); });
@@ -162,11 +112,6 @@ RKW_MEMBER(QTextListFormat_style)
 RKW_MEMBER(QTextListFormat_indent)
 {
     return rkw::ReadValue<QTextFormat>(m_pInstance, RetPar, [](const QTextFormat& f) { return f.intProperty(QTextFormat::ListIndent); });
-}
-
-RKW_MEMBER(QTextFrameFormat_isValid)
-{
-    return rkw::ReadValue<QTextFormat>(m_pInstance, RetPar, [](const QTextFormat& f) { return f.type() == QTextFormat::FrameFormat; });
 }
 
 RKW_MEMBER(QTextFrameFormat_border)
@@ -194,11 +139,6 @@ RKW_MEMBER(QTextFrameFormat_position)
     return rkw::ReadValue<QTextFormat>(m_pInstance, RetPar, [](const QTextFormat& f) { return f.intProperty(QTextFormat::CssFloat); });
 }
 
-RKW_MEMBER(QTextTableFormat_isValid)
-{
-    return rkw::ReadValue<QTextFormat>(m_pInstance, RetPar, [](const QTextFormat& f) { return f.type() == QTextFormat::FrameFormat && f.intProperty(QTextFormat::ObjectType) == QTextFormat::TableObject; });
-}
-
 RKW_MEMBER(QTextTableFormat_cellPadding)
 {
     return rkw::ReadValue<QTextFormat>(m_pInstance, RetPar, [](const QTextFormat& f) { return f.doubleProperty(QTextFormat::TableCellPadding); });
@@ -217,11 +157,6 @@ RKW_MEMBER(QTextTableFormat_columns)
 RKW_MEMBER(QTextTableFormat_headerRowCount)
 {
     return rkw::ReadValue<QTextFormat>(m_pInstance, RetPar, [](const QTextFormat& f) { return f.intProperty(QTextFormat::TableHeaderRowCount); });
-}
-
-RKW_MEMBER(QTextImageFormat_isValid)
-{
-    return rkw::ReadValue<QTextFormat>(m_pInstance, RetPar, [](const QTextFormat& f) { return f.type() == QTextFormat::CharFormat && f.intProperty(QTextFormat::ObjectType) == QTextFormat::ImageObject; });
 }
 
 RKW_MEMBER(QTextImageFormat_width)
@@ -367,16 +302,6 @@ RKW_MEMBER(QTextTableFormat_clearColumnWidthConstraints)
     if (!self) return E_POINTER;
     self->clearProperty(QTextFormat::TableColumnWidthConstraints);
     return S_OK;
-}
-
-RKW_MEMBER(QTextFormat_operator_NOTEQUAL)
-{
-    const QTextFormat* self = static_cast<const QTextFormat*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
-    return rkw::WithObjects<QTextFormat>([&](const QTextFormat& other) {
-        rkw::StoreValue(RetPar, !(*self == other));
-        return S_OK;
-    }, Par0);
 }
 
 RKW_MEMBER(QTextFormat_operator_QVariant)
