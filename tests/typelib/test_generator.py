@@ -110,25 +110,24 @@ class WrapperClasses(Fixture):
 
     def test_declarations(self):
         core = emit_classes.render(self.lib, 'core')
-        self.assertIn('class wrp_A : public CSingleExposer<Iwrp_A> {\n'
+        self.assertIn('class wrp_A final : public CSingleExposer<Iwrp_A, wrp_A> {\n'
                       'public:\n'
                       '    HRESULT STDMETHODCALLTYPE A_get(INT* RetPar) override;\n'
                       '    HRESULT STDMETHODCALLTYPE A_set(INT Par0, BYTE* Par1) override;\n'
                       '};\n'
-                      'extern template class CSingleExposer<Iwrp_A>;\n'
                       'HRESULT Create_wrp_A(void* instance, CStaticWrappersManager* manager, IDispatch** wrapper);\n',
                       core)
         self.assertIn('class wrp_B ', core)
         self.assertNotIn('wrp_C', emit_classes.render(self.lib, 'windows'))
 
-    def test_batches_define_bodies_instances_and_creators(self):
+    def test_batches_define_bodies_and_creators(self):
         options = Namespace(batches=2, record=[])
         sources = emit_batches.files(self.lib, options)
         self.assertEqual(sorted(sources), sorted(emit_batches.outputs(options)))
         first, second = sources['wrappers_core_0.cpp'], sources['wrappers_core_1.cpp']
         self.assertIn('// Wrapper classes of the core family, batch 1 of 2.\n', first)
         self.assertIn('#include "generated/wrappers_core.h"\n', first)
-        self.assertIn('template class CSingleExposer<Iwrp_A>;\n\n'
+        self.assertIn('// ---- wrp_A\n'
                       'HRESULT Create_wrp_A(void* instance, CStaticWrappersManager* manager, IDispatch** wrapper)\n'
                       '{\n    return CreateWrapperObject<wrp_A>(instance, manager, wrapper);\n}\n\n'
                       'HRESULT wrp_A::A_get(INT* RetPar)\n{\n    RKW_TRY\n', first)
@@ -171,7 +170,7 @@ class WrapperClasses(Fixture):
 
     def test_recorders(self):
         text = emit_recorders.render(self.lib, [self.lib.interface('A'), self.lib.interface('C')])
-        self.assertIn('class Recorder_A : public MemberRecorder<Iwrp_A> {\npublic:\n'
+        self.assertIn('class Recorder_A final : public MemberRecorder<Iwrp_A, Recorder_A> {\npublic:\n'
                       '    HRESULT STDMETHODCALLTYPE A_get(INT*) override { return Ran(0); }\n'
                       '    HRESULT STDMETHODCALLTYPE A_set(INT, BYTE*) override { return Ran(1); }\n};\n', text)
         self.assertIn('inline const RecordedMember kMembers_C[] = {\n'
