@@ -168,9 +168,6 @@ private:
                          EXCEPINFO* excepInfo, UINT* argErr);
     // GetIDsOfNames with the requested name (names[0]) already upper-cased and hashed.
     HRESULT FindIdOfName(LPOLESTR* names, std::u16string_view upperName, uint32_t hash, MEMBERID* memid);
-    // Invoke of implemented type i, into result (the base's own VARIANT).
-    HRESULT InvokeImplemented(size_t i, PVOID instance, MEMBERID memid, WORD flags, DISPPARAMS* params,
-                              VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr);
     // Appends a copy of funcDesc under dispid; the name entries only when names are given.
     HRESULT AddFunctionDesc(DISPID dispid, const FUNCDESC& funcDesc, const std::u16string* uniqueName,
                             const std::u16string* upperName, UINT* funcIndex);

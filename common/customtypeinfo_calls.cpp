@@ -228,28 +228,22 @@ HRESULT CCustomTypeInfo::InvokeMember(PVOID instance, MEMBERID memid, WORD flags
         }
     }
     for (size_t i = 0; i < m_implTypes.size(); ++i) {
-        const HRESULT implHr = InvokeImplemented(i, instance, memid, flags, params, result, excepInfo, argErr);
+        CCustomTypeInfo* base = m_implBases[i];
+        if (base == nullptr) {
+            const HRESULT implHr = m_implTypes[i]->Invoke(instance, memid, flags, params, result, excepInfo, argErr);
+            if (implHr != DISP_E_MEMBERNOTFOUND)
+                return implHr;
+            continue;
+        }
+        // What the base's Invoke does, without a result VARIANT of its own: result is empty, and like the
+        // base's own VARIANT it keeps a value only after a success.
+        const HRESULT implHr = base->InvokeMember(instance, memid, flags, params, result, excepInfo, argErr);
+        if (FAILED(implHr))
+            ClearResult(result);
         if (implHr != DISP_E_MEMBERNOTFOUND)
-            return implHr;
+            return base->TranslateInvokeResult(implHr, excepInfo);
     }
     return DISP_E_MEMBERNOTFOUND;
-}
-
-HRESULT CCustomTypeInfo::InvokeImplemented(size_t i, PVOID instance, MEMBERID memid, WORD flags,
-                                           DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo,
-                                           UINT* argErr)
-{
-    CCustomTypeInfo* base = m_implBases[i];
-    if (base == nullptr)
-        return m_implTypes[i]->Invoke(instance, memid, flags, params, result, excepInfo, argErr);
-    // What the base's Invoke does, without a result VARIANT of its own: result is empty, and like the
-    // base's own VARIANT it keeps a value only after a success.
-    const HRESULT hr = base->InvokeMember(instance, memid, flags, params, result, excepInfo, argErr);
-    if (FAILED(hr))
-        ClearResult(result);
-    if (hr == DISP_E_MEMBERNOTFOUND)
-        return hr;
-    return base->TranslateInvokeResult(hr, excepInfo);
 }
 
 HRESULT CCustomTypeInfo::GetDocumentation(MEMBERID memid, BSTR* pBstrName, BSTR* pBstrDocString,

@@ -35,8 +35,8 @@ HRESULT ResolveInstanceObject(IUnknown* instance, const QMetaObject* cls, QObjec
     return S_OK;
 }
 
-HRESULT CrkQtMemberExposer::PrepareArgument(VARIANT* argument, const QtTypeDescriptor& type, void** nullSlot,
-                                            void** data)
+HRESULT CrkQtMemberExposer::PrepareConvertedArgument(VARIANT* argument, const QtTypeDescriptor& type,
+                                                     void** nullSlot, void** data)
 {
     *data = nullptr;
     if (argument == nullptr)

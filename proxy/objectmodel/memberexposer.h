@@ -59,8 +59,15 @@ protected:
     // VARIANT holding one, whose IrkInstanceProxy gives the native pointer; a null IDispatch stands for
     // a null pointer when the type is a pointer (nullSlot then holds it). DISP_E_TYPEMISMATCH for any
     // other argument; the conversion's failure as it is.
-    static HRESULT PrepareArgument(VARIANT* argument, const QtTypeDescriptor& type, void** nullSlot,
-                                   void** data);
+    static HRESULT PrepareArgument(VARIANT* argument, const QtTypeDescriptor& type, void** nullSlot, void** data)
+    {
+        // The usual argument, a scalar of the parameter's own type, is read where the VARIANT holds it.
+        if (argument != nullptr && argument->vt == type.vt && type.readInPlace) {
+            *data = &argument->llVal;
+            return S_OK;
+        }
+        return PrepareConvertedArgument(argument, type, nullSlot, data);
+    }
 
     // Hands an object result to the host's factory and returns it as VT_DISPATCH. On failure the result
     // is untouched and the buffer is freed.
@@ -73,6 +80,11 @@ protected:
     IQtTypeDescriptionServices* const m_services;
     std::u16string m_name;
     std::vector<FUNCDESC> m_funcs;
+
+private:
+    // PrepareArgument for every argument but a scalar of the parameter's own type.
+    static HRESULT PrepareConvertedArgument(VARIANT* argument, const QtTypeDescriptor& type, void** nullSlot,
+                                            void** data);
 };
 
 }  // namespace rkQtObjectModel

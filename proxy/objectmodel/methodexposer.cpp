@@ -3,8 +3,6 @@
 
 #include <QObject>
 
-#include <array>
-
 #include "resultvariant.h"
 
 namespace rkQtObjectModel {
@@ -21,11 +19,16 @@ CrkQtMethodExposer::CrkQtMethodExposer(const QMetaMethod& method, const QMetaObj
         m_types.push_back(DescribeQtType(parameter.constData(), kMethodTypes));
 
     m_params.resize(m_types.size() - 1);
+    m_nativeBool.resize(m_params.size());
     for (size_t i = 0; i < m_params.size(); ++i) {
+        const QtTypeDescriptor& type = m_types[i + 1];
         m_params[i] = {};
-        m_params[i].tdesc.vt = m_types[i + 1].vt;
+        m_params[i].tdesc.vt = type.vt;
         m_params[i].paramdesc.wParamFlags = PARAMFLAG_FIN;
+        m_nativeBool[i] = type.vt == VT_BOOL && type.name == "bool";
     }
+    if (const QMetaObject* enclosing = method.enclosingMetaObject())
+        m_ownIndex = method.methodIndex() - enclosing->methodOffset();
     FUNCDESC fd = MakeFuncDesc(INVOKE_FUNC, m_types[0].vt);
     fd.cParams = static_cast<SHORT>(m_params.size());
     fd.lprgelemdescParam = m_params.empty() ? nullptr : m_params.data();
@@ -53,57 +56,72 @@ HRESULT CrkQtMethodExposer::Invoke(INVOKEKIND kind, IDispatch* instance, DISPPAR
         return hr;
     if (params == nullptr)
         return DISP_E_TYPEMISMATCH;
-    const size_t count = m_types.size() - 1;
+    const size_t count = m_params.size();
     if (params->cArgs != count)
         return DISP_E_BADPARAMCOUNT;
     if (count > 0 && params->rgvarg == nullptr)
         return DISP_E_TYPEMISMATCH;
 
-    // The arguments Qt reads, the unused ones empty; a null object argument is read from its slot.
-    std::array<QGenericArgument, kMaxParameters> arguments;
+    // argv[0] receives the result, argv[1..] point at the arguments; a null object argument is read from
+    // its slot, a bool from a byte of its own.
+    void* argv[1 + kMaxParameters];
     void* nullSlots[kMaxParameters];
+    bool bools[kMaxParameters];
     for (size_t i = 0; i < count; ++i) {
-        const QtTypeDescriptor& type = m_types[i + 1];
         void* data = nullptr;
-        hr = PrepareArgument(&params->rgvarg[i], type, &nullSlots[i], &data);
+        hr = PrepareArgument(&params->rgvarg[i], m_types[i + 1], &nullSlots[i], &data);
         if (FAILED(hr))
             return hr;
-        arguments[i] = QGenericArgument(type.qtName.constData(), data);
+        if (m_nativeBool[i]) {
+            bools[i] = *static_cast<const VARIANT_BOOL*>(data) != VARIANT_FALSE;
+            data = &bools[i];
+        }
+        argv[i + 1] = data;
     }
     if (result == nullptr)
         return DISP_E_TYPEMISMATCH;
+    if (m_types[0].object)
+        return CallForObject(object, argv, instance, result);
 
-    // A scalar result lands in local storage large enough for any scalar or pointer; an object result in
-    // a heap buffer that passes to the host.
-    const QtTypeDescriptor& returnType = m_types[0];
+    // A scalar result lands in local storage large enough for any scalar or pointer.
     alignas(8) unsigned char scalar[8] = {};
-    QtValueBuffer objectBuffer;
-    void* returnData = nullptr;
-    if (returnType.object) {
-        objectBuffer = AllocateObjectBuffer(returnType);
-        returnData = objectBuffer.Data();
-    } else if (returnType.vt != VT_VOID) {
-        returnData = scalar;
-    }
-
-    const bool called = m_method.invoke(
-        object, Qt::DirectConnection, QGenericReturnArgument(returnType.qtName.constData(), returnData),
-        arguments[0], arguments[1], arguments[2], arguments[3], arguments[4], arguments[5], arguments[6],
-        arguments[7], arguments[8], arguments[9]);
-    if (!called)
+    argv[0] = m_types[0].vt != VT_VOID ? scalar : nullptr;
+    if (!CallMetaMethod(object, argv))
         return DISP_E_EXCEPTION;
-
-    if (returnData == nullptr) {
-        rkInprocHook::ClearResult(result);
-        return S_OK;
-    }
-    if (!returnType.object) {
-        rkInprocHook::ClearResult(result);
-        result->vt = returnType.vt;
+    rkInprocHook::ClearResult(result);
+    if (argv[0] != nullptr) {
+        result->vt = m_types[0].vt;
         StoreValueInVariant(scalar, result);
+    }
+    return S_OK;
+}
+
+HRESULT CrkQtMethodExposer::CallForObject(QObject* object, void** argv, IDispatch* instance, VARIANT* result)
+{
+    // The result lands in a heap buffer that passes to the host.
+    QtValueBuffer buffer = AllocateObjectBuffer(m_types[0]);
+    argv[0] = buffer.Data();
+    if (!CallMetaMethod(object, argv))
+        return DISP_E_EXCEPTION;
+    if (buffer.Data() == nullptr) {
+        rkInprocHook::ClearResult(result);
         return S_OK;
     }
-    return BoxResult(instance, objectBuffer, returnType, result);
+    return BoxResult(instance, buffer, m_types[0], result);
+}
+
+bool CrkQtMethodExposer::CallMetaMethod(QObject* object, void** argv) const
+{
+    // What QMetaMethod::invoke does for a direct call: the class's static meta-call with the method's own
+    // index when moc gave it one, else the object's meta-call with the absolute index.
+    const QMetaObject* meta = m_method.enclosingMetaObject();
+    if (meta == nullptr)
+        return false;
+    if (meta->d.static_metacall != nullptr) {
+        meta->d.static_metacall(object, QMetaObject::InvokeMetaMethod, m_ownIndex, argv);
+        return true;
+    }
+    return QMetaObject::metacall(object, QMetaObject::InvokeMetaMethod, m_method.methodIndex(), argv) < 0;
 }
 
 }  // namespace rkQtObjectModel

@@ -1,6 +1,6 @@
 // The object exposer of one Qt class: its own members, the meta-methods and then the properties that the
 // class declares itself, each one that can travel through COM. The class's type description
-// (qtcustomtypeinfo.h) is built from it and calls the members through it.
+// (qtcustomtypeinfo.h) is built from it and calls its members.
 //
 // Ownership: made and held by the class registry (classregistry.h) through a shared pointer; each type
 // description of the class holds one too, so that a description the host still holds after the registry
@@ -31,15 +31,6 @@ public:
     const std::u16string& ClassName() const { return m_className; }
     IQtTypeDescriptionServices* Services() const { return m_services; }
     const std::vector<std::unique_ptr<CrkQtMemberExposer>>& Members() const { return m_members; }
-
-    // A call of member index (a position in Members()) through its accessor of the given kind;
-    // DISP_E_MEMBERNOTFOUND outside the range.
-    HRESULT InvokeMember(size_t index, INVOKEKIND kind, IDispatch* instance, DISPPARAMS* params, VARIANT* result)
-    {
-        if (index >= m_members.size())
-            return DISP_E_MEMBERNOTFOUND;
-        return m_members[index]->Invoke(kind, instance, params, result);
-    }
 
 private:
     const QMetaObject* const m_meta;

@@ -96,8 +96,8 @@ HRESULT CrkQtCustomTypeInfo::BuildMembers()
             if (FAILED(hr))
                 return hr;
             if (m_memberOfFunc.size() <= funcIndex)
-                m_memberOfFunc.resize(funcIndex + 1, SIZE_MAX);
-            m_memberOfFunc[funcIndex] = member;
+                m_memberOfFunc.resize(funcIndex + 1, nullptr);
+            m_memberOfFunc[funcIndex] = members[member].get();
         }
     }
     return hr;
@@ -106,10 +106,10 @@ HRESULT CrkQtCustomTypeInfo::BuildMembers()
 HRESULT CrkQtCustomTypeInfo::InvokeOwnMember(PVOID instance, UINT funcIndex, INVOKEKIND kind, DISPPARAMS* params,
                                              VARIANT* result)
 {
-    if (funcIndex >= m_memberOfFunc.size())
+    CrkQtMemberExposer* member = funcIndex < m_memberOfFunc.size() ? m_memberOfFunc[funcIndex] : nullptr;
+    if (member == nullptr)
         return DISP_E_MEMBERNOTFOUND;
-    return m_exposer->InvokeMember(m_memberOfFunc[funcIndex], kind, static_cast<IDispatch*>(instance), params,
-                                   result);
+    return member->Invoke(kind, static_cast<IDispatch*>(instance), params, result);
 }
 
 HRESULT CrkQtCustomTypeInfo::InvokeMethod(PVOID instance, UINT funcIndex, DISPPARAMS* params, VARIANT* result)

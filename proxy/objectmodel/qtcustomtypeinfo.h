@@ -19,6 +19,7 @@
 
 namespace rkQtObjectModel {
 
+class CrkQtMemberExposer;
 class CrkQtObjectExposer;
 
 // {94E37ED7-36B9-4AE8-B449-ACD0013AB56A}: VT_BSTR "Qt" on every description and member.
@@ -121,7 +122,8 @@ private:
     std::shared_ptr<CrkQtObjectExposer> m_exposer;
     ATL::CComPtr<IUnknown> m_owner;
     ATL::CComPtr<ITypeInfo> m_superclass;  // released before m_owner, since it holds the owner as well
-    std::vector<size_t> m_memberOfFunc;  // function-table index -> member index (extras: unused)
+    // function-table index -> the member that carries the call (null for the extras); the exposer owns them
+    std::vector<CrkQtMemberExposer*> m_memberOfFunc;
     DISPID m_extraDispid[kExtraCount] = {-10, -10, -10};
     UINT m_extraFunc[kExtraCount] = {kNoFunc, kNoFunc, kNoFunc};
 };

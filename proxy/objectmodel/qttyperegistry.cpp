@@ -226,6 +226,7 @@ QtTypeDescriptor DescribeQtType(const char* rawName, int tableMask)
             d.vt |= VT_BYREF;
             d.byReference = true;
         }
+        d.readInPlace = (d.vt & VT_BYREF) == 0 && IsDataType(d.vt);
         return d;
     }
     if (const QtValueOps* row = FindValueType(bare, tableMask)) {

@@ -46,10 +46,11 @@ struct QtValueOps {
 struct QtTypeDescriptor {
     VARTYPE vt = kVtUnsupported;
     QByteArray name;        // lookup and boxing form: no top-level const or reference, keeps "*"
-    QByteArray qtName;      // Qt's own normalised spelling, used for the meta-call ("const QWidget*")
+    QByteArray qtName;      // Qt's own normalised spelling ("const QWidget*")
     bool object = false;    // travels as VT_DISPATCH
     int pointerDepth = 0;
     bool byReference = false;                 // a scalar "T&": the VARIANT refers to the caller's storage
+    bool readInPlace = false;                 // a scalar value: a VARIANT of vt holds it where Qt reads it
     const QtValueOps* value = nullptr;        // the value type's row (objects by value only)
     ATL::CComBSTR boxName;                    // objects: name as the host's factory receives it
 

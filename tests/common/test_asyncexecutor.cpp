@@ -82,11 +82,19 @@ struct Ticks {
     std::atomic<bool> stopReturned{false};
     CPeriodicWorker* worker = nullptr;
     HANDLE third = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    ~Ticks() { CloseHandle(third); }
+    // Set once the test holds the worker's thread: until then the worker cannot stop itself, so neither
+    // the worker nor its thread is gone before the test reads them, however late it is scheduled.
+    HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ~Ticks()
+    {
+        CloseHandle(third);
+        CloseHandle(started);
+    }
 
     static void Tick(void* data)
     {
         auto* ticks = static_cast<Ticks*>(data);
+        WaitForHandle(ticks->started, INFINITE);
         if (++ticks->count != 3)
             return;
         switch (ticks->onThird) {
@@ -123,6 +131,7 @@ TEST(PeriodicWorker, StopsFromOutsideAndFromInsideItsCallback)
         ASSERT_NE(ticks.worker, nullptr);
         HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, ticks.worker->ThreadId());
         ASSERT_NE(thread, nullptr);
+        SetEvent(ticks.started);
         ASSERT_EQ(WaitForHandle(ticks.third, INFINITE), 0u);
         if (c.onThird != Ticks::OnThird::StopItself) {
             CPeriodicWorker* held = ticks.worker;  // the callback does not touch it in these cases

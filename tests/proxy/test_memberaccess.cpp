@@ -6,6 +6,8 @@
 #include <QModelIndex>
 #include <QPushButton>
 
+#include <cstring>
+
 #include "support/qt_test_app.h"
 #include "proxy/typedescription_fixture.h"
 
@@ -34,6 +36,11 @@ public slots:
     void over(int value) { number = value; }
     void over(const QString& name) { text = name; }
     void eleven(int, int, int, int, int, int, int, int, int, int, int) {}
+    // The byte the slot received, not what the compiler makes of it.
+    void setFlag(bool on) { std::memcpy(&flagByte, &on, 1); }
+
+public:
+    unsigned char flagByte = 0x55;
 
 private slots:
     void hidden() { ++pings; }
@@ -63,6 +70,33 @@ TEST_F(MemberAccessTest, SlotConvertsItsArgumentInPlace)
 
     ATL::CComVariant notNumber(u"forty-two");
     EXPECT_EQ(DISP_E_TYPEMISMATCH, Call(info, instance, u"setNumber", DISPATCH_METHOD, &notNumber, 1, &result));
+}
+
+// A VARIANT_BOOL is -1 for true; a C++ bool holds 1. Qt's own code reads the byte as it is, so a widget
+// enabled with VARIANT_TRUE would also be marked as explicitly disabled.
+TEST_F(MemberAccessTest, BoolArgumentsArriveAsCppBool)
+{
+    const struct {
+        ATL::CComVariant arg;
+        unsigned char byte;
+    } cases[] = {{ATL::CComVariant(true), 1}, {ATL::CComVariant(false), 0}, {ATL::CComVariant(-1), 1},
+                 {ATL::CComVariant(u"True"), 1}};
+    for (const auto& c : cases) {
+        ATL::CComVariant arg(c.arg);
+        ATL::CComVariant result;
+        receiver.flagByte = 0x55;
+        EXPECT_EQ(S_OK, Call(info, instance, u"setFlag", DISPATCH_METHOD, &arg, 1, &result));
+        EXPECT_EQ(c.byte, receiver.flagByte) << VariantText(c.arg);
+    }
+
+    QWidget widget;
+    widget.setEnabled(false);
+    ATL::CComVariant enable(true);
+    ATL::CComVariant result;
+    EXPECT_EQ(S_OK, Call(TypeInfoOf(&widget), InstanceOf(&widget), u"setEnabled", DISPATCH_METHOD, &enable, 1,
+                         &result));
+    EXPECT_TRUE(widget.isEnabled());
+    EXPECT_FALSE(widget.testAttribute(Qt::WA_ForceDisabled));
 }
 
 TEST_F(MemberAccessTest, ArgumentsComeInSignatureOrder)
