@@ -2,6 +2,7 @@
 data set of fixture.py."""
 import io
 import os
+import re
 import unittest
 import uuid
 from argparse import Namespace
@@ -27,6 +28,11 @@ def array(text, name):
     """The rows of one generated array, without indentation and comments."""
     body = text.split(name + ' = {\n', 1)[1].split('\n};', 1)[0]
     return [line.strip().split('  //')[0] for line in body.split('\n')]
+
+
+def slots(rows):
+    """The initialisers of the records of a generated array, without their braces ('' for an empty one)."""
+    return re.findall(r'\{([^{}]*)\}', ' '.join(rows))
 
 
 class TypeLibTables(Fixture):
@@ -104,25 +110,24 @@ class WrapperClasses(Fixture):
 
     def test_declarations(self):
         core = emit_classes.render(self.lib, 'core')
-        self.assertIn('class wrp_A : public CSingleExposer<Iwrp_A> {\n'
+        self.assertIn('class wrp_A final : public CSingleExposer<Iwrp_A, wrp_A> {\n'
                       'public:\n'
                       '    HRESULT STDMETHODCALLTYPE A_get(INT* RetPar) override;\n'
                       '    HRESULT STDMETHODCALLTYPE A_set(INT Par0, BYTE* Par1) override;\n'
                       '};\n'
-                      'extern template class CSingleExposer<Iwrp_A>;\n'
                       'HRESULT Create_wrp_A(void* instance, CStaticWrappersManager* manager, IDispatch** wrapper);\n',
                       core)
         self.assertIn('class wrp_B ', core)
         self.assertNotIn('wrp_C', emit_classes.render(self.lib, 'windows'))
 
-    def test_batches_define_bodies_instances_and_creators(self):
+    def test_batches_define_bodies_and_creators(self):
         options = Namespace(batches=2, record=[])
         sources = emit_batches.files(self.lib, options)
         self.assertEqual(sorted(sources), sorted(emit_batches.outputs(options)))
         first, second = sources['wrappers_core_0.cpp'], sources['wrappers_core_1.cpp']
         self.assertIn('// Wrapper classes of the core family, batch 1 of 2.\n', first)
         self.assertIn('#include "generated/wrappers_core.h"\n', first)
-        self.assertIn('template class CSingleExposer<Iwrp_A>;\n\n'
+        self.assertIn('// ---- wrp_A\n'
                       'HRESULT Create_wrp_A(void* instance, CStaticWrappersManager* manager, IDispatch** wrapper)\n'
                       '{\n    return CreateWrapperObject<wrp_A>(instance, manager, wrapper);\n}\n\n'
                       'HRESULT wrp_A::A_get(INT* RetPar)\n{\n    RKW_TRY\n', first)
@@ -144,13 +149,13 @@ class WrapperClasses(Fixture):
                          ['{0, 1, 0, 1, {0, 3}, {0, 3}},', '{2, 1, 1, 2, {4, 7}, {4, 7}},',
                           '{4, 1, 3, 1, {0, 3}, {0, 3}},'])
         self.assertIn('const uint32_t kWrapperFactorySize = 3;', text)
-        names = [int(n) for n in ''.join(array(text, 'const uint32_t kChainNameSlots[]')).rstrip(',').split(', ')]
-        ids = [int(n) for n in ''.join(array(text, 'const uint32_t kChainIdSlots[]')).rstrip(',').split(', ')]
-        # Wrapper 1 (B) of the second chain holds B_name, its member 0: slot value 1 << 16 | 1.
-        at = hash_tables.name_hash('B_name')
-        probe = [names[4 + ((at + k) & 7)] for k in range(8)]
-        self.assertIn(0x10001, probe[:probe.index(0)])  # found before the probe meets an empty slot
-        self.assertEqual(sorted(ids[4:12]), [0] * 5 + [1, 2, 0x10001])
+        names = slots(array(text, 'const ChainNameSlot kChainNameSlots[]'))
+        ids = slots(array(text, 'const ChainIdSlot kChainIdSlots[]'))
+        # Wrapper 1 (B) of the second chain holds B_name, the type library's function 2, of six units.
+        key = hash_tables.window_key('B_name', fold=True)
+        probe = [names[4 + ((key + k) & 7)] for k in range(8)]
+        self.assertIn('0x%08X, 3, 6, 1' % key, probe[:probe.index('')])  # before the probe meets an empty slot
+        self.assertEqual(sorted(ids[4:12]), [''] * 5 + ['0x0D001000, 1', '0x0D001002, 1', '0x0D001003, 2'])
 
     def test_factory_index(self):
         text = emit_factory_index.render(self.lib)
@@ -165,7 +170,7 @@ class WrapperClasses(Fixture):
 
     def test_recorders(self):
         text = emit_recorders.render(self.lib, [self.lib.interface('A'), self.lib.interface('C')])
-        self.assertIn('class Recorder_A : public MemberRecorder<Iwrp_A> {\npublic:\n'
+        self.assertIn('class Recorder_A final : public MemberRecorder<Iwrp_A, Recorder_A> {\npublic:\n'
                       '    HRESULT STDMETHODCALLTYPE A_get(INT*) override { return Ran(0); }\n'
                       '    HRESULT STDMETHODCALLTYPE A_set(INT, BYTE*) override { return Ran(1); }\n};\n', text)
         self.assertIn('inline const RecordedMember kMembers_C[] = {\n'
@@ -185,6 +190,15 @@ class HashTables(unittest.TestCase):
         self.assertNotEqual(hash_tables.name_hash('A_b'), hash_tables.name_hash('a\x7fb'))
         # Lengths 3 to 5 cross a word boundary; each gives its own hash.
         self.assertEqual(len({hash_tables.name_hash(n) for n in ('abc', 'abcd', 'abcde', 'abcd\x01')}), 4)
+
+    def test_window_key_reads_the_length_and_three_words(self):
+        key = hash_tables.window_key
+        self.assertEqual(key('QWidget_Width', fold=True), key('qwidget_width', fold=True))
+        self.assertNotEqual(key('QWidget_Width'), key('qwidget_width'))
+        # Units outside the first, last and middle words do not count; the length does.
+        self.assertEqual(key('abcdXfghijklmnopq'), key('abcdYfghijklmnopq'))
+        self.assertNotEqual(key('abcdefghijkl'), key('abcdefghijkkl'))
+        self.assertEqual(len({key(n) for n in ('abc', 'abc\0', 'abcd', 'dcba', 'abcde')}), 5)
 
 class Batches(Fixture):
     def test_split(self):

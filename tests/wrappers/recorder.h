@@ -18,8 +18,8 @@ struct RecorderState {
     int ran = -1;
 };
 
-template <class I>
-class MemberRecorder : public CSingleExposer<I>, public RecorderState {
+template <class I, class R>
+class MemberRecorder : public CSingleExposer<I, R>, public RecorderState {
 protected:
     HRESULT Ran(int index)
     {
@@ -41,8 +41,8 @@ inline void PrintTo(const RecorderClass& recorded, std::ostream* out) { *out << 
 template <class R>
 IDispatch* CreateRecorder(RecorderState** state)
 {
-    ATL::CComObject<R>* object = nullptr;
-    if (FAILED(ATL::CComObject<R>::CreateInstance(&object)))
+    R* object = NewWrapperObject<R>();
+    if (object == nullptr)
         return nullptr;
     object->AddRef();
     *state = object;

@@ -121,4 +121,44 @@ TEST(FactoryTables, ChainIndexesFindEveryMemberInItsOwner)
     }
 }
 
+// A chain's name index compares names a word of four units at a time and folds only ASCII letters: a
+// unit that differs only in the case bit of a non-letter, a unit outside ASCII, a prefix or an extension
+// of a member name, and a name longer than any member's are not members.
+TEST(FactoryTables, ChainIndexFoldsLettersOnly)
+{
+    const WrapperFactoryEntry* entry = nullptr;
+    for (uint32_t row = 0; row < kWrapperFactorySize; ++row) {
+        if (std::u16string_view(FactoryName(kWrapperFactory[row])) == u"QListWidget")
+            entry = &kWrapperFactory[row];
+    }
+    ASSERT_NE(entry, nullptr);
+    const WrapperChainIndex index = FactoryChainIndex(*entry);
+    uint32_t owner = 0;
+    DISPID known = DISPID_UNKNOWN;
+    ASSERT_TRUE(index.FindName(u"QListWidget_isSortingEnabled", &owner, &known));
+    EXPECT_EQ(owner, entry->chainLength - 1);
+    const std::u16string longest(300, u'a');
+    const struct {
+        const char16_t* name;
+        bool found;
+    } cases[] = {
+        {u"qlistwidget_ISSORTINGENABLED", true},
+        {u"QLISTWIDGET_isSortingEnabled", true},
+        {u"QListWidget\x7FisSortingEnabled", false},  // '_' | 0x20
+        {u"QListWidget_isSortingEnable\u0064", true},  // 'd'
+        {u"QListWidget_isSortingEnable\u0164", false},  // 'd' with a high byte
+        {u"QListWidget_isSortingEnabl\u00C5d", false},
+        {u"QListWidget_isSortingEnabled_", false},
+        {u"QListWidget_isSortingEnable", false},
+        {longest.c_str(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Ascii16(c.name));
+        DISPID id = DISPID_UNKNOWN;
+        EXPECT_EQ(index.FindName(c.name, &owner, &id), c.found);
+        if (c.found)
+            EXPECT_EQ(id, known);
+    }
+}
+
 }  // namespace

@@ -39,7 +39,7 @@ struct IUnlisted : IDispatch {
 protected:
     ~IUnlisted() = default;
 };
-class Unlisted : public CSingleExposer<IUnlisted> {};
+class Unlisted final : public CSingleExposer<IUnlisted, Unlisted> {};
 
 TEST(SingleExposer, CreatorBindsTheNativeObjectAndManager)
 {
@@ -73,10 +73,9 @@ TEST(SingleExposer, QueryInterfaceAnswersOneIdentity)
 
 TEST(SingleExposer, TypeInfoCountIsOneForEveryWrapper)
 {
-    ATL::CComObject<Unlisted>* unlisted = nullptr;
-    ASSERT_EQ(ATL::CComObject<Unlisted>::CreateInstance(&unlisted), S_OK);
     const ATL::CComPtr<IDispatch> wrappers[] = {Wrap(Create_wrp_QString), Wrap(Create_wrp_type_info),
-                                                Wrap(Create_wrp_QGenericReturnArgument), unlisted};
+                                                Wrap(Create_wrp_QGenericReturnArgument),
+                                                Wrap(CreateWrapperObject<Unlisted>)};
     for (IDispatch* wrapper : wrappers) {
         UINT count = 0;
         EXPECT_EQ(wrapper->GetTypeInfoCount(&count), S_OK);
@@ -153,9 +152,8 @@ TEST(SingleExposer, InvokeReportsTheMembersFailureAndPassesTypeInfoErrorsOn)
 
 TEST(SingleExposer, WithoutTypeInformationEveryRequestFails)
 {
-    ATL::CComObject<Unlisted>* object = nullptr;
-    ASSERT_EQ(ATL::CComObject<Unlisted>::CreateInstance(&object), S_OK);
-    ATL::CComPtr<IDispatch> wrapper(object);
+    ATL::CComPtr<IDispatch> wrapper = Wrap(CreateWrapperObject<Unlisted>);
+    auto* object = static_cast<Unlisted*>(static_cast<IUnlisted*>(wrapper.p));
     ITypeInfo* untouched = reinterpret_cast<ITypeInfo*>(0x10);
     LPOLESTR names[] = {const_cast<LPOLESTR>(u"QString_count")};
     DISPID id = 7;

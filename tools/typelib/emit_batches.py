@@ -2,10 +2,9 @@
 
 Each family's classes are split, in library order, into a fixed number of batches of about equal size, so
 that the set of files does not depend on the data and the build compiles them in parallel. A batch defines,
-for each of its classes, the instance of CSingleExposer (its IDispatch methods and its type-information
-getter), the creator Create_wrp_<Class>, and the bodies of the members that are not written by hand: the
-generated ones (member_bodies.py) and E_NOTIMPL for the rest. The enumerator tables (emit_enumerations.py)
-serve the generated tests of enumeration arguments.
+for each of its classes, the creator Create_wrp_<Class> and the bodies of the members that are not written by
+hand: the generated ones (member_bodies.py) and E_NOTIMPL for the rest. The enumerator tables
+(emit_enumerations.py) serve the generated tests of enumeration arguments.
 """
 import emit_enumerations
 import enumerations
@@ -31,8 +30,6 @@ def render(lib, bodies, classes, family, index, count):
             '#include "generated/%s"' % emit_enumerations.OUTPUT, '']
     for i in classes:
         out += ['// ---- wrp_%s' % i.cls,
-                'template class CSingleExposer<%s>;' % i.name,
-                '',
                 'HRESULT Create_wrp_%s(void* instance, CStaticWrappersManager* manager, IDispatch** wrapper)' % i.cls,
                 '{',
                 '    return CreateWrapperObject<wrp_%s>(instance, manager, wrapper);' % i.cls,

@@ -1,8 +1,9 @@
 """Writes the declarations of the wrapper classes wrp_<Class>, one header per family.
 
-Each class derives from CSingleExposer<Iwrp_<Class>> alone and overrides every member of its interface, so
-its virtual table is the interface's. The template's code for the class (its IDispatch methods and its
-type-information getter) is instantiated once, in the batch source that defines the class's members. A
+Each class is final and derives from CSingleExposer<Iwrp_<Class>, wrp_<Class>> alone, which gives it its
+IUnknown and IDispatch, and overrides every member of its interface, so its virtual table is the
+interface's and the only one the class needs. The table and the template's code for the class go with the
+class's first member, into the batch source that defines it. A
 member with a hand-written body also declares Body_<Member>, the body itself, which RKW_MEMBER defines
 (emit_written.py).
 """
@@ -15,14 +16,13 @@ def header(family):
 
 
 def declaration(lib, i):
-    out = ['class wrp_%s : public CSingleExposer<%s> {' % (i.cls, i.name), 'public:']
+    out = ['class wrp_%s final : public CSingleExposer<%s, wrp_%s> {' % (i.cls, i.name, i.cls), 'public:']
     out += ['    HRESULT STDMETHODCALLTYPE %s(%s) override;' % (m.name, parameters(m)) for m in i.members]
     written = [m for m in i.members if written_member(lib, m)]
     if written:
         out += ['', 'private:']
         out += ['    HRESULT Body_%s(%s);' % (m.name, parameters(m)) for m in written]
     out += ['};',
-            'extern template class CSingleExposer<%s>;' % i.name,
             'HRESULT Create_wrp_%s(void* instance, CStaticWrappersManager* manager, IDispatch** wrapper);' % i.cls,
             '']
     return out

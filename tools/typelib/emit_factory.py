@@ -9,19 +9,45 @@ members, by name and by DISPID, whose slots hold wrapper << 16 | (local member i
 """
 import hash_tables
 from emit_common import EmitError, banner, cpp_string, wrapped_interfaces
+from emit_typelib import memid
 
 OUTPUT = 'factory_tables.cpp'
 
 
-def chain_tables(lib, chain):
-    """The name and DISPID tables of a chain."""
+EMPTY_SLOT = '{}'
+
+
+def first_functions(lib):
+    """The index in the type library's functions of each interface's first member, by class."""
+    first, at = {}, 0
+    for i in lib.interfaces:
+        first[i.cls] = at
+        at += len(i.members)
+    return first
+
+
+def chain_tables(lib, chain, first_func):
+    """The name and DISPID tables of a chain, each slot as its C++ initialiser."""
     by_name, by_id = [], []
     for w, cls in enumerate(chain):
         for k, m in enumerate(lib.interface(cls).members):
-            value = (w << 16) | (k + 1)
-            by_name.append((hash_tables.name_hash(m.name), value))
-            by_id.append((hash_tables.id_hash(m.dispid), value))
-    return hash_tables.table(by_name), hash_tables.table(by_id)
+            key = hash_tables.window_key(m.name, fold=True)
+            by_name.append((key, '{0x%08X, %d, %d, %d}' % (key, first_func[cls] + k + 1, len(m.name), w)))
+            by_id.append((hash_tables.id_hash(m.dispid), '{%s, %d}' % (memid(m.dispid), w + 1)))
+    return ([slot or EMPTY_SLOT for slot in hash_tables.table(by_name)],
+            [slot or EMPTY_SLOT for slot in hash_tables.table(by_id)])
+
+
+def check_limits(lib, entry, first_func):
+    """A name slot holds a 16-bit function number, an 8-bit name length and an 8-bit wrapper position."""
+    for cls in entry.chain:
+        i = lib.interface(cls)
+        if first_func[cls] + len(i.members) >= 0xFFFF:
+            raise EmitError('%s: the functions of %s do not fit a 16-bit chain slot' % (entry.where, i.name))
+        if any(len(m.name) > 0xFF for m in i.members):
+            raise EmitError('%s: a member name of %s is longer than a chain slot can say' % (entry.where, i.name))
+    if len(entry.chain) > 0xFF:
+        raise EmitError('%s: a chain slot holds an 8-bit wrapper position' % entry.where)
 
 
 def render(lib):
@@ -33,12 +59,12 @@ def render(lib):
             for i in wrapped_interfaces(lib)]
     rows, creators, types, name_slots, id_slots, names, name_at = [], [], [], [], [], [], 0
     tables = {}
+    first_func = first_functions(lib)
     for e in lib.factory:
-        if max(len(i.members) for i in map(lib.interface, e.chain)) >= 0xFFFF or len(e.chain) > 0xFFFF:
-            raise EmitError('%s: a chain slot holds a 16-bit wrapper and member index' % e.where)
+        check_limits(lib, e, first_func)
         key = tuple(e.chain)
         if key not in tables:  # rows with the same chain share its tables
-            by_name, by_id = chain_tables(lib, e.chain)
+            by_name, by_id = chain_tables(lib, e.chain, first_func)
             tables[key] = ((len(name_slots), len(by_name) - 1), (len(id_slots), len(by_id) - 1))
             name_slots += by_name
             id_slots += by_id
@@ -57,8 +83,9 @@ def render(lib):
     out += ['    {%d, %d, %d, %d, {%d, %d}, {%d, %d}},  // %s' % (a, b, c, d, n[0], n[1], i[0], i[1], name)
             for a, b, c, d, n, i, name in rows]
     out += ['};', '', 'const uint32_t kWrapperFactorySize = %d;' % len(lib.factory), '']
-    out += ['const uint32_t kChainNameSlots[] = {'] + _rows(name_slots, 12) + ['};', '']
-    out += ['const uint32_t kChainIdSlots[] = {'] + _rows(id_slots, 12) + ['};', '']
+    out += ['// name key, function + 1, name length, wrapper', 'const ChainNameSlot kChainNameSlots[] = {']
+    out += _rows(name_slots, 4) + ['};', '']
+    out += ['// DISPID, wrapper + 1', 'const ChainIdSlot kChainIdSlots[] = {'] + _rows(id_slots, 6) + ['};', '']
     return '\n'.join(out)
 
 

@@ -13,20 +13,7 @@ OUTPUT = 'factory_index.cpp'
 
 def name_key(name):
     """FactoryNameKey of an ASCII name."""
-    units = [ord(c) for c in name]
-
-    def window(at):
-        return sum(unit << (16 * k) for k, unit in enumerate(units[at:at + 4]))
-
-    def mix(state, word):
-        return ((state ^ word) * hash_tables.MULTIPLIER) & hash_tables.MASK64
-
-    state = mix(0, len(units))
-    if len(units) < 4:
-        state = mix(state, window(0))
-    else:
-        state = mix(mix(mix(state, window(0)), window(len(units) - 4)), window(len(units) // 2 - 2))
-    return state >> 32
+    return hash_tables.window_key(name)
 
 
 def render(lib):

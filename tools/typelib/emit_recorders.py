@@ -16,7 +16,7 @@ def render(lib, classes):
                  % len(classes))
     out += ['#pragma once', '', '#include "generated/iwrp_interfaces.h"', '#include "wrappers/recorder.h"', '']
     for i in classes:
-        out.append('class Recorder_%s : public MemberRecorder<%s> {' % (i.cls, i.name))
+        out.append('class Recorder_%s final : public MemberRecorder<%s, Recorder_%s> {' % (i.cls, i.name, i.cls))
         out.append('public:')
         out += ['    HRESULT STDMETHODCALLTYPE %s(%s) override { return Ran(%d); }'
                 % (m.name, parameters(m, named=False), n) for n, m in enumerate(i.members)]

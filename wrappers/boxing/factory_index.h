@@ -10,8 +10,6 @@ extern const uint16_t kWrapperFactoryByKey[];  // 0: empty, else a factory row +
 extern const uint32_t kWrapperFactoryKeyMask;  // the table's size - 1
 extern const uint32_t kWrapperFactoryKeys[];   // FactoryNameKey of each row's name
 
-// The hash of a name of `length` code units from its length and three windows of four code units (the
-// first, the last and the middle ones), so that it costs the same for every name: the words are mixed
-// into a 64-bit state as StaticNameHash mixes its words, the length first; a name shorter than four
-// code units has one window, padded with zeros. The generator computes the same.
+// The hash of a name of `length` code units: its WindowKey (exposers/windowkey.h), with the units as
+// they are, so that it costs the same for every name.
 uint32_t FactoryNameKey(const char16_t* name, size_t length);

@@ -23,8 +23,8 @@ extern const uint32_t kWrapperFactorySize;
 extern const char16_t kWrapperFactoryNames[];
 extern const WrapperCreator kWrapperChains[];
 extern const uint16_t kWrapperChainTypes[];  // the interface of each creator's wrapper in kWrappersTypeLib
-extern const uint32_t kChainNameSlots[];
-extern const uint32_t kChainIdSlots[];
+extern const ChainNameSlot kChainNameSlots[];
+extern const ChainIdSlot kChainIdSlots[];
 
 inline const char16_t* FactoryName(const WrapperFactoryEntry& entry) { return kWrapperFactoryNames + entry.name; }
 inline const WrapperCreator* FactoryChain(const WrapperFactoryEntry& entry) { return kWrapperChains + entry.chain; }

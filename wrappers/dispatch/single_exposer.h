@@ -1,10 +1,10 @@
-// CSingleExposer<I>: the IDispatch of one wrapper object, answered entirely from the type information of
+// CSingleExposer<I, T>: the IUnknown and IDispatch of one wrapper object, answered entirely from the type information of
 // its dual interface I (an Iwrp_<Class>) in the module's embedded type library. Names are resolved by
 // ITypeInfo::GetIDsOfNames; calls go through ITypeInfo::Invoke, which converts the arguments and calls the
 // wrapper class's own virtual member at the slot the library records. The template knows no member.
 //
-// Layout: I is the only polymorphic base, so the object's start is at once its IUnknown, IDispatch and I
-// pointer, and member i of I sits at virtual-table slot 7 + i as the library says.
+// Layout: I is the only base, so the object's start is at once its IUnknown, IDispatch and I pointer, and
+// member i of I sits at virtual-table slot 7 + i as the library says.
 //
 // Ownership: m_pInstance (the native object) and m_pManager are borrowed and never touched by the
 // template; m_spTypeInfo holds one reference, released with the object.
@@ -14,6 +14,7 @@
 #pragma once
 
 #include <atomic>
+#include <new>
 
 #include "atl/atlbase.h"
 #include "atl/atlcom.h"
@@ -34,13 +35,41 @@ HRESULT ExposerIDsOfNames(std::atomic<ITypeInfo*>& cache, REFIID iid, LPOLESTR* 
 HRESULT ExposerInvoke(std::atomic<ITypeInfo*>& cache, REFIID iid, void* object, DISPID dispIdMember, WORD wFlags,
                       DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr);
 
-template <class I>
-class CSingleExposer : public ATL::CComObjectRootEx<ATL::CComMultiThreadModel>, public I {
+// A wrapper object is the final class T (a wrp_<Class>) over CSingleExposer<I, T>: the template gives it
+// its IUnknown and IDispatch, and T adds the members of I. Made by NewWrapperObject, it counts its own
+// references and deletes itself as a T at zero; no base of T has a constructor or destructor that does
+// anything, so the compiler keeps one virtual table per wrapper class, T's own, and the library's load
+// relocates only that one.
+template <class I, class T>
+class CSingleExposer : public I {
 public:
-    BEGIN_COM_MAP(CSingleExposer)
-        COM_INTERFACE_ENTRY(IDispatch)
-        COM_INTERFACE_ENTRY(I)
-    END_COM_MAP()
+    // The object's one identity answers IUnknown, IDispatch and I.
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override
+    {
+        if (ppvObject == nullptr)
+            return E_POINTER;
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, __uuidof(I))) {
+            *ppvObject = static_cast<I*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *ppvObject = nullptr;
+        return E_NOINTERFACE;
+    }
+
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++m_references); }
+
+    // The last reference releases the type information, frees the object and then the module's lock.
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        const ULONG left = static_cast<ULONG>(--m_references);
+        if (left == 0) {
+            ReleaseExposerTypeInfo(m_spTypeInfo);
+            delete static_cast<T*>(this);
+            ATL::_AtlModuleUnlock();
+        }
+        return left;
+    }
 
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* pctinfo) override { return ExposerTypeInfoCount(pctinfo); }
 
@@ -69,26 +98,38 @@ public:
 
 protected:
     CSingleExposer() = default;
-    ~CSingleExposer() { ReleaseExposerTypeInfo(m_spTypeInfo); }
+    ~CSingleExposer() = default;
+
+private:
+    std::atomic<LONG> m_references{0};
 };
 
+// A new wrapper object of class T with no reference yet (the caller adds the first), holding a lock on
+// the module while it lives; null without memory for it.
+template <class T>
+T* NewWrapperObject()
+{
+    T* object = new (std::nothrow) T;
+    if (object != nullptr)
+        ATL::_AtlModuleLock();
+    return object;
+}
+
 // Makes a wrapper object of class T (a wrp_<Class>) bound to a native object and a manager, and hands out
-// its IDispatch with the only reference. E_POINTER for a null out pointer; a creation failure is returned
-// with *wrapper null.
+// its IDispatch with the only reference. E_POINTER for a null out pointer; E_OUTOFMEMORY with *wrapper
+// null when the object cannot be made.
 template <class T>
 HRESULT CreateWrapperObject(void* instance, CStaticWrappersManager* manager, IDispatch** wrapper)
 {
     if (!wrapper)
         return E_POINTER;
     *wrapper = nullptr;
-    ATL::CComObject<T>* object = nullptr;
-    HRESULT hr = ATL::CComObject<T>::CreateInstance(&object);
-    if (FAILED(hr))
-        return hr;
-    object->AddRef();
+    T* object = NewWrapperObject<T>();
+    if (object == nullptr)
+        return E_OUTOFMEMORY;
     object->m_pInstance = instance;
     object->m_pManager = manager;
-    hr = object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(wrapper));
-    object->Release();
-    return hr;
+    object->AddRef();
+    *wrapper = object;
+    return S_OK;
 }
