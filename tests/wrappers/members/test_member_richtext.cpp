@@ -260,7 +260,9 @@ TEST_F(RichTextMembers, DocumentMatchesTheTwin)
         {"toHtml", Boxed<QString>(Named(u"QTextDocument_toHtml", {Dispatch(&encodingBox)})), [&] { return Text(twinDocument.toHtml(encoding)); }},
         {"rootFrame", Shown<QTextFrame>(Named(u"QTextDocument_rootFrame"), Span), [&] { return Text(Span(*twinDocument.rootFrame())); }},
         {"frameAt", Shown<QTextFrame>(Named(u"QTextDocument_frameAt", {Int(2)}), Span), [&] { return ShownDirect<QTextFrame>(twinDocument.frameAt(2), Span); }},
-        {"object of no index", Pointee(Named(u"QTextDocument_object", {Int(99)})), [&] { return Raw(nullptr); }},
+        // An index outside the document's objects is refused (Qt would read past its table of them).
+        {"object of the root frame", Shown<QTextFrame>(Named(u"QTextDocument_object", {Int(twinDocument.rootFrame()->objectIndex())}), Span),
+         [&] { return ShownDirect<QTextFrame>(qobject_cast<QTextFrame*>(twinDocument.object(twinDocument.rootFrame()->objectIndex())), Span); }},
         {"isModified", Named(u"QTextDocument_isModified"), [&] { return I4(twinDocument.isModified()); }},
         {"setModified", Named(u"QTextDocument_setModified", {I4(0)}), [&] { return twinDocument.setModified(false), Value(); }},
         {"isUndoAvailable", Named(u"QTextDocument_isUndoAvailable"), [&] { return I4(twinDocument.isUndoAvailable()); }},
