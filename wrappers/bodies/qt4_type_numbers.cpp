@@ -65,9 +65,9 @@ int Qt5MetaType(int qt4)
     for (const Moved& m : kMoved)
         if (m.qt4 == qt4)
             return m.qt5;
-    int built = qt4 - kQt4FirstUserType;
-    if (built > 0 && Qt4MetaType(built) == qt4)
-        return built;
+    // Tested before subtracting, so that a number near INT_MIN does not overflow.
+    if (qt4 > kQt4FirstUserType && Qt4MetaType(qt4 - kQt4FirstUserType) == qt4)
+        return qt4 - kQt4FirstUserType;
     return QMetaType::UnknownType;
 }
 

@@ -13,8 +13,8 @@
 // one, and members still known to fail, are listed in kExcluded with the reason and are not run.
 //
 // Each member runs once over null and once over an object (on the first type whose chain holds it). On the
-// 32-bit build (run under an emulator) and under AddressSanitizer the argument sets are fewer (kLeanSets),
-// and a member that runs over an object does not run over null.
+// 32-bit build (run under an emulator) the argument sets are fewer (kLeanSets), under the sanitizers fewer
+// again and without the integer limits (kSanitizedSets), and in both a member that runs over an object does not run over null.
 // RK_SWEEP_JOBS sets the number of children at a time (default: the processors), RK_SWEEP_VERBOSE=1 keeps
 // the children's output, RK_SWEEP_TYPES=<regex> sweeps only the type names it matches.
 #include <fcntl.h>
@@ -48,9 +48,9 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 // The children leak by design (the objects they make for the calls are never freed) and leave by _exit.
-extern "C" const char* __asan_default_options()
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options()
 {
-    return "detect_leaks=0";
+    return "detect_leaks=0:allocator_may_return_null=1";
 }
 #endif
 
@@ -132,6 +132,15 @@ const ArgumentSet kLeanSets[] = {
     {"-1, foreign objects, long text", false, Kind::MinusOne, 1, true},
     {"minimum, boxes over null", false, Kind::Min, 2, false},
     {"maximum, null objects", false, Kind::Max, 0, true},
+};
+// Under the sanitizers the integer limits are left out: Qt's inline arithmetic (QRect's edges, for one)
+// overflows on them, which the undefined-behaviour checks stop at; the word-size runs send them.
+const ArgumentSet kSanitizedSets[] = {
+    {"no arguments", true, Kind::Zero, 0, false},
+    {"VT_NULL", false, Kind::Null, 0, false},
+    {"zero, null objects, empty text", false, Kind::Zero, 0, false},
+    {"-1, foreign objects, long text", false, Kind::MinusOne, 1, true},
+    {"huge counts, null objects", false, Kind::Huge, 0, true},
 };
 
 struct Parameter {
@@ -274,8 +283,10 @@ void EndLoopsSoon(QObject* owner)
 
 const std::vector<ArgumentSet>& Sets()
 {
-    static const std::vector<ArgumentSet> sets = kLean ? std::vector<ArgumentSet>(std::begin(kLeanSets), std::end(kLeanSets))
-                                                       : std::vector<ArgumentSet>(std::begin(kFullSets), std::end(kFullSets));
+    static const std::vector<ArgumentSet> sets =
+        kSanitized ? std::vector<ArgumentSet>(std::begin(kSanitizedSets), std::end(kSanitizedSets))
+        : kLean    ? std::vector<ArgumentSet>(std::begin(kLeanSets), std::end(kLeanSets))
+                   : std::vector<ArgumentSet>(std::begin(kFullSets), std::end(kFullSets));
     return sets;
 }
 
