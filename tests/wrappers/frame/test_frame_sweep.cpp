@@ -14,7 +14,8 @@
 //
 // Each member runs once over null and once over an object (on the first type whose chain holds it). On the
 // 32-bit build (run under an emulator) the argument sets are fewer (kLeanSets), under the sanitizers fewer
-// again and without the integer limits (kSanitizedSets), and in both a member that runs over an object does not run over null.
+// again and without the integer limits (kSanitizedSets), and in both a member that runs over an object does
+// not run over null.
 // RK_SWEEP_JOBS sets the number of children at a time (default: the processors), RK_SWEEP_VERBOSE=1 keeps
 // the children's output, RK_SWEEP_TYPES=<regex> sweeps only the type names it matches.
 #include <fcntl.h>
@@ -115,33 +116,24 @@ struct ArgumentSet {
     bool longText;   // for character buffers: a long text, else an empty one
 };
 
-const ArgumentSet kFullSets[] = {
-    {"no arguments", true, Kind::Zero, 0, false},
-    {"VT_EMPTY", false, Kind::Empty, 0, false},
-    {"VT_NULL", false, Kind::Null, 0, false},
-    {"wrong types", false, Kind::WrongType, 0, false},
-    {"zero, null objects, empty text", false, Kind::Zero, 0, false},
-    {"-1, foreign objects, long text", false, Kind::MinusOne, 1, true},
-    {"minimum, boxes over null", false, Kind::Min, 2, false},
-    {"maximum, boxes over null, long text", false, Kind::Max, 2, true},
-    {"huge counts, null objects", false, Kind::Huge, 0, true},
+// Every argument set; each run sends the sets its list below names.
+const ArgumentSet kSets[] = {
+    {"no arguments", true, Kind::Zero, 0, false},                          // 0
+    {"VT_EMPTY", false, Kind::Empty, 0, false},                            // 1
+    {"VT_NULL", false, Kind::Null, 0, false},                              // 2
+    {"wrong types", false, Kind::WrongType, 0, false},                     // 3
+    {"zero, null objects, empty text", false, Kind::Zero, 0, false},       // 4
+    {"-1, foreign objects, long text", false, Kind::MinusOne, 1, true},    // 5
+    {"minimum, boxes over null", false, Kind::Min, 2, false},              // 6
+    {"maximum, boxes over null, long text", false, Kind::Max, 2, true},    // 7
+    {"huge counts, null objects", false, Kind::Huge, 0, true},             // 8
+    {"maximum, null objects", false, Kind::Max, 0, true},                  // 9
 };
-const ArgumentSet kLeanSets[] = {
-    {"no arguments", true, Kind::Zero, 0, false},
-    {"VT_NULL", false, Kind::Null, 0, false},
-    {"-1, foreign objects, long text", false, Kind::MinusOne, 1, true},
-    {"minimum, boxes over null", false, Kind::Min, 2, false},
-    {"maximum, null objects", false, Kind::Max, 0, true},
-};
+const size_t kFullSets[] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+const size_t kLeanSets[] = {0, 2, 5, 6, 9};
 // Under the sanitizers the integer limits are left out: Qt's inline arithmetic (QRect's edges, for one)
 // overflows on them, which the undefined-behaviour checks stop at; the word-size runs send them.
-const ArgumentSet kSanitizedSets[] = {
-    {"no arguments", true, Kind::Zero, 0, false},
-    {"VT_NULL", false, Kind::Null, 0, false},
-    {"zero, null objects, empty text", false, Kind::Zero, 0, false},
-    {"-1, foreign objects, long text", false, Kind::MinusOne, 1, true},
-    {"huge counts, null objects", false, Kind::Huge, 0, true},
-};
+const size_t kSanitizedSets[] = {0, 2, 4, 5, 8};
 
 struct Parameter {
     VARTYPE vt;       // the declared type; VT_PTR for a pointer
@@ -283,10 +275,20 @@ void EndLoopsSoon(QObject* owner)
 
 const std::vector<ArgumentSet>& Sets()
 {
-    static const std::vector<ArgumentSet> sets =
-        kSanitized ? std::vector<ArgumentSet>(std::begin(kSanitizedSets), std::end(kSanitizedSets))
-        : kLean    ? std::vector<ArgumentSet>(std::begin(kLeanSets), std::end(kLeanSets))
-                   : std::vector<ArgumentSet>(std::begin(kFullSets), std::end(kFullSets));
+    static const std::vector<ArgumentSet> sets = [] {
+        std::vector<ArgumentSet> chosen;
+        auto take = [&](const auto& list) {
+            for (size_t index : list)
+                chosen.push_back(kSets[index]);
+        };
+        if (kSanitized)
+            take(kSanitizedSets);
+        else if (kLean)
+            take(kLeanSets);
+        else
+            take(kFullSets);
+        return chosen;
+    }();
     return sets;
 }
 
