@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds one tree: x86_64 (default, everything) or i386 (the 32-bit build); further
-# arguments name the targets to build (default: all).
+# arguments name the targets to build (default: all). RK_JOBS sets the number of parallel jobs (default:
+# one per core).
 set -euo pipefail
 arch=${1:-x86_64}
 shift || true
@@ -15,4 +16,4 @@ esac
 cmake "${args[@]}" >/dev/null
 targets=()
 [ $# -gt 0 ] && targets=(--target "$@")
-cmake --build "$build" "${targets[@]}" -- -j"$(nproc)"
+cmake --build "$build" "${targets[@]}" -- -j"${RK_JOBS:-$(nproc)}"

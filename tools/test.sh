@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both word sizes and runs every test of both; then builds the programs
 # listed in tests/sanitizers.cmake under ThreadSanitizer and under AddressSanitizer+UndefinedBehaviorSanitizer
-# (x86-64 only) and runs just those.
+# (x86-64 only) and runs just those. RK_JOBS sets the number of parallel jobs (default: one per core).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_root=${RK_BUILD_ROOT:-$root/build}
-jobs=$(nproc)
+jobs=${RK_JOBS:-$(nproc)}
 "$root/tools/setup.sh"
 status=0
 
