@@ -1,8 +1,8 @@
 // SAFEARRAY descriptors, their data, shape, locking and element addressing. Element ownership lives in
 // safearray_elements.cpp.
 #include <algorithm>
-#include <limits>
 #include <cstdlib>
+#include <limits>
 
 #include "safearray.h"
 #include "variant/safearray_elements.h"
