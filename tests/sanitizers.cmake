@@ -25,13 +25,15 @@ set(RK_TSAN_TESTS
 
 # Memory and undefined-behaviour faults: the shared framework and the proxy, which take pointers and
 # values from the host (the event listeners are deleted while their objects and the host's calls come and
-# go); BSTRs, value conversions and the environment; the wrapper frame, and the wrapper members' bodies,
+# go); BSTRs, value conversions, date text, SAFEARRAY bounds and layout, and the environment; the wrapper frame, and the wrapper members' bodies,
 # which take pointers, indexes and object arguments from the host; the sweep of every member with a hostile
 # host's arguments (fewer argument sets there), and the checks that refuse them.
 set(RK_ASAN_TESTS
     common_test_*
     proxy_test_*
     platform_test_bstr
+    platform_test_safearray
+    platform_test_vardate
     platform_test_variant_change_type
     platform_test_environment
     wrappers_test_frame_factory

@@ -33,8 +33,13 @@ typedef DECIMAL* LPDECIMAL;
 #define VARCMP_GT 2
 #define VARCMP_NULL 3
 
-// VarBstrCmp flags.
-#define NORM_IGNORECASE 0x00000001
+// VarBstrCmp flags: what the comparison leaves out.
+#define NORM_IGNORECASE 0x00000001      // case, and full width against normal width
+#define NORM_IGNORENONSPACE 0x00000002  // accents
+#define NORM_IGNORESYMBOLS 0x00000004   // blanks, punctuation and signs
+#define NORM_IGNOREKANATYPE 0x00010000  // hiragana against katakana
+#define NORM_IGNOREWIDTH 0x00020000     // full width against normal width
+#define NORM_IGNOREKASHIDA 0x00040000   // the Arabic kashida
 
 // DATE range: 1/1/100 to 12/31/9999.
 #define DATE_MIN (-657434.0)
@@ -55,8 +60,12 @@ extern "C" PLATFORM_API UINT SysStringLen(BSTR pbstr);
 extern "C" PLATFORM_API UINT SysStringByteLen(BSTR bstr);
 extern "C" PLATFORM_API void SysFreeString(BSTR bstrString);
 
-// Compares code unit by code unit (upper-cased first with NORM_IGNORECASE); no linguistic ordering.
-// A null BSTR equals an empty one. Returns VARCMP_LT, VARCMP_EQ or VARCMP_GT.
+// With LOCALE_NEUTRAL (0) compares the bytes, an odd last byte included, and a text that is the start of
+// the other sorts first. With any other LCID orders as the en-US sort does, honouring the NORM_* flags:
+// by letters first, then accents, then case (lower before upper); digits after symbols and before letters;
+// hyphens and apostrophes only where all else is equal; NUL and control characters not at all ("a" equals
+// "a" followed by NUL). An odd last byte counts as the character it makes with the zero byte after it. A null BSTR equals an empty one. Returns
+// VARCMP_LT, VARCMP_EQ or VARCMP_GT.
 extern "C" PLATFORM_API HRESULT VarBstrCmp(BSTR bstrLeft, BSTR bstrRight, LCID lcid, ULONG dwFlags);
 // *pbstrResult receives a new BSTR holding left followed by right (null counts as empty).
 extern "C" PLATFORM_API HRESULT VarBstrCat(BSTR bstrLeft, BSTR bstrRight, LPBSTR pbstrResult);
@@ -66,7 +75,8 @@ extern "C" PLATFORM_API void VariantInit(VARIANTARG* pvarg);
 // Releases what the VARIANT owns and leaves it VT_EMPTY; DISP_E_BADVARTYPE (and nothing touched) for a
 // type a VARIANT cannot hold.
 extern "C" PLATFORM_API HRESULT VariantClear(VARIANTARG* pvarg);
-// Deep copy: BSTRs duplicated, interfaces AddRef'ed, arrays copied; a VT_BYREF copies the pointer only.
+// Deep copy: BSTRs duplicated (a null one becomes an empty one), interfaces AddRef'ed, arrays copied; a
+// VT_BYREF copies the pointer only.
 // The destination is released and replaced only once the copy is complete; on failure it is unchanged.
 extern "C" PLATFORM_API HRESULT VariantCopy(VARIANTARG* pvargDest, const VARIANTARG* pvargSrc);
 // As VariantCopy, but a VT_BYREF source (VT_BYREF|VT_VARIANT included) is copied by value.
@@ -74,9 +84,12 @@ extern "C" PLATFORM_API HRESULT VariantCopyInd(VARIANT* pvarDest, const VARIANTA
 // Converts pvarSrc to type vt into pvargDest (which may be pvarSrc). The source is never changed; the
 // destination is replaced only on success. DISP_E_TYPEMISMATCH when the types do not convert, the text
 // is not a value or a VT_BYREF source points nowhere, DISP_E_OVERFLOW when the value does not fit,
-// DISP_E_BADVARTYPE for an invalid type. A VT_BOOL converts as the 16-bit number it holds, and between
-// the signed and unsigned integer types of one width the bits are kept (VT_I4 -1 is VT_UI4 4294967295).
-// A VT_ARRAY|VT_UI1 and a VT_BSTR convert into each other byte for byte.
+// DISP_E_BADVARTYPE for an invalid type. A VT_BOOL converts as the 16-bit number it holds, except to
+// VT_DECIMAL, which is -1 for any value but 0; between the signed and unsigned integer types of one width
+// the bits are kept (VT_I4 -1 is VT_UI4 4294967295). A VT_ARRAY|VT_UI1 and a VT_BSTR convert into each
+// other byte for byte. Text becomes a VT_BOOL from a number or from "True", "False", "#TRUE#" or "#FALSE#"
+// in any case, with or without VARIANT_LOCALBOOL (which adds the locale's own words, the English ones
+// here). Text becomes a VT_DATE as VarDateFromStr reads it.
 extern "C" PLATFORM_API HRESULT VariantChangeType(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc,
                                                   USHORT wFlags, VARTYPE vt);
 extern "C" PLATFORM_API HRESULT VariantChangeTypeEx(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc,
@@ -106,7 +119,10 @@ extern "C" PLATFORM_API HRESULT VarDecCmp(LPDECIMAL pdecLeft, LPDECIMAL pdecRigh
 // Times are rounded to whole seconds; wMilliseconds is ignored on input and 0 on output.
 extern "C" PLATFORM_API INT VariantTimeToSystemTime(DOUBLE vtime, LPSYSTEMTIME lpSystemTime);
 extern "C" PLATFORM_API INT SystemTimeToVariantTime(LPSYSTEMTIME lpSystemTime, DOUBLE* pvtime);
-// Accepts "M/D/YYYY" or "YYYY-MM-DD", a time "H:MM[:SS] [AM|PM]", or both (date first).
+// Reads the en-US forms: a date ("1/31/2024", "31/1/2024" when the first number cannot be a month,
+// "2024-01-31", "31 January, 2024", "31-Jan-2024", "Jan 31 2024"), a time ("13:05", "1:05:09 PM", "1 pm",
+// "1.05" with '.' between the fields), or both in either order. The year has three or four digits. A
+// null or unreadable text gives DISP_E_TYPEMISMATCH. The LCID and the flags change nothing.
 extern "C" PLATFORM_API HRESULT VarDateFromStr(LPCOLESTR strIn, LCID lcid, ULONG dwFlags, DATE* pdateOut);
 // "M/D/YYYY h:mm:ss AM"; the date alone at midnight, the time alone on 12/30/1899, unless dwFlags holds
 // LOCALE_USE_NLS, which writes both always.

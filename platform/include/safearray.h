@@ -26,29 +26,37 @@
 #define FADF_UNKNOWN 0x0200
 #define FADF_DISPATCH 0x0400
 #define FADF_VARIANT 0x0800
+#define FADF_CREATEVECTOR 0x2000  // made by SafeArrayCreateVector, with its data in the descriptor's block
 #define FADF_RESERVED 0xF008
 
 // Creation. Element types are the scalar automation types, VT_BSTR, VT_VARIANT, VT_UNKNOWN, VT_DISPATCH
-// and VT_DECIMAL; any other type gives null (or E_INVALIDARG).
+// and VT_DECIMAL; any other type gives null (or E_INVALIDARG). Every dimension's upper bound (its lower
+// bound + its count - 1) must be a LONG, as Windows computes it, so that an index names every element:
+// a dimension of two elements from LONG_MAX is refused (null, or E_INVALIDARG), here and by Redim.
 extern "C" PLATFORM_API SAFEARRAY* SafeArrayCreate(VARTYPE vt, UINT cDims, SAFEARRAYBOUND* rgsabound);
+// One block holds the descriptor and then the data, and FADF_CREATEVECTOR is set; the data is still
+// freed by SafeArrayDestroyData (or Destroy) and resized by SafeArrayRedim like any other.
 extern "C" PLATFORM_API SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, LONG lLbound, ULONG cElements);
 // A zeroed descriptor without data; the caller sets cbElements, fFeatures and the bounds.
 extern "C" PLATFORM_API HRESULT SafeArrayAllocDescriptor(UINT cDims, SAFEARRAY** ppsaOut);
-// As above, with cbElements, fFeatures and the stored element type set from vt.
+// As above, with cbElements, fFeatures and the stored element type set from vt. E_POINTER without ppsaOut.
 extern "C" PLATFORM_API HRESULT SafeArrayAllocDescriptorEx(VARTYPE vt, UINT cDims, SAFEARRAY** ppsaOut);
 // Zeroed data for the bounds already in the descriptor.
 extern "C" PLATFORM_API HRESULT SafeArrayAllocData(SAFEARRAY* psa);
 
-// Destruction: DISP_E_ARRAYISLOCKED while locked. Destroy(null) is S_OK.
+// Destruction: DISP_E_ARRAYISLOCKED while locked. Destroy(null) is S_OK. Memory the caller owns
+// (FADF_AUTO, FADF_STATIC, FADF_EMBEDDED) is not freed; a static array's elements are released and zeroed.
 extern "C" PLATFORM_API HRESULT SafeArrayDestroy(SAFEARRAY* psa);
 extern "C" PLATFORM_API HRESULT SafeArrayDestroyData(SAFEARRAY* psa);
 extern "C" PLATFORM_API HRESULT SafeArrayDestroyDescriptor(SAFEARRAY* psa);
 
-// Deep copies. CopyData needs a target of the same shape; it frees the target's old elements.
+// Deep copies. Copy refuses a descriptor without an element size (E_INVALIDARG, *ppsaOut null); its copy
+// keeps no allocation flag. CopyData needs a target of the same shape; it frees the target's old elements.
 extern "C" PLATFORM_API HRESULT SafeArrayCopy(SAFEARRAY* psa, SAFEARRAY** ppsaOut);
 extern "C" PLATFORM_API HRESULT SafeArrayCopyData(SAFEARRAY* psaSource, SAFEARRAY* psaTarget);
 
-// Shape. Dimensions are numbered from 1 in natural order; a bad number gives DISP_E_BADINDEX.
+// Shape. Dimensions are numbered from 1 in natural order; a bad number gives DISP_E_BADINDEX. GetUBound
+// gives E_INVALIDARG for a dimension filled in by hand whose upper bound is not a LONG.
 extern "C" PLATFORM_API UINT SafeArrayGetDim(SAFEARRAY* psa);
 extern "C" PLATFORM_API UINT SafeArrayGetElemsize(SAFEARRAY* psa);
 extern "C" PLATFORM_API HRESULT SafeArrayGetLBound(SAFEARRAY* psa, UINT nDim, LONG* plLbound);

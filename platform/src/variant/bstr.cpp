@@ -1,13 +1,19 @@
 // BSTR storage, comparison and concatenation.
 //
-// Layout of one allocation: 4 bytes of padding, the 4-byte byte length, the text, two NUL bytes. The
-// padding keeps the text 8-byte aligned on both word sizes, as callers that treat a BSTR as an aligned
-// buffer expect; the length sits directly before the text, where every BSTR reader looks for it.
+// Layout of one allocation: 4 bytes of padding, the 4-byte byte length, the text, then zero bytes up to
+// and including a whole NUL character after the last character, so that a text of odd byte length has its
+// last, half character completed with a zero byte and still ends in a NUL character that a reader
+// scanning by characters finds inside the block. The padding keeps the text 8-byte aligned on both word
+// sizes, as callers that treat a BSTR as an aligned buffer expect; the length sits directly before the
+// text, where every BSTR reader looks for it.
 #include "oleauto.h"
+
+#include "variant/collation.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -20,7 +26,8 @@ BSTR allocBytes(const void* src, UINT bytes)
 {
     if (bytes > kMaxBytes)
         return nullptr;
-    char* block = static_cast<char*>(std::malloc(kHeader + bytes + sizeof(OLECHAR)));
+    const size_t padded = (size_t{bytes} + 1) / sizeof(OLECHAR) * sizeof(OLECHAR) + sizeof(OLECHAR);
+    char* block = static_cast<char*>(std::malloc(kHeader + padded));
     if (!block)
         return nullptr;
     const uint32_t length = bytes;
@@ -28,32 +35,25 @@ BSTR allocBytes(const void* src, UINT bytes)
     char* text = block + kHeader;
     if (src)
         std::memmove(text, src, bytes);
-    text[bytes] = 0;
-    text[bytes + 1] = 0;
+    std::memset(text + bytes, 0, padded - bytes);
     return reinterpret_cast<BSTR>(text);
 }
 
-// Upper case for the scripts whose case pairs sit at fixed distances; other characters are left alone.
-char16_t upperCase(char16_t c)
+// The bytes of the text, the odd last one included.
+int compareBytes(BSTR left, BSTR right)
 {
-    if (c < 0x80)
-        return (c >= u'a' && c <= u'z') ? char16_t(c - 0x20) : c;
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
-        return char16_t(c - 0x20);
-    if (c == 0xFF)
-        return 0x178;
-    // Latin Extended-A alternates upper and lower case, switching parity at 0x139 and again at 0x14A.
-    if ((c >= 0x100 && c <= 0x137 && c != 0x131) || (c >= 0x14A && c <= 0x177))
-        return char16_t(c & ~1u);
-    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E))
-        return (c & 1u) ? c : char16_t(c - 1);
-    if (c >= 0x3B1 && c <= 0x3C9)
-        return c == 0x3C2 ? char16_t(0x3A3) : char16_t(c - 0x20);  // final sigma folds to sigma
-    if (c >= 0x430 && c <= 0x44F)
-        return char16_t(c - 0x20);
-    if (c >= 0x450 && c <= 0x45F)
-        return char16_t(c - 0x50);
-    return c;
+    const UINT leftBytes = SysStringByteLen(left);
+    const UINT rightBytes = SysStringByteLen(right);
+    const UINT common = std::min(leftBytes, rightBytes);
+    if (const int c = common ? std::memcmp(left, right, common) : 0)
+        return c;
+    return leftBytes < rightBytes ? -1 : leftBytes > rightBytes ? 1 : 0;
+}
+
+// The characters of the text; an odd last byte reads as the character it makes with the zero byte after it.
+std::u16string_view charactersOf(BSTR bstr)
+{
+    return {bstr, (SysStringByteLen(bstr) + 1) / sizeof(OLECHAR)};
 }
 
 }  // namespace
@@ -136,24 +136,12 @@ extern "C" PLATFORM_API void SysFreeString(BSTR bstrString)
         std::free(blockOf(bstrString));
 }
 
-extern "C" PLATFORM_API HRESULT VarBstrCmp(BSTR bstrLeft, BSTR bstrRight, LCID, ULONG dwFlags)
+extern "C" PLATFORM_API HRESULT VarBstrCmp(BSTR bstrLeft, BSTR bstrRight, LCID lcid, ULONG dwFlags)
 {
-    const UINT leftLen = SysStringLen(bstrLeft);
-    const UINT rightLen = SysStringLen(bstrRight);
-    const bool ignoreCase = dwFlags & NORM_IGNORECASE;
-    for (UINT i = 0; i < leftLen && i < rightLen; ++i) {
-        char16_t l = bstrLeft[i];
-        char16_t r = bstrRight[i];
-        if (ignoreCase) {
-            l = upperCase(l);
-            r = upperCase(r);
-        }
-        if (l != r)
-            return l < r ? VARCMP_LT : VARCMP_GT;
-    }
-    if (leftLen == rightLen)
-        return VARCMP_EQ;
-    return leftLen < rightLen ? VARCMP_LT : VARCMP_GT;
+    const int order = lcid == LOCALE_NEUTRAL
+                          ? compareBytes(bstrLeft, bstrRight)
+                          : rk::oleauto::compareLinguistic(charactersOf(bstrLeft), charactersOf(bstrRight), dwFlags);
+    return order < 0 ? VARCMP_LT : order > 0 ? VARCMP_GT : VARCMP_EQ;
 }
 
 extern "C" PLATFORM_API HRESULT VarBstrCat(BSTR bstrLeft, BSTR bstrRight, LPBSTR pbstrResult)

@@ -1,6 +1,8 @@
 // SAFEARRAY descriptors, their data, shape, locking and element addressing. Element ownership lives in
 // safearray_elements.cpp.
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "safearray.h"
 #include "variant/safearray_elements.h"
@@ -15,6 +17,8 @@ constexpr size_t kPrefix = sizeof(GUID);
 constexpr UINT kMaxDims = 65535;
 constexpr ULONG kMaxLocks = 0xFFFF;
 constexpr USHORT kForeignMemory = FADF_AUTO | FADF_STATIC | FADF_EMBEDDED;  // data we must not free
+// Where a vector's data starts in its descriptor's block, aligned for every element type.
+constexpr size_t kVectorDataOffset = (sizeof(SAFEARRAY) + 15) / 16 * 16;
 
 struct ElementType {
     VARTYPE vt;
@@ -60,6 +64,45 @@ char* prefixOf(SAFEARRAY* psa) { return reinterpret_cast<char*>(psa) - kPrefix; 
 
 size_t descriptorSize(UINT cDims) { return sizeof(SAFEARRAY) + (cDims - 1) * sizeof(SAFEARRAYBOUND); }
 
+// Records the element type in the descriptor and in the bytes in front of it.
+void describe(SAFEARRAY* psa, const ElementType& type)
+{
+    psa->cbElements = type.size;
+    psa->fFeatures = type.features;
+    if (type.features & FADF_HAVEIID) {
+        const IID& iid = type.vt == VT_DISPATCH ? IID_IDispatch : IID_IUnknown;
+        std::memcpy(prefixOf(psa), &iid, sizeof iid);
+    } else {
+        const DWORD stored = type.vt;
+        std::memcpy(prefixOf(psa) + kPrefix - sizeof stored, &stored, sizeof stored);
+    }
+}
+
+// A vector from SafeArrayCreateVector whose data still lies in the descriptor's own block, which
+// SafeArrayDestroyDescriptor frees.
+bool hasInlineData(const SAFEARRAY* psa)
+{
+    return (psa->fFeatures & FADF_CREATEVECTOR) &&
+           reinterpret_cast<uintptr_t>(psa->pvData) == reinterpret_cast<uintptr_t>(psa) + kVectorDataOffset;
+}
+
+// Windows computes a dimension's upper bound as a LONG, and no index could name an element past the
+// largest LONG: a dimension is valid only while its upper bound (the lower one less 1 when it is empty)
+// is a LONG.
+bool hasLongUpperBound(const SAFEARRAYBOUND& b)
+{
+    const int64_t upper = int64_t{b.lLbound} + int64_t{b.cElements} - 1;
+    return upper >= std::numeric_limits<LONG>::min() && upper <= std::numeric_limits<LONG>::max();
+}
+
+bool hasLongUpperBounds(const SAFEARRAY* psa)
+{
+    for (UINT i = 0; i < psa->cDims; ++i)
+        if (!hasLongUpperBound(psa->rgsabound[i]))
+            return false;
+    return true;
+}
+
 // Natural dimension d (0 = first) lives at the mirrored slot of rgsabound.
 SAFEARRAYBOUND& boundOf(SAFEARRAY* psa, UINT d) { return psa->rgsabound[psa->cDims - 1 - d]; }
 
@@ -101,6 +144,16 @@ HRESULT locate(SAFEARRAY* psa, const LONG* rgIndices, char** out)
     return S_OK;
 }
 
+// A vector's data copied out of its descriptor into a block of its own of newBytes (the first count
+// elements kept); the block in the descriptor stays as it is.
+void* moveOut(SAFEARRAY* psa, size_t count, size_t newBytes)
+{
+    void* data = std::malloc(newBytes ? newBytes : 1);
+    if (data)
+        std::memcpy(data, psa->pvData, count * psa->cbElements);
+    return data;
+}
+
 ULONG lockCount(SAFEARRAY* psa) { return __atomic_load_n(&psa->cLocks, __ATOMIC_ACQUIRE); }
 
 // Holds a lock for the length of one element operation, so the array cannot be destroyed under it.
@@ -140,31 +193,21 @@ PLATFORM_API HRESULT SafeArrayAllocDescriptor(UINT cDims, SAFEARRAY** ppsaOut)
 
 PLATFORM_API HRESULT SafeArrayAllocDescriptorEx(VARTYPE vt, UINT cDims, SAFEARRAY** ppsaOut)
 {
+    if (!ppsaOut)
+        return E_POINTER;
+    *ppsaOut = nullptr;
     const ElementType* type = elementType(vt);
-    if (!type) {
-        if (ppsaOut)
-            *ppsaOut = nullptr;
+    if (!type)
         return E_INVALIDARG;
-    }
     const HRESULT hr = SafeArrayAllocDescriptor(cDims, ppsaOut);
-    if (FAILED(hr))
-        return hr;
-    SAFEARRAY* psa = *ppsaOut;
-    psa->cbElements = type->size;
-    psa->fFeatures = type->features;
-    if (type->features & FADF_HAVEIID) {
-        const IID& iid = vt == VT_DISPATCH ? IID_IDispatch : IID_IUnknown;
-        std::memcpy(prefixOf(psa), &iid, sizeof iid);
-    } else {
-        const DWORD stored = vt;
-        std::memcpy(prefixOf(psa) + kPrefix - sizeof stored, &stored, sizeof stored);
-    }
-    return S_OK;
+    if (SUCCEEDED(hr))
+        describe(*ppsaOut, *type);
+    return hr;
 }
 
 PLATFORM_API HRESULT SafeArrayAllocData(SAFEARRAY* psa)
 {
-    if (!psa || kindOf(psa) == Kind::Invalid)
+    if (!psa || kindOf(psa) == Kind::Invalid || !hasLongUpperBounds(psa))
         return E_INVALIDARG;
     size_t count = 0;
     size_t bytes = 0;
@@ -194,13 +237,29 @@ PLATFORM_API SAFEARRAY* SafeArrayCreate(VARTYPE vt, UINT cDims, SAFEARRAYBOUND* 
     return psa;
 }
 
+// One allocation holds the descriptor and the data after it.
 PLATFORM_API SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, LONG lLbound, ULONG cElements)
 {
-    SAFEARRAYBOUND bound{cElements, lLbound};
-    return SafeArrayCreate(vt, 1, &bound);
+    const ElementType* type = elementType(vt);
+    const SAFEARRAYBOUND bound{cElements, lLbound};
+    size_t bytes = 0;
+    if (!type || !hasLongUpperBound(bound) || __builtin_mul_overflow(size_t{cElements}, size_t{type->size}, &bytes) ||
+        bytes > SIZE_MAX - kPrefix - kVectorDataOffset)
+        return nullptr;
+    auto* block = static_cast<char*>(std::calloc(1, kPrefix + kVectorDataOffset + bytes));
+    if (!block)
+        return nullptr;
+    auto* psa = reinterpret_cast<SAFEARRAY*>(block + kPrefix);
+    describe(psa, *type);
+    psa->cDims = 1;
+    psa->fFeatures |= type->ownership | FADF_CREATEVECTOR;
+    psa->rgsabound[0] = bound;
+    psa->pvData = block + kPrefix + kVectorDataOffset;
+    return psa;
 }
 
-// Frees the elements; the memory itself only when it was allocated here.
+// Frees the elements, and the memory when it was allocated here on its own; a static array's memory is
+// left zeroed.
 PLATFORM_API HRESULT SafeArrayDestroyData(SAFEARRAY* psa)
 {
     if (!psa)
@@ -211,10 +270,11 @@ PLATFORM_API HRESULT SafeArrayDestroyData(SAFEARRAY* psa)
         return S_OK;
     size_t count = 0;
     const Kind kind = kindOf(psa);
-    if (kind != Kind::Plain && kind != Kind::Invalid && elementCount(psa, &count))
+    if (kind != Kind::Invalid && (kind != Kind::Plain || (psa->fFeatures & FADF_STATIC)) && elementCount(psa, &count))
         clearElements(psa, kind, 0, count);
     if (!(psa->fFeatures & kForeignMemory)) {
-        std::free(psa->pvData);
+        if (!hasInlineData(psa))
+            std::free(psa->pvData);
         psa->pvData = nullptr;
     }
     return S_OK;
@@ -264,7 +324,7 @@ PLATFORM_API HRESULT SafeArrayCopyData(SAFEARRAY* psaSource, SAFEARRAY* psaTarge
     return S_OK;
 }
 
-// The copy owns its memory, whatever the source's allocation flags said.
+// The copy owns its memory, allocated apart from its descriptor, whatever the source's flags said.
 PLATFORM_API HRESULT SafeArrayCopy(SAFEARRAY* psa, SAFEARRAY** ppsaOut)
 {
     if (!ppsaOut)
@@ -272,13 +332,15 @@ PLATFORM_API HRESULT SafeArrayCopy(SAFEARRAY* psa, SAFEARRAY** ppsaOut)
     *ppsaOut = nullptr;
     if (!psa)
         return S_OK;
+    if (!psa->cbElements)
+        return E_INVALIDARG;  // no element type, even without data
     SAFEARRAY* copy = nullptr;
     HRESULT hr = SafeArrayAllocDescriptor(psa->cDims, &copy);
     if (FAILED(hr))
         return hr;
     if (psa->fFeatures & (FADF_HAVEIID | FADF_HAVEVARTYPE))
         std::memcpy(prefixOf(copy), prefixOf(psa), kPrefix);
-    copy->fFeatures = psa->fFeatures & ~kForeignMemory;
+    copy->fFeatures = psa->fFeatures & ~(kForeignMemory | FADF_CREATEVECTOR);
     copy->cbElements = psa->cbElements;
     std::memcpy(copy->rgsabound, psa->rgsabound, psa->cDims * sizeof(SAFEARRAYBOUND));
     if (psa->pvData) {
@@ -308,6 +370,7 @@ PLATFORM_API HRESULT SafeArrayGetLBound(SAFEARRAY* psa, UINT nDim, LONG* plLboun
     return S_OK;
 }
 
+// E_INVALIDARG for a descriptor filled in by hand whose upper bound is not a LONG.
 PLATFORM_API HRESULT SafeArrayGetUBound(SAFEARRAY* psa, UINT nDim, LONG* plUbound)
 {
     if (!psa || !plUbound)
@@ -315,6 +378,8 @@ PLATFORM_API HRESULT SafeArrayGetUBound(SAFEARRAY* psa, UINT nDim, LONG* plUboun
     if (nDim == 0 || nDim > psa->cDims)
         return DISP_E_BADINDEX;
     const SAFEARRAYBOUND& b = boundOf(psa, nDim - 1);
+    if (!hasLongUpperBound(b))
+        return E_INVALIDARG;
     *plUbound = static_cast<LONG>(int64_t{b.lLbound} + b.cElements - 1);
     return S_OK;
 }
@@ -342,7 +407,7 @@ PLATFORM_API HRESULT SafeArrayRedim(SAFEARRAY* psa, SAFEARRAYBOUND* psaboundNew)
         return E_INVALIDARG;
     if (lockCount(psa))
         return DISP_E_ARRAYISLOCKED;
-    if (psa->fFeatures & (FADF_FIXEDSIZE | kForeignMemory))
+    if ((psa->fFeatures & (FADF_FIXEDSIZE | kForeignMemory)) || !hasLongUpperBound(*psaboundNew))
         return E_INVALIDARG;
     const Kind kind = kindOf(psa);
     if (kind == Kind::Invalid)
@@ -363,7 +428,8 @@ PLATFORM_API HRESULT SafeArrayRedim(SAFEARRAY* psa, SAFEARRAYBOUND* psaboundNew)
         return S_OK;
     if (newCount < oldCount)
         clearElements(psa, kind, newCount, oldCount);
-    void* data = std::realloc(psa->pvData, newBytes ? newBytes : 1);
+    void* data = hasInlineData(psa) ? moveOut(psa, std::min(oldCount, newCount), newBytes)
+                                    : std::realloc(psa->pvData, newBytes ? newBytes : 1);
     if (!data) {
         if (newCount < oldCount)
             return S_OK;  // the old block still holds every remaining element

@@ -4,6 +4,8 @@
 // accepts (100 to 9999).
 #include "oleauto.h"
 
+#include "variant/calendar.h"
+#include "variant/date_text.h"
 #include "variant/number_text.h"
 
 #include <cmath>
@@ -11,7 +13,7 @@
 #include <string>
 
 using rk::oleauto::bstrFromAscii;
-using rk::oleauto::isBlank;
+using rk::oleauto::isValidDate;
 
 namespace {
 
@@ -47,123 +49,12 @@ void civilFromSerial(long serial, SYSTEMTIME& out)
     out.wDayOfWeek = WORD(((serial % 7) + 7 + 6) % 7);  // 12/30/1899 was a Saturday
 }
 
-bool isLeapYear(unsigned year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-unsigned daysInMonth(unsigned year, unsigned month)
-{
-    static const unsigned char days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
-}
-
-bool validDate(unsigned year, unsigned month, unsigned day)
-{
-    return year >= 100 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
-           day <= daysInMonth(year, month);
-}
-
 // The fraction moves away from zero, so that before 12/30/1899 a later time is a more negative value.
 DATE dateFromParts(long serial, long secondOfDay)
 {
     const double time = double(secondOfDay) / kSecondsPerDay;
     return serial >= 0 ? double(serial) + time : double(serial) - time;
 }
-
-// Reads "M/D/YYYY", "YYYY-MM-DD", "H:MM[:SS] [AM|PM]" from UTF-16 text.
-class DateTextParser {
-public:
-    DateTextParser(const OLECHAR* text) : p_(text) {}
-
-    bool parse(SYSTEMTIME& st, bool& hasDate)
-    {
-        st = SYSTEMTIME{};
-        skipBlanks();
-        unsigned first = 0;
-        if (!number(first))
-            return false;
-        hasDate = *p_ == u'/' || *p_ == u'-';
-        if (*p_ == u'/') {
-            st.wMonth = WORD(first);
-            if (!separatedNumber(u'/', st.wDay) || !separatedNumber(u'/', st.wYear))
-                return false;
-        } else if (*p_ == u'-') {
-            st.wYear = WORD(first);
-            if (!separatedNumber(u'-', st.wMonth) || !separatedNumber(u'-', st.wDay))
-                return false;
-        }
-        if (hasDate) {
-            if (!validDate(st.wYear, st.wMonth, st.wDay))
-                return false;
-            const bool separated = *p_ == u'T' || isBlank(*p_);
-            if (*p_ == u'T')
-                ++p_;
-            skipBlanks();
-            if (atEnd())
-                return true;
-            if (!separated || !number(first))
-                return false;
-        }
-        return time(first, st) && (skipBlanks(), atEnd());
-    }
-
-private:
-    bool atEnd() const { return *p_ == 0; }
-    void skipBlanks()
-    {
-        while (isBlank(*p_))
-            ++p_;
-    }
-    bool number(unsigned& value)
-    {
-        value = 0;
-        int digits = 0;
-        for (; *p_ >= u'0' && *p_ <= u'9'; ++p_) {
-            if (++digits > 4)
-                return false;
-            value = value * 10 + unsigned(*p_ - u'0');
-        }
-        return digits > 0;
-    }
-    bool separatedNumber(char16_t separator, WORD& value)
-    {
-        unsigned n = 0;
-        if (*p_ != separator)
-            return false;
-        ++p_;
-        if (!number(n))
-            return false;
-        value = WORD(n);
-        return true;
-    }
-    bool word(const char16_t* upper)
-    {
-        const OLECHAR* q = p_;
-        for (; *upper; ++upper, ++q) {
-            if (*q != *upper && *q != *upper + (u'a' - u'A'))
-                return false;
-        }
-        p_ = q;
-        return true;
-    }
-    // The hour has been read; reads the rest of the time.
-    bool time(unsigned hour, SYSTEMTIME& st)
-    {
-        if (!separatedNumber(u':', st.wMinute))
-            return false;
-        if (*p_ == u':' && !separatedNumber(u':', st.wSecond))
-            return false;
-        skipBlanks();
-        const bool pm = word(u"PM");
-        if (pm || word(u"AM")) {
-            if (hour < 1 || hour > 12)
-                return false;
-            hour = hour % 12 + (pm ? 12 : 0);
-        }
-        st.wHour = WORD(hour);
-        return hour < 24 && st.wMinute < 60 && st.wSecond < 60;
-    }
-
-    const OLECHAR* p_;
-};
 
 }  // namespace
 
@@ -193,7 +84,7 @@ extern "C" PLATFORM_API INT SystemTimeToVariantTime(LPSYSTEMTIME lpSystemTime, D
     if (!lpSystemTime || !pvtime)
         return FALSE;
     const SYSTEMTIME& st = *lpSystemTime;
-    if (!validDate(st.wYear, st.wMonth, st.wDay) || st.wHour > 23 || st.wMinute > 59 || st.wSecond > 59)
+    if (!isValidDate(st.wYear, st.wMonth, st.wDay) || st.wHour > 23 || st.wMinute > 59 || st.wSecond > 59)
         return FALSE;
     const long serial = daysFromCivil(st.wYear, st.wMonth, st.wDay) - kEpoch;
     *pvtime = dateFromParts(serial, st.wHour * 3600L + st.wMinute * 60L + st.wSecond);
@@ -202,14 +93,13 @@ extern "C" PLATFORM_API INT SystemTimeToVariantTime(LPSYSTEMTIME lpSystemTime, D
 
 extern "C" PLATFORM_API HRESULT VarDateFromStr(LPCOLESTR strIn, LCID, ULONG, DATE* pdateOut)
 {
-    if (!strIn || !pdateOut)
+    if (!pdateOut)
         return E_INVALIDARG;
-    SYSTEMTIME st;
-    bool hasDate = false;
-    if (!DateTextParser(strIn).parse(st, hasDate))
+    rk::oleauto::DateText text;
+    if (!rk::oleauto::parseDateText(strIn, text))
         return DISP_E_TYPEMISMATCH;
-    const long serial = hasDate ? daysFromCivil(st.wYear, st.wMonth, st.wDay) - kEpoch : 0;
-    *pdateOut = dateFromParts(serial, st.wHour * 3600L + st.wMinute * 60L + st.wSecond);
+    const long serial = text.hasDate ? daysFromCivil(text.year, text.month, text.day) - kEpoch : 0;
+    *pdateOut = dateFromParts(serial, text.hour * 3600L + text.minute * 60L + text.second);
     return S_OK;
 }
 

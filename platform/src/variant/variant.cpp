@@ -28,14 +28,11 @@ HRESULT copyOwned(VARIANT* out, const VARIANT* src)
     }
     switch (src->vt) {
     case VT_BSTR:
-        if (src->bstrVal) {
-            // By bytes, so an odd byte length and embedded NULs survive.
-            out->bstrVal = SysAllocStringByteLen(reinterpret_cast<LPCSTR>(src->bstrVal),
-                                                 SysStringByteLen(src->bstrVal));
-            if (!out->bstrVal) {
-                out->vt = VT_EMPTY;
-                return E_OUTOFMEMORY;
-            }
+        // By bytes, so an odd byte length and embedded NULs survive; a null BSTR becomes an empty one.
+        out->bstrVal = SysAllocStringByteLen(reinterpret_cast<LPCSTR>(src->bstrVal), SysStringByteLen(src->bstrVal));
+        if (!out->bstrVal) {
+            out->vt = VT_EMPTY;
+            return E_OUTOFMEMORY;
         }
         break;
     case VT_DISPATCH:

@@ -88,9 +88,11 @@ HRESULT toInteger(const VARIANT& source, const Request& request, VARIANT& out)
 HRESULT toReal(const VARIANT& source, const Request& request, VARIANT& out)
 {
     if (request.vt == VT_DATE && source.vt == VT_BSTR) {  // text becomes a date by its date form
+        // Read up to the NUL character that ends every BSTR, so an odd last byte is a character of the
+        // text; an embedded NUL would end the date text early.
         const OLECHAR* text = source.bstrVal ? source.bstrVal : u"";
-        if (std::char_traits<char16_t>::length(text) != SysStringLen(source.bstrVal))
-            return DISP_E_TYPEMISMATCH;  // an embedded NUL would end the date text early
+        if (std::char_traits<char16_t>::length(text) < SysStringLen(source.bstrVal))
+            return DISP_E_TYPEMISMATCH;
         return VarDateFromStr(text, request.lcid, 0, &out.date);
     }
     ScalarValue value;
@@ -126,6 +128,10 @@ HRESULT toCurrency(const VARIANT& source, const Request&, VARIANT& out)
 
 HRESULT toDecimal(const VARIANT& source, const Request&, VARIANT& out)
 {
+    if (source.vt == VT_BOOL) {  // unlike the other numbers, a DECIMAL reads any true VT_BOOL as True
+        out.decVal = decimalFromInteger(source.boolVal != VARIANT_FALSE, source.boolVal != VARIANT_FALSE);
+        return S_OK;
+    }
     ScalarValue value;
     DECIMAL result;
     HRESULT hr = readScalar(source, value);

@@ -16,7 +16,9 @@ using Bstr = std::unique_ptr<OLECHAR, BstrFree>;
 
 uint32_t prefixOf(BSTR b) { return reinterpret_cast<const uint32_t*>(b)[-1]; }
 
-// Hosts read the 4-byte prefix directly, and C code reads up to the NUL character after the text.
+// Hosts read the 4-byte prefix directly, and C code reads up to the NUL character after the text: after
+// an odd byte length, a zero byte completes the last character and a whole NUL character follows it
+// (AddressSanitizer reports a terminator that reaches past the block).
 void expectLayout(BSTR b, uint32_t bytes, const void* content)
 {
     ASSERT_NE(b, nullptr);
@@ -28,8 +30,16 @@ void expectLayout(BSTR b, uint32_t bytes, const void* content)
         EXPECT_EQ(std::memcmp(raw, content, bytes), 0);
     }
     EXPECT_EQ(raw[bytes], 0);
-    EXPECT_EQ(raw[bytes + 1], 0);
+    EXPECT_EQ(b[(bytes + 1) / 2], u'\0');
     EXPECT_EQ(reinterpret_cast<uintptr_t>(b) % 8, 0u) << "text is 8-byte aligned";
+}
+
+// The characters of text followed by one more byte: a BSTR of odd byte length.
+Bstr withOddByte(std::u16string_view text, char last)
+{
+    std::string bytes(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
+    bytes += last;
+    return Bstr(SysAllocStringByteLen(bytes.data(), UINT(bytes.size())));
 }
 
 TEST(Bstr, AllocationKeepsLengthEmbeddedNulsAndTerminator)
@@ -107,38 +117,94 @@ TEST(Bstr, ReallocationMayReadFromTheStringItReplaces)
     EXPECT_FALSE(SysReAllocString(nullptr, u"x"));
 }
 
-TEST(Bstr, CompareOrdersCodeUnitsAndFoldsCaseOnRequest)
+// With a locale the order is the en-US sort's; without one (LOCALE_NEUTRAL) the bytes decide.
+TEST(Bstr, CompareOrdersAsTheLocaleSortsOrByBytes)
 {
     const char16_t nulB[] = u"a\0b";
     const char16_t nulC[] = u"a\0c";
+    const char16_t nulAfter[] = u"a\0";
+    constexpr LCID user = LOCALE_USER_DEFAULT;
+    constexpr LCID bytes = LOCALE_NEUTRAL;
+    const auto text = [](const char16_t* s) { return Bstr(SysAllocString(s)); };
     struct Case {
         int line;
         Bstr left, right;
+        LCID lcid;
         ULONG flags;
         HRESULT expected;
     } cases[] = {
-        {__LINE__, Bstr(SysAllocString(u"a")), Bstr(SysAllocString(u"b")), 0, VARCMP_LT},
-        {__LINE__, Bstr(SysAllocString(u"b")), Bstr(SysAllocString(u"a")), 0, VARCMP_GT},
-        {__LINE__, Bstr(SysAllocString(u"abc")), Bstr(SysAllocString(u"abc")), 0, VARCMP_EQ},
-        {__LINE__, Bstr(SysAllocString(u"ab")), Bstr(SysAllocString(u"abc")), 0, VARCMP_LT},
-        {__LINE__, Bstr(SysAllocString(u"abc")), Bstr(SysAllocString(u"ab")), 0, VARCMP_GT},
-        {__LINE__, Bstr(), Bstr(SysAllocString(u"")), 0, VARCMP_EQ},
-        {__LINE__, Bstr(), Bstr(), 0, VARCMP_EQ},
-        {__LINE__, Bstr(), Bstr(SysAllocString(u"a")), 0, VARCMP_LT},
-        {__LINE__, Bstr(SysAllocString(u"QObject")), Bstr(SysAllocString(u"qobject")), 0, VARCMP_LT},
-        {__LINE__, Bstr(SysAllocString(u"QObject")), Bstr(SysAllocString(u"qobject")), NORM_IGNORECASE,
-         VARCMP_EQ},
-        {__LINE__, Bstr(SysAllocString(u"\u00e9t\u00e9")), Bstr(SysAllocString(u"\u00c9T\u00c9")),
-         NORM_IGNORECASE, VARCMP_EQ},
-        {__LINE__, Bstr(SysAllocString(u"\u0436")), Bstr(SysAllocString(u"\u0416")), NORM_IGNORECASE,
-         VARCMP_EQ},
-        {__LINE__, Bstr(SysAllocString(u"a_")), Bstr(SysAllocString(u"A[")), NORM_IGNORECASE, VARCMP_GT},
-        {__LINE__, Bstr(SysAllocStringLen(nulB, 3)), Bstr(SysAllocStringLen(nulC, 3)), 0, VARCMP_LT},
-        {__LINE__, Bstr(SysAllocStringLen(nulB, 3)), Bstr(SysAllocString(u"a")), 0, VARCMP_GT},
+        {__LINE__, text(u"a"), text(u"b"), user, 0, VARCMP_LT},
+        {__LINE__, text(u"b"), text(u"a"), user, 0, VARCMP_GT},
+        {__LINE__, text(u"abc"), text(u"abc"), user, 0, VARCMP_EQ},
+        {__LINE__, text(u"ab"), text(u"abc"), user, 0, VARCMP_LT},
+        {__LINE__, text(u"abc"), text(u"ab"), user, 0, VARCMP_GT},
+        {__LINE__, Bstr(), text(u""), user, 0, VARCMP_EQ},
+        {__LINE__, Bstr(), Bstr(), user, 0, VARCMP_EQ},
+        {__LINE__, Bstr(), text(u"a"), user, 0, VARCMP_LT},
+        // Case decides only between texts of the same letters, lower case first.
+        {__LINE__, text(u"a"), text(u"A"), user, 0, VARCMP_LT},
+        {__LINE__, text(u"A"), text(u"b"), user, 0, VARCMP_LT},
+        {__LINE__, text(u"Ab"), text(u"aB"), user, 0, VARCMP_GT},
+        {__LINE__, text(u"QObject"), text(u"qobject"), user, 0, VARCMP_GT},
+        {__LINE__, text(u"QObject"), text(u"qobject"), user, NORM_IGNORECASE, VARCMP_EQ},
+        {__LINE__, text(u"\u00e9t\u00e9"), text(u"\u00c9T\u00c9"), user, NORM_IGNORECASE, VARCMP_EQ},
+        {__LINE__, text(u"\u0436"), text(u"\u0416"), user, NORM_IGNORECASE, VARCMP_EQ},
+        {__LINE__, text(u"\u0436"), text(u"\u0416"), user, 0, VARCMP_LT},
+        // NUL counts for nothing.
+        {__LINE__, text(u"a"), Bstr(SysAllocStringLen(nulAfter, 2)), user, 0, VARCMP_EQ},
+        {__LINE__, Bstr(SysAllocStringLen(nulB, 3)), Bstr(SysAllocStringLen(nulC, 3)), user, 0, VARCMP_LT},
+        {__LINE__, Bstr(SysAllocStringLen(nulB, 3)), text(u"a"), user, 0, VARCMP_GT},
+        {__LINE__, Bstr(SysAllocStringLen(nulB, 3)), text(u"ab"), user, 0, VARCMP_EQ},
+        // Accents decide after the letters, before case; a combining accent is the precomposed one.
+        {__LINE__, text(u"e"), text(u"\u00e9"), user, 0, VARCMP_LT},
+        {__LINE__, text(u"\u00e9"), text(u"f"), user, 0, VARCMP_LT},
+        {__LINE__, text(u"\u00e9a"), text(u"eb"), user, 0, VARCMP_LT},
+        {__LINE__, text(u"\u00e9"), text(u"\u00e8"), user, 0, VARCMP_LT},
+        {__LINE__, text(u"\u00e9"), text(u"E"), user, 0, VARCMP_GT},
+        {__LINE__, text(u"\u00e9"), text(u"e\u0301"), user, 0, VARCMP_EQ},
+        {__LINE__, text(u"r\u00e9sum\u00e9"), text(u"resume"), user, NORM_IGNORENONSPACE, VARCMP_EQ},
+        {__LINE__, text(u"\u0141\u00f3d\u017a"), text(u"Lodz"), user, NORM_IGNORENONSPACE, VARCMP_EQ},
+        {__LINE__, text(u"stra\u00dfe"), text(u"strasse"), user, 0, VARCMP_EQ},
+        {__LINE__, text(u"\u00c6ble"), text(u"AEble"), user, 0, VARCMP_EQ},
+        // Symbols, then digits, then letters; hyphens and apostrophes only when all else is equal.
+        {__LINE__, text(u"!"), text(u"0"), user, 0, VARCMP_LT},
+        {__LINE__, text(u"9"), text(u"a"), user, 0, VARCMP_LT},
+        {__LINE__, text(u" z"), text(u"a"), user, 0, VARCMP_LT},
+        {__LINE__, text(u"a_"), text(u"A["), user, NORM_IGNORECASE, VARCMP_GT},
+        {__LINE__, text(u"a.b"), text(u"ab"), user, 0, VARCMP_LT},
+        {__LINE__, text(u"a.b"), text(u"ab"), user, NORM_IGNORESYMBOLS, VARCMP_EQ},
+        {__LINE__, text(u"coop"), text(u"co-op"), user, 0, VARCMP_LT},
+        {__LINE__, text(u"co-op"), text(u"cop"), user, 0, VARCMP_LT},
+        {__LINE__, text(u"it's"), text(u"its"), user, 0, VARCMP_GT},
+        {__LINE__, text(u"co-op"), text(u"coop"), user, NORM_IGNORESYMBOLS, VARCMP_EQ},
+        // Width, kana and kashida.
+        {__LINE__, text(u"\uff21"), text(u"A"), user, 0, VARCMP_GT},
+        {__LINE__, text(u"\uff21"), text(u"A"), user, NORM_IGNOREWIDTH, VARCMP_EQ},
+        {__LINE__, text(u"\uff21"), text(u"a"), user, NORM_IGNORECASE, VARCMP_EQ},
+        {__LINE__, text(u"\u3042"), text(u"\u30a2"), user, 0, VARCMP_LT},
+        {__LINE__, text(u"\u3042"), text(u"\u30a2"), user, NORM_IGNOREKANATYPE, VARCMP_EQ},
+        {__LINE__, text(u"\u0628\u0640\u0628"), text(u"\u0628\u0628"), user, 0, VARCMP_GT},
+        {__LINE__, text(u"\u0628\u0640\u0628"), text(u"\u0628\u0628"), user, NORM_IGNOREKASHIDA, VARCMP_EQ},
+        // An odd last byte counts.
+        {__LINE__, withOddByte(u"ab", 'x'), withOddByte(u"ab", 'y'), user, 0, VARCMP_LT},
+        {__LINE__, text(u"ab"), withOddByte(u"ab", 'x'), user, 0, VARCMP_LT},
+        {__LINE__, withOddByte(u"ab", 'x'), withOddByte(u"ab", 'x'), user, 0, VARCMP_EQ},
+        // Bytes: in the order memory holds them, a text that starts the other first.
+        {__LINE__, text(u"a"), text(u"A"), bytes, 0, VARCMP_GT},
+        {__LINE__, text(u"a"), Bstr(SysAllocStringLen(nulAfter, 2)), bytes, 0, VARCMP_LT},
+        {__LINE__, text(u"\u0100"), text(u"\u00ff"), bytes, 0, VARCMP_LT},
+        {__LINE__, withOddByte(u"ab", 'x'), withOddByte(u"ab", 'y'), bytes, 0, VARCMP_LT},
+        {__LINE__, withOddByte(u"ab", 'y'), withOddByte(u"ab", 'x'), bytes, 0, VARCMP_GT},
+        {__LINE__, text(u"ab"), withOddByte(u"ab", '\0'), bytes, 0, VARCMP_LT},
+        {__LINE__, withOddByte(u"ab", 'x'), withOddByte(u"ab", 'x'), bytes, 0, VARCMP_EQ},
+        {__LINE__, Bstr(), text(u""), bytes, 0, VARCMP_EQ},
+        {__LINE__, Bstr(), text(u"a"), bytes, 0, VARCMP_LT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "case at line " << c.line);
-        EXPECT_EQ(VarBstrCmp(c.left.get(), c.right.get(), LOCALE_USER_DEFAULT, c.flags), c.expected);
+        EXPECT_EQ(VarBstrCmp(c.left.get(), c.right.get(), c.lcid, c.flags), c.expected);
+        const HRESULT mirrored = c.expected == VARCMP_EQ ? VARCMP_EQ : VARCMP_LT + VARCMP_GT - c.expected;
+        EXPECT_EQ(VarBstrCmp(c.right.get(), c.left.get(), c.lcid, c.flags), mirrored) << "swapped";
     }
 }
 

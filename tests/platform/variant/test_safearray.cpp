@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <limits>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -149,7 +150,7 @@ TEST(SafeArray, ElementTypesSetSizeFlagsAndStoredType)
         ArrayPtr sa(SafeArrayCreateVector(c.vt, 0, 2));
         ASSERT_TRUE(sa);
         EXPECT_EQ(SafeArrayGetElemsize(sa.get()), c.size);
-        EXPECT_EQ(sa->fFeatures, c.flags);
+        EXPECT_EQ(sa->fFeatures, c.flags | FADF_CREATEVECTOR);
         VARTYPE vt = VT_EMPTY;
         EXPECT_EQ(SafeArrayGetVartype(sa.get(), &vt), S_OK);
         EXPECT_EQ(vt, c.vt);
@@ -183,6 +184,122 @@ TEST(SafeArray, ElementTypesSetSizeFlagsAndStoredType)
         EXPECT_EQ(SafeArrayCreate(bad, 1, &bound), nullptr);
         EXPECT_EQ(SafeArrayAllocDescriptorEx(bad, 1, &out), E_INVALIDARG);
         EXPECT_EQ(out, nullptr);
+        EXPECT_EQ(SafeArrayAllocDescriptorEx(bad, 1, nullptr), E_POINTER);
+    }
+    EXPECT_EQ(SafeArrayAllocDescriptorEx(VT_I4, 1, nullptr), E_POINTER);
+}
+
+// A vector is one allocation: its data follows the descriptor. Destroying, resizing, copying and
+// refilling it still work as for any array (AddressSanitizer and LeakSanitizer check the memory).
+TEST(SafeArray, VectorKeepsItsDataInTheDescriptorsBlock)
+{
+    BstrPtr text(SysAllocString(u"element"));
+    SAFEARRAY* sa = SafeArrayCreateVector(VT_BSTR, -1, 3);
+    ASSERT_TRUE(sa);
+    EXPECT_TRUE(sa->fFeatures & FADF_CREATEVECTOR);
+    const char* descriptorEnd = reinterpret_cast<const char*>(sa + 1);
+    EXPECT_GE(static_cast<const char*>(sa->pvData), descriptorEnd);
+    EXPECT_LT(static_cast<const char*>(sa->pvData), descriptorEnd + 16);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(sa->pvData) % 16, 0u);
+    for (LONG i = -1; i <= 1; ++i)
+        ASSERT_EQ(SafeArrayPutElement(sa, &i, text.get()), S_OK);
+
+    SAFEARRAY* copy = nullptr;
+    ASSERT_EQ(SafeArrayCopy(sa, &copy), S_OK);
+    EXPECT_FALSE(copy->fFeatures & FADF_CREATEVECTOR) << "the copy's data is allocated apart";
+    EXPECT_EQ(SafeArrayDestroy(copy), S_OK);
+
+    // Growing moves the data out of the block, keeping the elements; shrinking frees the ones cut off.
+    SAFEARRAYBOUND grown{5, -1};
+    ASSERT_EQ(SafeArrayRedim(sa, &grown), S_OK);
+    for (LONG i = -1; i <= 3; ++i) {
+        BSTR got = nullptr;
+        ASSERT_EQ(SafeArrayGetElement(sa, &i, &got), S_OK);
+        EXPECT_EQ(got ? std::u16string(got) : u"(null)", i <= 1 ? u"element" : u"(null)") << i;
+        SysFreeString(got);
+    }
+    EXPECT_EQ(SafeArrayDestroy(sa), S_OK);
+
+    // Destroying the data in the block, then giving the vector new data.
+    sa = SafeArrayCreateVector(VT_BSTR, 0, 2);
+    LONG first = 0;
+    ASSERT_EQ(SafeArrayPutElement(sa, &first, text.get()), S_OK);
+    EXPECT_EQ(SafeArrayDestroyData(sa), S_OK);
+    EXPECT_EQ(sa->pvData, nullptr);
+    EXPECT_EQ(SafeArrayDestroyData(sa), S_OK);
+    ASSERT_EQ(SafeArrayAllocData(sa), S_OK);
+    ASSERT_EQ(SafeArrayPutElement(sa, &first, text.get()), S_OK);
+    EXPECT_EQ(SafeArrayDestroyData(sa), S_OK);
+    EXPECT_EQ(SafeArrayDestroyDescriptor(sa), S_OK);
+}
+
+// Windows computes an upper bound as a LONG, and an index is a LONG: an array is made only when its upper
+// bound is one, so that every element has an index. Near the limits nothing overflows.
+TEST(SafeArray, BoundsNearTheLongLimitsReachEveryElement)
+{
+    constexpr LONG kMax = std::numeric_limits<LONG>::max();
+    constexpr LONG kMin = std::numeric_limits<LONG>::min();
+    struct Case {
+        int line;
+        LONG lower;
+        ULONG count;
+        bool valid;
+    } cases[] = {
+        {__LINE__, kMax, 1, true},
+        {__LINE__, kMax - 1, 2, true},
+        {__LINE__, kMax, 0, true},
+        {__LINE__, kMin, 2, true},
+        {__LINE__, kMin + 1, 0, true},
+        {__LINE__, kMax, 2, false},
+        {__LINE__, kMax - 2, 4, false},
+        {__LINE__, kMin, 0, false},
+        {__LINE__, 1, 0xFFFFFFFFu, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case at line " << c.line);
+        const LONGLONG upper = LONGLONG(c.lower) + c.count - 1;
+        SAFEARRAYBOUND bound{c.count, c.lower};
+        ArrayPtr made[] = {ArrayPtr(SafeArrayCreateVector(VT_I4, c.lower, c.count)),
+                           ArrayPtr(SafeArrayCreate(VT_I4, 1, &bound))};
+        for (ArrayPtr& sa : made) {
+            ASSERT_EQ(sa != nullptr, c.valid);
+            if (!sa)
+                continue;
+            LONG lb = 0, ub = 0;
+            EXPECT_EQ(SafeArrayGetLBound(sa.get(), 1, &lb), S_OK);
+            EXPECT_EQ(SafeArrayGetUBound(sa.get(), 1, &ub), S_OK);
+            EXPECT_EQ(lb, c.lower);
+            EXPECT_EQ(ub, upper);
+            for (LONGLONG i = c.lower; i <= upper; ++i) {
+                LONG index = LONG(i);
+                LONG value = LONG(i - c.lower) + 10;
+                EXPECT_EQ(SafeArrayPutElement(sa.get(), &index, &value), S_OK) << index;
+                value = 0;
+                EXPECT_EQ(SafeArrayGetElement(sa.get(), &index, &value), S_OK) << index;
+                EXPECT_EQ(value, LONG(i - c.lower) + 10) << index;
+            }
+            for (LONGLONG outside : {LONGLONG(c.lower) - 1, upper + 1}) {
+                if (outside < kMin || outside > kMax)
+                    continue;
+                LONG index = LONG(outside), value = 0;
+                EXPECT_EQ(SafeArrayGetElement(sa.get(), &index, &value), DISP_E_BADINDEX) << index;
+            }
+        }
+
+        // Resizing to the bound, and a descriptor filled in by hand with it.
+        ArrayPtr small(SafeArrayCreateVector(VT_I4, 0, 1));
+        EXPECT_EQ(SafeArrayRedim(small.get(), &bound), c.valid ? S_OK : E_INVALIDARG);
+        LONG ub = 99;
+        EXPECT_EQ(SafeArrayGetUBound(small.get(), 1, &ub), S_OK);
+        EXPECT_EQ(ub, c.valid ? upper : 0);
+        SAFEARRAY* byHand = nullptr;
+        ASSERT_EQ(SafeArrayAllocDescriptorEx(VT_I4, 1, &byHand), S_OK);
+        byHand->rgsabound[0] = bound;
+        ub = 99;
+        EXPECT_EQ(SafeArrayGetUBound(byHand, 1, &ub), c.valid ? S_OK : E_INVALIDARG);
+        EXPECT_EQ(ub, c.valid ? upper : 99);
+        EXPECT_EQ(SafeArrayAllocData(byHand), c.valid ? S_OK : E_INVALIDARG);
+        EXPECT_EQ(SafeArrayDestroy(byHand), S_OK);
     }
 }
 
@@ -447,9 +564,21 @@ TEST(SafeArray, RedimChangesTheLastDimensionAndKeepsElements)
     EXPECT_EQ(SafeArrayRedim(sa.get(), &shrunk), E_INVALIDARG);
 }
 
-// Data the caller owns (FADF_STATIC) has its elements released but is not freed.
+// Data the caller owns (FADF_STATIC) has its elements released and zeroed, plain values too, but is not
+// freed.
 TEST(SafeArray, StaticDataIsClearedButNotFreed)
 {
+    LONG numbers[3] = {7, 8, 9};
+    SAFEARRAY* plain = nullptr;
+    ASSERT_EQ(SafeArrayAllocDescriptorEx(VT_I4, 1, &plain), S_OK);
+    plain->fFeatures |= FADF_STATIC;
+    plain->rgsabound[0] = {3, 0};
+    plain->pvData = numbers;
+    EXPECT_EQ(SafeArrayDestroyData(plain), S_OK);
+    EXPECT_EQ(plain->pvData, numbers);
+    EXPECT_EQ(numbers[0] | numbers[1] | numbers[2], 0);
+    EXPECT_EQ(SafeArrayDestroyDescriptor(plain), S_OK);
+
     CountedUnknown obj;
     IUnknown* storage[2] = {};
     SAFEARRAY* sa = nullptr;
@@ -525,6 +654,16 @@ TEST(SafeArray, NullArgumentsAreRejected)
     EXPECT_EQ(SafeArrayDestroy(nullptr), S_OK);
     EXPECT_EQ(SafeArrayCopy(nullptr, &out), S_OK);
     EXPECT_EQ(out, nullptr);
+
+    // A descriptor without an element size has nothing to copy, even without data.
+    SAFEARRAY* bare = nullptr;
+    ASSERT_EQ(SafeArrayAllocDescriptor(1, &bare), S_OK);
+    bare->rgsabound[0] = {2, 0};
+    out = reinterpret_cast<SAFEARRAY*>(1);
+    EXPECT_EQ(SafeArrayCopy(bare, &out), E_INVALIDARG);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(SafeArrayDestroyDescriptor(bare), S_OK);
+
     EXPECT_EQ(SafeArrayGetDim(nullptr), 0u);
     EXPECT_EQ(SafeArrayGetElemsize(nullptr), 0u);
     EXPECT_EQ(SafeArrayCreate(VT_I4, 1, nullptr), nullptr);

@@ -9,8 +9,6 @@
 
 namespace {
 
-std::u16string wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
-
 std::string narrow(BSTR b)
 {
     std::string s;
@@ -143,39 +141,91 @@ TEST(VarDate, TextRoundTrip)
     EXPECT_EQ(VarBstrFromDate(0.0, 0, 0, nullptr), E_INVALIDARG);
 }
 
+// The forms an en-US Windows reads, and what it makes of them.
 TEST(VarDate, TextFormsAndRejectedText)
 {
+    constexpr double kHour = 3600 * kSecond;
+    constexpr DATE jan2nd1970 = 25570.0;
     struct Case {
         int line;
-        const char* text;
+        const char16_t* text;
         HRESULT hr;
         DATE date;
     } cases[] = {
-        {__LINE__, "2000-01-01", S_OK, 36526.0},
-        {__LINE__, "2000-01-01T18:00:00", S_OK, 36526.75},
-        {__LINE__, "  2000-01-01 18:00  ", S_OK, 36526.75},
-        {__LINE__, "1/1/2000 6:00 pm", S_OK, 36526.75},
-        {__LINE__, "12:30 AM", S_OK, 30 * 60 * kSecond},
-        {__LINE__, "12:30 PM", S_OK, 0.5 + 30 * 60 * kSecond},
-        {__LINE__, "23:59:59", S_OK, 86399 * kSecond},
-        {__LINE__, "", DISP_E_TYPEMISMATCH, 0},
-        {__LINE__, "hello", DISP_E_TYPEMISMATCH, 0},
-        {__LINE__, "5", DISP_E_TYPEMISMATCH, 0},
-        {__LINE__, "2/30/2000", DISP_E_TYPEMISMATCH, 0},
-        {__LINE__, "1/1/99", DISP_E_TYPEMISMATCH, 0},
-        {__LINE__, "1/1/2000 25:00", DISP_E_TYPEMISMATCH, 0},
-        {__LINE__, "13:00 PM", DISP_E_TYPEMISMATCH, 0},
-        {__LINE__, "1/1/2000 6:00 xyz", DISP_E_TYPEMISMATCH, 0},
-        {__LINE__, "1/1/2000x6:00", DISP_E_TYPEMISMATCH, 0},
+        {__LINE__, u"2000-01-01", S_OK, 36526.0},
+        {__LINE__, u"2000-01-01T18:00:00", S_OK, 36526.75},
+        {__LINE__, u"  2000-01-01 18:00  ", S_OK, 36526.75},
+        {__LINE__, u"1/1/2000 6:00 pm", S_OK, 36526.75},
+        {__LINE__, u"6:00 PM 1/1/2000", S_OK, 36526.75},
+        {__LINE__, u"12:30 AM", S_OK, 30 * 60 * kSecond},
+        {__LINE__, u"12:30 PM", S_OK, 0.5 + 30 * 60 * kSecond},
+        {__LINE__, u"23:59:59", S_OK, 86399 * kSecond},
+        // Month names and their abbreviations, with the day and the year around them.
+        {__LINE__, u"2 January, 1970", S_OK, jan2nd1970},
+        {__LINE__, u"2-Jan-1970", S_OK, jan2nd1970},
+        {__LINE__, u"January 2, 1970", S_OK, jan2nd1970},
+        {__LINE__, u"jan 2 1970", S_OK, jan2nd1970},
+        {__LINE__, u"1970 JANUARY 2", S_OK, jan2nd1970},
+        {__LINE__, u"2 Jan 1970 13:05", S_OK, jan2nd1970 + 13 * kHour + 5 * 60 * kSecond},
+        // Day first when the first number cannot be a month.
+        {__LINE__, u"13-1-1970", S_OK, 25581.0},
+        {__LINE__, u"13/1/1970", S_OK, 25581.0},
+        {__LINE__, u"1/13/1970", S_OK, 25581.0},
+        // A year of three digits is that year.
+        {__LINE__, u"1/2/999", S_OK, -329080.0},
+        {__LINE__, u"999-01-02", S_OK, -329080.0},
+        {__LINE__, u"1/1/100", S_OK, -657434.0},
+        // AM and PM: after a lone hour too; AM turns 12 into 0, PM adds 12 below 12, other hours stay.
+        {__LINE__, u"1 am", S_OK, kHour},
+        {__LINE__, u"1pm", S_OK, 13 * kHour},
+        {__LINE__, u"12 AM", S_OK, 0.0},
+        {__LINE__, u"12 pm", S_OK, 0.5},
+        {__LINE__, u"00:00 AM", S_OK, 0.0},
+        {__LINE__, u"0:00 PM", S_OK, 0.5},
+        {__LINE__, u"13:00 AM", S_OK, 13 * kHour},
+        {__LINE__, u"13:00 PM", S_OK, 13 * kHour},
+        // '.' separates the fields of a time.
+        {__LINE__, u"2.5", S_OK, 2 * kHour + 5 * 60 * kSecond},
+        {__LINE__, u"1.5.2", S_OK, 3902 * kSecond},
+        {__LINE__, u"1/1/2000 1.30 PM", S_OK, 36526.0 + 13.5 * kHour},
+        // U+3000 is a blank.
+        {__LINE__, u"\u30001/1/2000\u300012:00 PM\u3000", S_OK, 36526.5},
+        {__LINE__, u"2\u3000January\u30001970", S_OK, jan2nd1970},
+        // Not dates or times.
+        {__LINE__, u"", DISP_E_TYPEMISMATCH, 0},
+        {__LINE__, u"hello", DISP_E_TYPEMISMATCH, 0},
+        {__LINE__, u"5", DISP_E_TYPEMISMATCH, 0},
+        {__LINE__, u"1 2", DISP_E_TYPEMISMATCH, 0},
+        {__LINE__, u"am", DISP_E_TYPEMISMATCH, 0},
+        {__LINE__, u"2/30/2000", DISP_E_TYPEMISMATCH, 0},
+        {__LINE__, u"13/13/2000", DISP_E_TYPEMISMATCH, 0},
+        {__LINE__, u"1/1/2000 25:00", DISP_E_TYPEMISMATCH, 0},
+        {__LINE__, u"24 AM", DISP_E_TYPEMISMATCH, 0},
+        {__LINE__, u"1:2:3:4", DISP_E_TYPEMISMATCH, 0},
+        {__LINE__, u"1:00 2:00", DISP_E_TYPEMISMATCH, 0},
+        {__LINE__, u"1/1/2000 6:00 xyz", DISP_E_TYPEMISMATCH, 0},
+        {__LINE__, u"1/1/2000x6:00", DISP_E_TYPEMISMATCH, 0},
+        {__LINE__, u"1/1/2000/", DISP_E_TYPEMISMATCH, 0},
+        {__LINE__, u"Jan Feb 2 1970", DISP_E_TYPEMISMATCH, 0},
+        {__LINE__, u"2 Jan 1970 1971", DISP_E_TYPEMISMATCH, 0},
+        // Kept apart from Windows on purpose (see the README): two-digit years, a date without its day or
+        // year, and names of weekdays.
+        {__LINE__, u"1/1/99", DISP_E_TYPEMISMATCH, 0},
+        {__LINE__, u"2 Jan 70", DISP_E_TYPEMISMATCH, 0},
+        {__LINE__, u"January 1970", DISP_E_TYPEMISMATCH, 0},
+        {__LINE__, u"1/2", DISP_E_TYPEMISMATCH, 0},
+        {__LINE__, u"Friday, January 2, 1970", DISP_E_TYPEMISMATCH, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "case at line " << c.line << ": " << c.text);
+        SCOPED_TRACE(testing::Message() << "case at line " << c.line);
         DATE date = -99;
-        EXPECT_EQ(VarDateFromStr(wide(c.text).c_str(), LOCALE_USER_DEFAULT, 0, &date), c.hr);
+        EXPECT_EQ(VarDateFromStr(c.text, LOCALE_USER_DEFAULT, 0, &date), c.hr);
         EXPECT_DOUBLE_EQ(date, SUCCEEDED(c.hr) ? c.date : -99);
     }
-    DATE date;
-    EXPECT_EQ(VarDateFromStr(nullptr, 0, 0, &date), E_INVALIDARG);
+    DATE date = -99;
+    EXPECT_EQ(VarDateFromStr(nullptr, 0, 0, &date), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(date, -99);
+    EXPECT_EQ(VarDateFromStr(u"1/1/2000", 0, 0, nullptr), E_INVALIDARG);
 }
 
 }  // namespace

@@ -87,6 +87,19 @@ TEST(Variant, CopyDuplicatesWhatTheSourceOwns)
     EXPECT_EQ(SysStringByteLen(copy.bstrVal), 5u);
     EXPECT_EQ(std::memcmp(copy.bstrVal, "a\0bcd", 5), 0);
 
+    // A null BSTR copies as an empty one, as Windows copies it.
+    VARIANT nullText;
+    nullText.vt = VT_BSTR;
+    nullText.bstrVal = nullptr;
+    VARIANT emptyCopy;
+    VariantInit(&emptyCopy);
+    ASSERT_EQ(VariantCopy(&emptyCopy, &nullText), S_OK);
+    ASSERT_EQ(emptyCopy.vt, VT_BSTR);
+    ASSERT_NE(emptyCopy.bstrVal, nullptr);
+    EXPECT_EQ(SysStringByteLen(emptyCopy.bstrVal), 0u);
+    EXPECT_EQ(emptyCopy.bstrVal[0], u'\0');
+    VariantClear(&emptyCopy);
+
     // Copying over a VARIANT releases what it held.
     CountingDispatch object;
     VARIANT held;
@@ -169,6 +182,7 @@ TEST(Variant, CopyIndReadsThroughEveryKindOfReference)
     DECIMAL dec;
     VarDecFromStr(u"-12.5", 0, 0, &dec);
     BSTR text = SysAllocString(u"by ref");
+    BSTR nullText = nullptr;
     VARIANT inner;
     inner.vt = VT_I2;
     inner.iVal = 7;
@@ -193,6 +207,7 @@ TEST(Variant, CopyIndReadsThroughEveryKindOfReference)
         {__LINE__, VT_CY, &cy, "VT_CY(1.5000)"},
         {__LINE__, VT_DECIMAL, &dec, "VT_DECIMAL(-12.5)"},
         {__LINE__, VT_BSTR, &text, "VT_BSTR(\"by ref\")"},
+        {__LINE__, VT_BSTR, &nullText, "VT_BSTR(\"\")"},  // a null BSTR is copied as an empty one
         {__LINE__, VT_VARIANT, &inner, "VT_I2(7)"},
         {__LINE__, VT_VARIANT, &innerRef, "VT_I4(9)"},
     };
@@ -207,6 +222,7 @@ TEST(Variant, CopyIndReadsThroughEveryKindOfReference)
         EXPECT_EQ(VariantText(copy), c.expected);
         if (c.vt == VT_BSTR) {
             EXPECT_NE(copy.bstrVal, text) << "the string is duplicated";
+            EXPECT_NE(copy.bstrVal, nullptr);
         }
         VariantClear(&copy);
         // In place: the reference becomes the value.

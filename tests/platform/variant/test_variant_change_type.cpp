@@ -47,6 +47,17 @@ VARIANT str(const std::string& text)
     v.bstrVal = SysAllocStringLen(wide.data(), UINT(wide.size()));
     return v;
 }
+// The characters of text and then one more byte: a BSTR of odd byte length.
+VARIANT strWithOddByte(const std::string& text, char last)
+{
+    std::string bytes;
+    for (char c : text)
+        bytes += {c, '\0'};
+    bytes += last;
+    VARIANT v = make(VT_BSTR);
+    v.bstrVal = SysAllocStringByteLen(bytes.data(), UINT(bytes.size()));
+    return v;
+}
 VARIANT dec(const std::string& text)
 {
     VARIANT v{};
@@ -82,8 +93,9 @@ void check(const Case& c)
     VARIANT inPlace;
     VariantInit(&inPlace);
     ASSERT_EQ(VariantCopy(&inPlace, &c.source), S_OK);
+    const std::string copied = VariantText(inPlace);  // a null BSTR copies as an empty one
     EXPECT_EQ(VariantChangeType(&inPlace, &inPlace, c.flags, c.vt), c.hr) << "in place";
-    EXPECT_EQ(VariantText(inPlace), SUCCEEDED(c.hr) ? c.result : before) << "in place";
+    EXPECT_EQ(VariantText(inPlace), SUCCEEDED(c.hr) ? c.result : copied) << "in place";
     VariantClear(&inPlace);
 }
 
@@ -350,6 +362,11 @@ TEST(VariantChangeType, BetweenNumericTypes)
         {__LINE__, str("1/1/2000 6:00 PM"), VT_DATE, OK, "VT_DATE(36526.75)"},
         {__LINE__, str("36526"), VT_DATE, MISMATCH, ""},  // text becomes a date only in a date form
         {__LINE__, str(std::string("1/1/2000\0 junk", 14)), VT_DATE, MISMATCH, ""},
+        {__LINE__, str("2 January, 1970 1 pm"), VT_DATE, OK, "VT_DATE(25570.541666666668)"},
+        // Date text reads up to the NUL character that ends the BSTR: an odd last byte is a character.
+        {__LINE__, strWithOddByte("1/1/2000", ' '), VT_DATE, OK, "VT_DATE(36526)"},
+        {__LINE__, strWithOddByte("1/1/200", '0'), VT_DATE, OK, "VT_DATE(36526)"},
+        {__LINE__, strWithOddByte("1/1/2000", '5'), VT_DATE, MISMATCH, ""},
         {__LINE__, ui4(4000000000u), VT_I8, OK, "VT_I8(4000000000)"},
     };
     checkAll(cases);
@@ -373,6 +390,7 @@ TEST(VariantChangeType, BooleansBothWays)
         {__LINE__, str("yes"), VT_BOOL, MISMATCH, ""},
         {__LINE__, str("#TRUE#"), VT_BOOL, OK, "VT_BOOL(-1)"},
         {__LINE__, str("#false#"), VT_BOOL, OK, "VT_BOOL(0)"},
+        {__LINE__, str("#FALSE#"), VT_BOOL, OK, "VT_BOOL(0)", VARIANT_LOCALBOOL},
         {__LINE__, str("#TRUE"), VT_BOOL, MISMATCH, ""},
         {__LINE__, str("Truer"), VT_BOOL, MISMATCH, ""},
         {__LINE__, i4(5), VT_BOOL, OK, "VT_BOOL(-1)"},
@@ -398,7 +416,10 @@ TEST(VariantChangeType, BooleansBothWays)
         {__LINE__, boolHolding(1), VT_R8, OK, "VT_R8(1)"},
         {__LINE__, boolHolding(1), VT_R4, OK, "VT_R4(1)"},
         {__LINE__, boolHolding(1), VT_CY, OK, "VT_CY(1.0000)"},
-        {__LINE__, boolHolding(1), VT_DECIMAL, OK, "VT_DECIMAL(1)"},
+        {__LINE__, boolHolding(1), VT_DECIMAL, OK, "VT_DECIMAL(-1)"},  // but a DECIMAL is -1 for any true
+        {__LINE__, boolHolding(300), VT_DECIMAL, OK, "VT_DECIMAL(-1)"},
+        {__LINE__, boolHolding(-2), VT_DECIMAL, OK, "VT_DECIMAL(-1)"},
+        {__LINE__, boolean(false), VT_DECIMAL, OK, "VT_DECIMAL(0)"},
         {__LINE__, boolHolding(1), VT_DATE, OK, "VT_DATE(1)"},
         {__LINE__, boolHolding(1), VT_BSTR, OK, "VT_BSTR(\"1\")"},
         {__LINE__, boolHolding(1), VT_BSTR, OK, "VT_BSTR(\"True\")", VARIANT_ALPHABOOL},
@@ -492,7 +513,8 @@ std::string convertedText(const VARIANT& source, VARTYPE to, const std::string& 
     switch (to) {
     case VT_EMPTY: case VT_NULL: return name;
     case VT_CY: return name + (one ? "(1.0000)" : "(0.0000)");
-    case VT_DECIMAL: return name + (source.vt == VT_CY ? "(1.0000)" : one ? "(1)" : "(0)");  // currency's scale
+    case VT_DECIMAL:  // currency keeps its scale; any true VT_BOOL is -1
+        return name + (source.vt == VT_CY ? "(1.0000)" : source.vt == VT_BOOL ? "(-1)" : one ? "(1)" : "(0)");
     case VT_BOOL: return name + (one ? "(-1)" : "(0)");
     case VT_BSTR: return name + (!one ? "(\"\")" : source.vt == VT_DATE ? "(\"12/31/1899\")" : "(\"1\")");
     case VT_DISPATCH: case VT_UNKNOWN: return name + "(" + object + ")";
