@@ -27,7 +27,7 @@ interface 2 Iwrp_B {00000000-0000-0000-0000-0000000000B1}
 0x0D001003 B_name () -> DISPATCH copy "QString" | `B::name`()
 """
 WINDOWS = """interface 3 Iwrp_C %s derived
-0x0D001000 C_get () -> INT
+0x0D001000 C_get () -> INT value | `C::get`()
 """ % ('{%s}' % str(uuid.uuid5(uuid.UUID(NAMESPACE), 'Iwrp_C')).upper())
 FACTORY = """1 "A"
 2 "B" A B
@@ -47,6 +47,13 @@ class Fixture(unittest.TestCase):
             with open(os.path.join(self.dir.name, family + '.txt'), 'w') as f:
                 f.write(contents.get(family, '# empty\n'))
         return self.dir.name
+
+    def write_body(self, family, text):
+        """A source of hand-written bodies of a family, under the folder that the tests also give as the
+        bodies' folder."""
+        os.makedirs(os.path.join(self.dir.name, family), exist_ok=True)
+        with open(os.path.join(self.dir.name, family, 'bodies.cpp'), 'w') as f:
+            f.write(text)
 
     def assertRejected(self, message, **files):
         path = self.write(**files)

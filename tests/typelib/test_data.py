@@ -101,9 +101,17 @@ class Members(unittest.TestCase):
             self.assertEqual([(p.type, p.inout) for p in m.params], params, name)
             self.assertEqual((m.ret, m.result, m.boxing), (ret, result, boxing), name)
 
-    def test_native_operations_are_verbatim(self):
+    def test_native_calls_are_verbatim_and_tags_typed(self):
         self.assertEqual(member('QRect_operator_OR').native, '`QRect::operator|`(const QRect&)')
         self.assertEqual(member('QFrame_frameRect').native, '`QRect frameRect() const`')
+        for name, native, tags in (
+                ('QPaintEngine_drawEllipse', '`QPaintEngine::drawEllipse`(const QRectF&)', ['painter']),
+                ('QPainter_drawPoints_5', '`QPainter::drawPoints`(const QPoint* points, int pointCount)',
+                 ['array(Par0, Par1)']),
+                ('QPalette_link', '`QPalette::link`() const', ['forward(QPalette::brush, QPalette::Current, '
+                                                                'QPalette::Link)']),
+                ('QColor_colorNames', '`QColor::colorNames`()', ['static'])):
+            self.assertEqual((member(name).native, [str(t) for t in member(name).tags]), (native, tags), name)
 
     def test_split_tables_keep_row_order(self):
         names = [m.name for m in interface('QString').members]

@@ -17,20 +17,20 @@ import records  # noqa: E402
 # Two interfaces whose rows cover the kinds of member: A, and a list of ints.
 CORE = """interface 1 Iwrp_A {00000000-0000-0000-0000-0000000000A1}
 0x0D001000 A_get () -> INT value | `A::get`() const
-0x0D001001 A_make (INT) -> DISPATCH copy "QString" | `A::make`(int n) static
+0x0D001001 A_make (INT) -> DISPATCH copy "QString" | `A::make`(int n) {static}
 0x0D001002 A_use (DISPATCH, DISPATCH, I4) -> I4 value | `A::use`(const QPoint& p, QWidget* w, bool on)
 0x0D001003 A_toX (I4* inout, UI4* inout) -> R8 value | `A::toX`(bool* ok, const unsigned long& limit) const
-0x0D001004 A_operator_PLUS_ASSIGMENT (DISPATCH) -> DISPATCH copy "A" | `A::operator+=`(const A&) (inline)
+0x0D001004 A_operator_PLUS_ASSIGMENT (DISPATCH) -> DISPATCH copy "A" | `A::operator+=`(const A&)  # (inline)
 0x0D001005 A_DTOR_A () dtor | `A::~A`()
 0x0D001006 A_parent () -> DISPATCH pointer "QObject" | `A::parent`()
-0x0D001007 A_described () -> INT value | `A::described`() (cached by the caller)
+0x0D001007 A_described () -> INT value | `A::described`()  # cached by the caller
 0x0D001008 A_name () -> UI1* raw | `A::name`()
 0x0D001009 A_takeChild () -> DISPATCH pointer "A" | `A::takeChild`()
 0x0D00100A A_flip (I4) | `void flip(Qt::Orientation)`
 0x0D00100B A_qt_check_for_QOBJECT_macro_A_ (DISPATCH) | `void qt_check_for_QOBJECT_macro<A>(const A &) const`
 interface 2 Iwrp_QList_int_ {00000000-0000-0000-0000-0000000000B1}
 0x0D00100C QList_int__at (INT) -> INT* raw | `QList<T>::at`(int) const
-0x0D00100D QList_int__first () -> INT* raw | `QList<T>::first`(), non-const (detaches)
+0x0D00100D QList_int__first () -> INT* raw | `QList<T>::first`()  # non-const (detaches)
 0x0D00100E QList_int__takeAt (INT) -> DISPATCH copy "QString" | `QList<T>::takeAt`(int)
 """
 FACTORY_AL = '1 "A"\n2 "QList<int>"\n3 "C"\n'
@@ -45,59 +45,34 @@ def body(lib, name):
 class Parse(Fixture):
     def test_forms(self):
         cases = (
-            ('`QPoint::x`() (inline)', 'member', 'QPoint', 'x', []),
-            ('`QChar::category`(ushort ucs2) static', 'static', 'QChar', 'category', ['ushort']),
+            ('`QPoint::x`()', 'member', 'QPoint', 'x', []),
+            ('`QChar::category`(ushort ucs2)', 'member', 'QChar', 'category', ['ushort']),
             ('`QList<T>::indexOf`(const T&, int from) const', 'member', 'QList<T>', 'indexOf', ['const T&', 'int']),
-            ('`QPoint::operator+=`(const QPoint&) (inline)', 'operator', 'QPoint', 'operator+=', ['const QPoint&']),
+            ('`QPoint::operator+=`(const QPoint&)', 'operator', 'QPoint', 'operator+=', ['const QPoint&']),
             ('`QEvent::~QEvent`()', 'dtor', 'QEvent', '~QEvent', []),
             ('`~QWidget()`', 'dtor', None, '~QWidget', []),
             ('static `QPixmap::fromImage`(const QImage&, QFlags<Qt::ImageConversionFlag>)', 'static', 'QPixmap',
              'fromImage', ['const QImage&', 'QFlags<Qt::ImageConversionFlag>']),
             ('`QColor::operator QVariant`()', 'operator', 'QColor', 'operator QVariant', []),
-            ('`QPainterPath::lineTo`(qreal x, qreal y); builds `QPointF`(x, y)', 'member', 'QPainterPath', 'lineTo',
-             ['qreal', 'qreal']),
+            ('`QList<T>::iterator::iterator`()', 'ctor', 'QList<T>::iterator', 'iterator', []),
             ('`void QObject::qt_check_for_QOBJECT_macro<QFrame>(const QFrame &) const`', 'check', None, None, []),
             ('`QSize sizeHint() const`', 'member', None, 'sizeHint', []),
             ('`static QString tr(const char *, const char *, int)`', 'static', None, 'tr',
              ['const char *', 'const char *', 'int']),
             ('`operator QVariant() const`', 'operator', None, 'operator QVariant', []),
-            ('`QVector<T>::last`() (`back` is Qt\'s alias), non-const for all four (detaches)', 'member',
-             'QVector<T>', 'last', []),
         )
         for text, kind, owner, name, params in cases:
             with self.subTest(text):
                 op = native_ops.parse(text)
                 self.assertEqual((op.kind, op.owner, op.name, op.params), (kind, owner, name, params))
 
-    def test_inline_member_calling_another_with_constants(self):
-        op = native_ops.parse('`QPalette::link`() const: `QPalette::brush`(`QPalette::Current`, `QPalette::Link`)')
-        self.assertEqual((op.kind, op.owner, op.name, op.params, op.constants),
-                         ('member', 'QPalette', 'brush', [], ['QPalette::Current', 'QPalette::Link']))
-        self.assertEqual(native_ops.parse('`QTextFormat::objectType`() const: `QTextFormat::intProperty`(0x2F00)')
-                         .constants, ['0x2F00'])
-        # A computation in words is not a call with constants.
-        self.assertIsNone(native_ops.parse('`QDate::isNull`() const: 1 when the Julian day number is 0'))
-
-    def test_rows_that_do_not_determine_their_body(self):
-        for text in ('`QChar::setCell`(uchar cell) (kept by hand)', '`QDate::operator!=`(const QDate&) const; compares the fields in turn',
-                     '`QString::push_back`(QChar ch), by `QString::append`(QChar) twice', 'assignment from another thing',
-                     '`QWidget::setX`(int x = 0)', None):
+    def test_texts_that_name_no_call(self):
+        # Words after the call belong in a comment; a default argument or an ellipsis cannot be passed.
+        for text in ('`QChar::setCell`(uchar cell) (kept by hand)', '`QDate::isNull`() const: 1 when the day is 0',
+                     'assignment from another thing', '`QWidget::setX`(int x = 0)', '`A::log`(const char*, ...)',
+                     None):
             with self.subTest(text):
                 self.assertIsNone(native_ops.parse(text))
-
-    def test_pointer_parameters_that_must_name_an_object(self):
-        for text, name, required in (('`void push(QUndoCommand *)`; Par0 must name an object', 'push', {0}),
-                                     ('`A::put`(B* b, int n, C* c) const; Par0 and Par2 must name objects', 'put',
-                                      {0, 2}),
-                                     ('`void push(QUndoCommand *)`', 'push', set())):
-            with self.subTest(text):
-                op = native_ops.parse(text)
-                self.assertEqual((op.name, op.required), (name, required))
-        self.assertIsNone(native_ops.parse('`A::put`(B* b); Par0 must name an object (cached by the caller)'))
-
-    def test_phrases(self):
-        self.assertEqual(native_ops.parse('AND with Enum').symbol, '&')
-        self.assertEqual(native_ops.parse('destructor: does nothing').kind, 'nothing')
 
 
 class Bodies(Fixture):
@@ -170,23 +145,17 @@ class Bodies(Fixture):
                                '    return args.Last();')
         self.assertNotIn('m_pInstance', text)
 
-    def test_a_row_with_a_note_has_no_generated_body(self):
-        self.assertIsNone(body(self.lib, 'A_described'))
+    def test_a_comment_is_not_read(self):
+        self.assertBody('A_described', 'rkw::StoreValue(RetPar, self->A::described());')
 
 
 # Rows whose arguments the body refuses or translates before Qt sees them.
 GUARDED = """interface 1 Iwrp_A {00000000-0000-0000-0000-0000000000A1}
-0x0D001000 A_push (DISPATCH) | `void push(QUndoCommand *)`; Par0 must name an object
-0x0D001001 A_split (DISPATCH, DISPATCH) | `static void split(const B &, C *)`; Par1 must name an object
-0x0D001002 A_count (INT) | `void count(int)`; Par0 must name an object
-0x0D001003 A_beyond (DISPATCH) | `void beyond(B *)`; Par1 must name an object
+0x0D001000 A_push (DISPATCH) | `void push(QUndoCommand *)` {object(Par0)}
+0x0D001001 A_split (DISPATCH, DISPATCH) | `static void split(const B &, C *)` {object(Par1)}
 0x0D001004 A_editor (I4, DISPATCH) -> DISPATCH pointer "QWidget" | `QWidget *editor(QVariant::Type, QWidget *) const`
-0x0D001006 A_connects (UI1* inout, UI1* inout) -> I4 value | `A::connects`(const char*, const char*) (static); Par0 and Par1 must name objects
+0x0D001006 A_connects (UI1* inout, UI1* inout) -> I4 value | `A::connects`(const char*, const char*) {static object(Par0, Par1)}
 0x0D001007 A_qt_metacall (I4, INT, VOID** inout) -> INT value | `int qt_metacall(QMetaObject::Call, int, void **)`
-0x0D001008 A_number (I4, INT) -> I4 value | `A::number`(int n, int base) static
-0x0D001009 A_setNum (R8, UI1, INT) -> I4 value | `A::setNum`(double n, char format, int precision)
-0x0D00100A A_arg (INT, INT, INT) -> I4 value | `A::arg`(int a, int fieldWidth, int base) const
-0x0D00100B A_toInt (I4* inout, INT) -> INT value | `A::toInt`(bool* ok, int base) const
 interface 2 Iwrp_B {00000000-0000-0000-0000-0000000000B1}
 0x0D00100C B_name () -> DISPATCH copy "QString" | `B::name`()
 """
@@ -205,29 +174,15 @@ class GuardedArguments(Fixture):
         self.assertIn('args.Get(Par1, false, &a1)', text)
         self.assertIn('W::split(*static_cast<B*>(a0), static_cast<C*>(a1));', text)
 
-    def test_the_mark_on_anything_but_an_object_pointer_leaves_the_row_without_a_body(self):
-        self.assertIsNone(body(self.lib, 'A_count'))
-        self.assertIsNone(body(self.lib, 'A_beyond'))
-
     def test_a_text_pointer_that_must_name_an_object_is_refused_when_null(self):
         self.assertIn('    if (!Par0) return E_POINTER;\n    if (!Par1) return E_POINTER;\n'
                       '    rkw::StoreValue(RetPar, A::connects(', body(self.lib, 'A_connects'))
 
-    def test_checks_that_the_function_and_its_parameter_names_ask_for(self):
-        cases = (
-            ('A_qt_metacall', 'if (HRESULT hr = rkw::CheckMetaCall(W::staticMetaObject, Par0, Par1, Par2); '
-                              'FAILED(hr)) return hr;', 'self->W::qt_metacall('),
-            ('A_number', 'if (!rkw::IsNumberBase(Par1)) return E_INVALIDARG;', 'A::number('),
-            ('A_setNum', 'if (!rkw::PrecisionFits(Par2)) return E_INVALIDARG;', 'self->A::setNum('),
-            ('A_arg', 'if (!rkw::IsNumberBase(Par2)) return E_INVALIDARG;', 'self->A::arg('),
-        )
-        for name, check, call in cases:
-            with self.subTest(name):
-                text = body(self.lib, name)
-                self.assertIn(check, text)
-                self.assertLess(text.index(check), text.index(call))
-        # Reading a number takes base 0 (from the text's prefix): only writing one checks its base.
-        self.assertNotIn('IsNumberBase', body(self.lib, 'A_toInt'))
+    def test_the_meta_call_checks_its_argument_array(self):
+        text = body(self.lib, 'A_qt_metacall')
+        check = 'if (HRESULT hr = rkw::CheckMetaCall(W::staticMetaObject, Par0, Par1, Par2); FAILED(hr)) return hr;'
+        self.assertIn(check, text)
+        self.assertLess(text.index(check), text.index('self->W::qt_metacall('))
 
     def test_a_variant_type_arrives_in_qt4_numbers(self):
         self.assertIn('self->W::editor(rkw::Arg<QVariant::Type>(rkw::Qt5VariantType(Par0)), '
@@ -300,5 +255,8 @@ class Records(Fixture):
 
 
 class CommittedData(Fixture):
-    def test_every_record_names_a_member_of_its_family(self):
-        load.load(load.DEFAULT_DATA, load.DEFAULT_BODIES)  # raises LoadError otherwise
+    def test_every_member_of_a_wrapper_class_has_a_body(self):
+        # The load refuses a record of a member that does not exist; the report refuses a member without a body.
+        out = io.StringIO()
+        member_bodies.report(load.load(load.DEFAULT_DATA, load.DEFAULT_BODIES), out)
+        self.assertIn('\nall ', out.getvalue())

@@ -12,6 +12,7 @@ import uuid
 from dataclasses import dataclass, field
 
 import records as body_records
+import row_tags
 
 FAMILIES = ('core', 'text', 'paint', 'widgets', 'itemviews', 'windows')
 BASE_TYPES = ('INT', 'UINT', 'I2', 'UI2', 'I4', 'UI4', 'I8', 'UI8', 'UI1', 'R4', 'R8', 'VOID', 'DISPATCH')
@@ -24,8 +25,10 @@ TYPE = r'(?:%s)\**' % '|'.join(BASE_TYPES)
 # Names are ASCII: the type library folds their case and orders them by code unit.
 INTERFACE_RE = re.compile(r'^interface (\d+) Iwrp_(\w+) (%s)( derived)?$' % GUID, re.ASCII)
 MEMBER_RE = re.compile(r'^(0x[0-9A-F]{8}) (\w+) \(((?:%s(?: inout)?(?:, %s(?: inout)?)*)?)\)(?: -> (%s))?'
-                       r'(?: (value|raw|dtor|copy "[^"]+"|pointer "[^"]+"))?(?: \| (.+))?$' % (TYPE, TYPE, TYPE),
-                       re.ASCII)
+                       r'(?: (value|raw|dtor|copy "[^"]+"|pointer "[^"]+"))?(?: \| (.*?)(?: ?\{([^{}]*)\})?)?$'
+                       % (TYPE, TYPE, TYPE), re.ASCII)
+# A comment runs from a "#" after a space to the end of the row; the loader drops it unread.
+COMMENT_RE = re.compile(r'\s+#.*$')
 FACTORY_RE = re.compile(r'^(\d+) "([^"]+)"((?: \w+)*)$', re.ASCII)
 RUN_RE = re.compile(r'^run (\d+) (\d+) (\d+) (0x[0-9A-F]{8}) (0x[0-9A-F]{8})$')
 
@@ -48,8 +51,9 @@ class Member:
     ret: str            # RetPar type without its outer pointer, or None
     result: str         # value, raw, copy, pointer, dtor, or None
     boxing: str         # boxing name of copy and pointer results, else None
-    native: str         # native operation text, or None
+    native: str         # the native call as the row writes it, or None
     where: str
+    tags: tuple = ()    # row_tags.Tag, in the row's order
 
 
 @dataclass
@@ -119,10 +123,11 @@ def _load_library(path):
 
 
 def _parse_member(where, text, owner):
-    m = MEMBER_RE.match(text)
+    m = MEMBER_RE.match(COMMENT_RE.sub('', text))
     if not m:
         raise LoadError('%s: malformed member record: %s' % (where, text))
-    dispid, name, params, ret, result, native = m.groups()
+    dispid, name, params, ret, result, native, tags = m.groups()
+    native = native or None
     if not name.startswith(owner.cls + '_'):
         raise LoadError('%s: member %s does not begin with %s_' % (where, name, owner.cls))
     plist = []
@@ -141,9 +146,13 @@ def _parse_member(where, text, owner):
         raise LoadError('%s: %s: result %s without RetPar' % (where, name, kind))
     if kind in ('copy', 'pointer') and ret != 'DISPATCH':
         raise LoadError('%s: %s: a boxed result is declared DISPATCH' % (where, name))
-    if native and ret and not kind:
+    if (native or tags) and ret and not kind:
         raise LoadError('%s: %s: RetPar without result kind' % (where, name))
-    return Member(name, int(dispid, 16), plist, ret, kind, boxing, native, where)
+    try:
+        tags = row_tags.parse(tags, len(plist)) if tags is not None else ()
+    except row_tags.TagError as e:
+        raise LoadError('%s: %s: %s' % (where, name, e))
+    return Member(name, int(dispid, 16), plist, ret, kind, boxing, native, where, tags)
 
 
 def _load_family(path, family):

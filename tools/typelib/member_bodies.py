@@ -1,22 +1,26 @@
 """The body of a wrapper member that its row determines, and where every other member's body comes from.
 
-A generated body performs, in order: the test of the wrapped object (E_POINTER on a box over null, for members that
-read it) and of RetPar; the object arguments through their instance proxies (rkw::ObjectArgs); the test of
-each enumeration argument against its enumerators (enumerations.py); the checks that the row's remark asks
-for (remark_rules.py); the number and pointer arguments; for a copy result the memory of the copy; the one native operation; the result
-(stored, or boxed through m_pManager under the row's boxing name); the release of the proxies. Every body
-is guarded so that no C++ exception leaves it. The helpers are in wrappers/bodies/member_support.h.
+A generated body performs, in order: the test of the wrapped object (E_POINTER on a box over null, for
+members that read it) and of RetPar; the object arguments through their instance proxies (rkw::ObjectArgs);
+the test of each enumeration argument against its enumerators (enumerations.py); the checks that the row's
+tags ask for (checks.py); the number and pointer arguments; for a copy result the memory of the copy; the
+one native operation; the result (stored, or boxed through m_pManager under the row's boxing name); the
+release of the proxies. Every body is guarded so that no C++ exception leaves it. The helpers are in
+wrappers/bodies/member_support.h.
 
 A member with a record (records.py) has no generated body: a hand-written one is defined in its own source,
-a status record gives E_NOTIMPL.
+a status record gives E_NOTIMPL. A member without a record whose row determines no body stops the
+generation.
 """
 import re
 
+import checks
 import enumerations
 import load
 import native_ops
-import remark_rules
-from emit_common import cpp_string, cpp_type, parameters, wrapped_interfaces
+import row_tags
+from emit_common import EmitError, cpp_string, cpp_type, parameters, wrapped_interfaces
+from native_ops import Unsupported
 
 # An owner written with the template's own parameters ("QMap<Key, T>") stands for the wrapped instantiation.
 GENERIC_OWNER = re.compile(r'^(\w+)<(?:T|Key|Key, T|T, Prealloc)>$')
@@ -32,16 +36,15 @@ NUMBER_REFERENCES = {'long', 'unsigned long', 'ulong'}
 # Number parameters that the host gives in Qt 4's numbering, with the function that turns them into Qt 5's
 # (wrappers/bodies/qt4_type_numbers.h).
 QT4_NUMBERS = {'QVariant::Type': 'rkw::Qt5VariantType'}
-# The members of a back-inserter (std::back_insert_iterator<C>): the start of the row's text, and the step of
-# wrappers/bodies/back_inserters.h that performs it.
+# The members of a back-inserter (std::back_insert_iterator<C>): the step that its back-inserter tag names,
+# as the call of wrappers/bodies/back_inserters.h that performs it (%s: the container, or the boxing name).
 BACK_INSERTER = re.compile(r'^std::back_insert_iterator<(.+)>$')
-BACK_INSERTER_STEPS = (
-    ('copy constructor from another back-inserter, in place', 'Construct<const W>(m_pInstance, Par0)'.replace('W', 'rkw::BackInserter<%s>::W')),
-    ('constructor from a container, in place', 'Construct<%s>(m_pInstance, Par0)'),
-    ('`operator*`(): the iterator itself', 'Itself(m_pInstance, m_pManager, %s, RetPar)'),
-    ('postfix `operator++`(int): the iterator itself', 'Itself(m_pInstance, m_pManager, %s, RetPar)'),
-    ('assignment of an element: ', 'Append(m_pInstance, m_pManager, %s, Par0, RetPar)'),
-)
+BACK_INSERTER_STEPS = {
+    'copy': 'Construct<const rkw::BackInserter<%s>::W>(m_pInstance, Par0)',
+    'container': 'Construct<%s>(m_pInstance, Par0)',
+    'itself': 'Itself(m_pInstance, m_pManager, %s, RetPar)',
+    'append': 'Append(m_pInstance, m_pManager, %s, Par0, RetPar)',
+}
 
 
 def cpp_class(native_name):
@@ -52,10 +55,6 @@ def cpp_class(native_name):
 def class_names(lib):
     """Class identifier -> native type name, from the factory's names."""
     return {load.class_identifier(e.name): e.name for e in lib.factory}
-
-
-class Unsupported(Exception):
-    """The row names an operation that this emitter does not turn into code."""
 
 
 def _native_type(text, generic):
@@ -96,10 +95,17 @@ def enumeration_checks(member, op, enums):
                % (n, enumerations.identifier(name)) for n, name in _enumeration_parameters(member, op, enums)}
 
 
+def _operation(member):
+    try:
+        return native_ops.operation(member)
+    except Unsupported:
+        return None
+
+
 def closed_enumerations(lib, enums):
     """The closed enumerations that some member's parameter takes, sorted."""
     return sorted({name for interface in wrapped_interfaces(lib) for member in interface.members
-                   for _, name in _enumeration_parameters(member, native_ops.parse(member.native), enums)})
+                   for _, name in _enumeration_parameters(member, _operation(member), enums)})
 
 
 class Body:
@@ -158,9 +164,7 @@ class Body:
         params = op.params
         if len(params) != len(self.member.params):
             raise Unsupported('%d native parameters for %d declared' % (len(params), len(self.member.params)))
-        if any(n >= len(params) for n in op.required):
-            raise Unsupported('a parameter that must name an object is not declared')
-        args = [self.argument(n, p, t) for n, (p, t) in enumerate(zip(self.member.params, params))] + op.constants
+        args = [self.argument(n, p, t) for n, (p, t) in enumerate(zip(self.member.params, params))]
         joined = ', '.join(args)
         owner = 'W' if op.owner is None or self.generic else op.owner
         if op.forward:
@@ -179,10 +183,10 @@ class Body:
         return 'self->%s%s(%s)' % ('' if self.generic else owner + '::', op.name, joined)
 
     def forwarded(self, args, static):
-        """The call that the row's remark names instead of its function, with constants and parameters."""
-        owner, name, given = self.op.forward
+        """The call that the row's forward tag names instead of its function, with constants and parameters."""
+        function, given = self.op.forward
         joined = ', '.join(args[int(a[3:])] if re.fullmatch(r'Par\d+', a) else a for a in given)
-        return '%s::%s(%s)' % (owner, name, joined) if static else 'self->%s::%s(%s)' % (owner, name, joined)
+        return '%s(%s)' % (function, joined) if static else 'self->%s(%s)' % (function, joined)
 
     def flags(self):
         symbol, operand = self.op.symbol, self.op.operand
@@ -232,47 +236,33 @@ def precondition(cls, op, generic, member):
     return []
 
 
-# Number parameters that Qt takes on trust, by the name the row gives them, in the functions that write a
-# number as text: the check each needs, refusing with E_INVALIDARG.
-NUMBER_TEXT = {'number', 'setNum', 'arg'}
-NAMED_CHECKS = {'base': 'rkw::IsNumberBase(%s)', 'precision': 'rkw::PrecisionFits(%s)',
-                'prec': 'rkw::PrecisionFits(%s)'}
-
-
-def argument_checks(op, member):
-    """The checks of numbers and pointers that the function's name and its parameters' names ask for."""
+def meta_call_check(op, member):
+    """Moc's code reads the argument array of qt_metacall unchecked; the array is checked against the class
+    it calls."""
     if op.name == 'qt_metacall' and len(member.params) == 3:
-        # Moc's code reads the argument array unchecked; the array is checked against the class it calls.
         return ['if (HRESULT hr = rkw::CheckMetaCall(W::staticMetaObject, Par0, Par1, Par2); FAILED(hr)) return hr;']
-    if op.name not in NUMBER_TEXT:
-        return []
-    return ['if (!%s) return E_INVALIDARG;' % (NAMED_CHECKS[name] % ('Par%d' % n))
-            for n, name in enumerate(op.names) if name in NAMED_CHECKS and n < len(member.params)]
+    return []
 
 
-def back_inserter(cls, member):
-    """The statements of a back-inserter's member: one step of rkw::BackInserter, or None."""
-    container = BACK_INSERTER.match(cls).group(1).strip()
-    for start, step in BACK_INSERTER_STEPS:
-        if member.native.startswith(start):
-            argument = container if step.startswith('Construct<') else cpp_string(member.boxing or '')
-            return ['return rkw::BackInserter<%s>::%s;' % (container, step.replace('%s', argument))]
-    return None
+def back_inserter(cls, member, step):
+    """The statements of a back-inserter's member: the step of rkw::BackInserter that its tag names."""
+    container = BACK_INSERTER.match(cls)
+    if not container:
+        raise Unsupported('a back-inserter step on %s, which is no back-inserter' % cls)
+    container = container.group(1).strip()
+    call = BACK_INSERTER_STEPS[step]
+    argument = container if call.startswith('Construct<') else cpp_string(member.boxing or '')
+    return ['return rkw::BackInserter<%s>::%s;' % (container, call.replace('%s', argument))]
 
 
 def generated(interface, member, names, enums=None):
-    """The generated body text of a member, or None when its row does not determine it. With `enums`
-    (enumerations.Enumerations), a value outside a closed enumeration is refused."""
-    if member.native is None or interface.cls not in names:
-        return None
+    """The generated body text of a member; raises Unsupported when its row does not determine one. With
+    `enums` (enumerations.Enumerations), a value outside a closed enumeration is refused."""
     cls = cpp_class(names[interface.cls])
-    if BACK_INSERTER.match(cls):
-        statements = back_inserter(cls, member)
-        if statements:
-            return render(interface, member, statements)
-    op = native_ops.parse(member.native)
-    if op is None:
-        return None
+    step = row_tags.find(member.tags, 'back-inserter')
+    if step:
+        return render(interface, member, back_inserter(cls, member, step.args[0]))
+    op = native_ops.operation(member)
     generic = op.owner if op.owner and (GENERIC_OWNER.match(op.owner) or cls.startswith(op.owner + '<')) else None
     if op.kind == 'nothing':
         return render(interface, member, ['return S_OK;'])
@@ -282,10 +272,7 @@ def generated(interface, member, names, enums=None):
             'rkw::ObjectArgs<1> args;', 'void* a0 = nullptr;',
             'if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;', 'return args.Last();'])
     body = Body(member, op, generic, enums)
-    try:
-        expression = body.operation(cls)
-    except Unsupported:
-        return None
+    expression = body.operation(cls)
     reads = op.kind not in ('static',)
     if reads:
         lines += ['W* self = static_cast<W*>(m_pInstance);', 'if (!self) return E_POINTER;']
@@ -293,8 +280,7 @@ def generated(interface, member, names, enums=None):
         lines.append('if (!RetPar) return E_POINTER;')
     if body.objects:
         lines.append('rkw::ObjectArgs<%d> args;' % body.objects)
-    lines += body.setup + body.tests + argument_checks(op, member) + \
-        remark_rules.check_lines(op, native_ops.ACCEPTED_REMARKS) + \
+    lines += body.setup + body.tests + meta_call_check(op, member) + checks.statements(member.tags, op) + \
         precondition(cls, op, generic, member) + body.locals
     done = 'return args.Last();' if body.objects else 'return S_OK;'
     name = cpp_string(member.boxing) if member.boxing else None
@@ -316,7 +302,7 @@ def generated(interface, member, names, enums=None):
         lines.append('return rkw::BoxPointerAs<%s>(m_pManager, %s, RetPar, %s);'
                      % (cpp_class(member.boxing), name, expression))
     elif member.ret:
-        return None
+        raise Unsupported('RetPar without a result kind')
     else:
         lines += ['%s;' % expression, done]
     return render(interface, member, lines)
@@ -349,17 +335,23 @@ class Bodies:
         self.enums = enums
 
     def body(self, interface, member):
-        """The generated body text, or None: written elsewhere, or E_NOTIMPL."""
+        """The generated body text, or None: written elsewhere, or E_NOTIMPL. A member without a record whose
+        row determines no body raises EmitError."""
         if member.name in self.lib.records:
             return None
-        return generated(interface, member, self.names, self.enums)
+        try:
+            return generated(interface, member, self.names, self.enums)
+        except Unsupported as e:
+            raise EmitError('%s: %s: the row yields no body (%s), and the member has neither a hand-written body '
+                            'nor a status record' % (member.where, member.name, e))
 
     def origin(self, interface, member):
-        """One of ORIGINS; a member without a record whose row determines no body is pending."""
+        """One of ORIGINS."""
         record = self.lib.records.get(member.name)
         if record is not None:
             return record.kind
-        return 'generated' if generated(interface, member, self.names) else 'pending'
+        self.body(interface, member)
+        return 'generated'
 
 
 def report(lib, out):

@@ -1,79 +1,33 @@
-"""Reads the native operation text of a member row into the operation it names.
+"""Reads the native call of a member row, with the row's tags (row_tags.py), into the operation it names.
 
-A row determines its member when its text is one of these forms (anything else returns None, and the
-member needs a hand-written body):
+The call is one of these forms (any other text names no operation, and the member needs a hand-written body
+or a status record):
 
-  [static ]`Class::name`(types) [const] [remark]
-                                               a member, static member, operator (conversions included),
-                                               constructor or destructor
-  `[static ]Result name(types)[ const]`        a member of the interface's own class, as Qt declares it
-  `~Class()`                                   the destructor of the interface's own class
-  `Class::name`()[ const]: `Base::other`(constants)
-                                               an inline member that calls another with constant arguments
-  <phrase>                                     a flag-set operation or an empty destructor (PHRASES)
+  [static ]`Class::name`(types)[ const]         a member, static member, operator (conversions included),
+                                                constructor or destructor
+  `[static ]Result name(types)[ const]`         a member of the interface's own class, as Qt declares it
+  `~Class()`                                    the destructor of the interface's own class
   `void [QObject::]qt_check_for_QOBJECT_macro<...>(...)`
-                                               Qt's compile-time check: resolves its argument, nothing else
+                                                Qt's compile-time check: resolves its argument, nothing else
 
-A remark is accepted only when it adds nothing to the operation (ACCEPTED_REMARKS): that the function is
-static or inline, that it detaches, which alias it has, or what Qt's own inline function does with the
-arguments (builds a point or rectangle from them, converts a point, negates the equality, reads a field).
-Only a remark that begins with "static" or "(static" makes the member static: a later clause may use the
-word for something else.
-A remark may also be a sequence of the clauses that remark_rules.py reads (restated behaviour of the named
-Qt function, and checks made before calling it). Any other description of the computation leaves the row
-to a hand-written body.
-
-Any of these forms may end in "; Par<n> must name an object" (or "; Par<n> and Par<m> must name objects"):
-Qt dereferences those pointer parameters without a test, so the body refuses a missing object as it
-refuses one for a reference.
+The tags that shape the operation: `static` makes a member static; `forward(Class::function, arguments)`
+calls that function instead, with constants and the member's parameters; `object(ParN, ...)` makes pointer
+parameters that Qt dereferences without a test name an object, as a reference does; `flags(...)` and
+`nothing` stand for the operation of a row without a call.
 """
 import re
 from dataclasses import dataclass, field
 
-import remark_rules
+import row_tags
 
 # Words that are types by themselves, so that a parameter written "unsigned int" has no name in it.
 TYPE_WORDS = {'int', 'char', 'short', 'long', 'unsigned', 'signed', 'double', 'float', 'bool', 'void', 'const',
               'qreal', 'uint', 'ushort', 'uchar', 'ulong', 'qint64', 'quint64', 'qlonglong', 'qulonglong',
               'qint32', 'quint32', 'qint16', 'quint16', 'qint8', 'quint8', 'QRgb', 'WId'}
 
-ACCEPTED_REMARKS = [re.compile(r) for r in (
-    r'',
-    r' \(inline\)',
-    r' \(static\)',
-    r' static',
-    r' \(static inline\)',
-    r' \((?:inline )?constructor, in place\)',
-    r' \(detaches\)',
-    r' \(no detach\)',
-    r',? non-const(?: for (?:both|all four))? \(detaches\)',
-    r' \(`\w+` is Qt\'s alias\)(?:, non-const for all four \(detaches\))?',
-    r', the non-const operator for both members: (?:a|the) (?:shared )?\w+(?: whose data is shared)? is '
-    r'detached first',
-    r': copies the data when it is shared',
-    r', an append',
-    r'; builds `Q\w+`\([\w, ]*\)',
-    r'; point converted to `QPointF?`',
-    r'; the negation of `[\w:]+::operator==`',
-    r'; reads the (?:\w+\'s )?(?:\w+ )?field \w+',
-    r'; Par\d and Par\d receive the mapped point',
-    r'; assigns through `[\w:<>]+::operator=`',
-    r'; Par\d is a `QFlags<enum [\w:]+>` object',
-)]
 
-# Whole-row phrases of the flag-set classes and of empty destructors: (operator, operand kind).
-PHRASES = {
-    'int value': ('conversion', None),
-    'logical not': ('!', None),
-    'assign': ('=', 'object'),
-    'AND with Enum': ('&', 'enum'),
-    'AND with int mask': ('&', 'number'),
-    'OR with Enum': ('|', 'enum'),
-    'OR-assign with Enum': ('|=', 'enum'),
-    'OR-assign with flags': ('|=', 'object'),
-    'AND-assign with int mask': ('&=', 'number'),
-    'destructor: does nothing': ('nothing', None),
-}
+class Unsupported(Exception):
+    """The row names an operation that the generator does not turn into code; the message says why."""
 
 
 @dataclass
@@ -83,12 +37,9 @@ class Operation:
     name: str = None            # function name, "operator+=", a constructor's or destructor's class name
     params: list = field(default_factory=list)   # native parameter types, names removed
     const: bool = False
-    symbol: str = None          # operators and phrases: the operator symbol
-    operand: str = None         # phrases: the kind of the one operand
-    constants: list = field(default_factory=list)  # arguments the row gives as constants, after the others
-    names: list = field(default_factory=list)   # the native parameters' names as the row writes them, or ''
-    remark: str = ''            # the row's text after the operation, read by remark_rules
-    forward: tuple = None       # (owner, function, arguments) of the call that the remark names instead
+    symbol: str = None          # operators and flag operations: the operator symbol
+    operand: str = None         # flag operations: the kind of the one operand
+    forward: tuple = None       # (function, arguments) of the call that the forward tag names instead
     required: set = field(default_factory=set)      # pointer parameters that must name an object
 
 
@@ -116,11 +67,6 @@ def strip_name(param):
     return param
 
 
-def _name(param):
-    """A parameter's name, or '' when the row writes its type alone."""
-    return param.rsplit(None, 1)[-1].lstrip('*&') if strip_name(param) != param else ''
-
-
 def _params(text):
     params = [strip_name(p) for p in split_params(text)]
     if any('=' in p or p == '...' for p in params):
@@ -128,60 +74,33 @@ def _params(text):
     return [] if params == ['void'] else params
 
 
-QUALIFIED = re.compile(r'^(static )?`((?:[\w:]|<[^`]*>)+)::(~?\w+|operator [\w:<>*& ]+|operator\S+)`\(([^()]*(?:\([^()]*\)[^()]*)*)\)( const)?(.*)$')
+PARAMS = r'\(([^()]*(?:\([^()]*\)[^()]*)*)\)'
+QUALIFIED = re.compile(r'^(static )?`((?:[\w:]|<[^`]*>)+)::(~?\w+|operator [\w:<>*& ]+|operator\S+)`%s( const)?$'
+                       % PARAMS)
 CONVERSION = re.compile(r'^`operator ([\w:<>*& ]+)\(\)( const)?`$')
-CONSTANT = r'(?:`[\w:]+`|0x[0-9A-Fa-f]+|\d+)'
-CALLS_WITH_CONSTANTS = re.compile(r'^`(?:[\w:]|<[^`]*>)+::\w+`\(\)(?: const)?: `((?:[\w:]|<[^`]*>)+)::(\w+)`'
-                                  r'\((%s(?:, %s)*)\)$' % (CONSTANT, CONSTANT))
 DESTRUCTOR = re.compile(r'^`~(\w+)\(\)`$')
 CHECK = re.compile(r'^`void (?:QObject::)?qt_check_for_QOBJECT_macro<')
-DECLARED = re.compile(r'^`(static )?([\w:<>,* &]+?)\s*\b(\w+|operator\S+)\(([^()]*(?:\([^()]*\)[^()]*)*)\)( const)?`$')
-
-
-REQUIRED = re.compile(r'^(.*); (Par\d+(?: and Par\d+)*) must name (?:an object|objects)$')
+DECLARED = re.compile(r'^`(static )?([\w:<>,* &]+?)\s*\b(\w+|operator\S+)%s( const)?`$' % PARAMS)
 
 
 def parse(text):
-    """The Operation that a row's native text names, or None when the text does not determine it."""
+    """The Operation that a native call names, or None when the text names none."""
     if text is None:
         return None
-    m = REQUIRED.match(text)
-    if m:
-        op = _parse(m.group(1))
-        if op is not None:
-            op.required = {int(p[len('Par'):]) for p in m.group(2).split(' and ')}
-        return op
-    return _parse(text)
-
-
-def _parse(text):
-    if text in PHRASES:
-        symbol, operand = PHRASES[text]
-        return Operation('nothing' if symbol == 'nothing' else 'flags', symbol=symbol, operand=operand)
-    m = CALLS_WITH_CONSTANTS.match(text)
-    if m:
-        owner, name, constants = m.groups()
-        return Operation('member', owner, name, constants=[c.strip('`') for c in split_params(constants)])
     m = QUALIFIED.match(text)
     if m:
-        prefix, owner, name, params, const, remark = m.groups()
-        if not any(r.fullmatch(remark) for r in ACCEPTED_REMARKS) and \
-                not remark_rules.accepted(remark, ACCEPTED_REMARKS):
-            return None
-        names = [_name(p) for p in split_params(params)]
+        static, owner, name, params, const = m.groups()
         params = _params(params)
         if params is None:
             return None
-        static = bool(prefix) or re.match(r' \(?static\b', remark) is not None
         leaf = re.sub(r'<.*>', '', owner.split('::')[-1])
-        row = dict(names=names, remark=remark, forward=remark_rules.forward(remark))
         if name == leaf:
-            return Operation('ctor', owner, name, params, **row)
+            return Operation('ctor', owner, name, params)
         if name == '~' + leaf:
-            return Operation('dtor', owner, name, params, **row)
+            return Operation('dtor', owner, name, params)
         if name.startswith('operator'):
-            return Operation('operator', owner, name, params, bool(const), symbol=name[len('operator'):], **row)
-        return Operation('static' if static else 'member', owner, name, params, bool(const), **row)
+            return Operation('operator', owner, name, params, bool(const), symbol=name[len('operator'):])
+        return Operation('static' if static else 'member', owner, name, params, bool(const))
     if CHECK.match(text):
         return Operation('check')
     m = DESTRUCTOR.match(text)
@@ -200,3 +119,35 @@ def _parse(text):
             return Operation('operator', None, name, params, bool(const), symbol=name[len('operator'):])
         return Operation('static' if static else 'member', None, name, params, bool(const))
     return None
+
+
+# The flags tag's operator -> the symbol of the operation (the conversion to int has none).
+FLAG_SYMBOLS = {'int': 'conversion'}
+
+
+def operation(member):
+    """The Operation of a member row: its native call shaped by its tags. Raises Unsupported when the row
+    names no operation that a body can be generated from."""
+    tags = member.tags
+    flags = row_tags.find(tags, 'flags')
+    if flags:
+        symbol = flags.args[0]
+        return Operation('flags', symbol=FLAG_SYMBOLS.get(symbol, symbol), operand=(flags.args + (None,))[1])
+    if row_tags.find(tags, 'nothing'):
+        return Operation('nothing')
+    if member.native is None:
+        raise Unsupported('the row names no native call')
+    op = parse(member.native)
+    if op is None:
+        raise Unsupported('the native call is in no form that the generator reads')
+    if row_tags.find(tags, 'static'):
+        if op.kind != 'member':
+            raise Unsupported('a %s cannot be static' % op.kind)
+        op.kind = 'static'
+    forward = row_tags.find(tags, 'forward')
+    if forward:
+        op.forward = (forward.args[0], list(forward.args[1:]))
+    required = row_tags.find(tags, 'object')
+    if required:
+        op.required = set(required.args)
+    return op
