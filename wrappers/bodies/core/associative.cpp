@@ -2,7 +2,7 @@
 #include "generated/bodies_core.h"
 
 // The host reads an element or walks a container through these; a position that is on no entry (null, or
-// the end) is refused with DISP_E_BADINDEX rather than read (wrappers/bodies/node_positions.h).
+// the end) is refused with DISP_E_BADINDEX rather than read (wrappers/bodies/helpers/node_positions.h).
 
 RKW_MEMBER(QHash_int_void____insert)
 {

@@ -1,7 +1,7 @@
 // Characters: the members of the text family whose bodies are written by hand.
 #include "generated/bodies_text.h"
 
-#include "bodies/writable_memory.h"
+#include "bodies/helpers/writable_memory.h"
 
 // Qt 4 numbered the categories from NoCategory (0): Qt 5's numbers are one less.
 

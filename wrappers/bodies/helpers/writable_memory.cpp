@@ -1,6 +1,6 @@
 // The answer comes from the process's memory map (VirtualQuery), not from a trial write: a write into a
 // read-only page is a fault, not an error code.
-#include "bodies/writable_memory.h"
+#include "bodies/helpers/writable_memory.h"
 
 #include <cstdint>
 

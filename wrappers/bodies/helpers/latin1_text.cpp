@@ -1,4 +1,4 @@
-#include "bodies/latin1_text.h"
+#include "bodies/helpers/latin1_text.h"
 
 #include <QCoreApplication>
 

@@ -5,7 +5,7 @@ import tempfile
 import unittest
 import uuid
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools', 'typelib'))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools', 'wrappergen'))
 import load  # noqa: E402
 
 NAMESPACE = '{7EE70136-2A09-44EC-AED0-870FC0FDBD99}'

@@ -6,7 +6,7 @@ the test of each enumeration argument against its enumerators (enumerations.py);
 tags ask for (checks.py); the number and pointer arguments; for a copy result the memory of the copy; the
 one native operation; the result (stored, or boxed through m_pManager under the row's boxing name); the
 release of the proxies. Every body is guarded so that no C++ exception leaves it. The helpers are in
-wrappers/bodies/member_support.h.
+wrappers/bodies/helpers/member_support.h.
 
 A member with a record (records.py) has no generated body: a hand-written one is defined in its own source,
 a status record gives E_NOTIMPL. A member without a record whose row determines no body stops the
@@ -34,10 +34,11 @@ NONEMPTY = {'first', 'last', 'front', 'back', 'takeFirst', 'takeLast', 'removeFi
 TAKING = re.compile(r'^(take\w*|erase)$')
 NUMBER_REFERENCES = {'long', 'unsigned long', 'ulong'}
 # Number parameters that the host gives in Qt 4's numbering, with the function that turns them into Qt 5's
-# (wrappers/bodies/qt4_type_numbers.h).
+# (wrappers/bodies/helpers/qt4_type_numbers.h).
 QT4_NUMBERS = {'QVariant::Type': 'rkw::Qt5VariantType'}
 # The members of a back-inserter (std::back_insert_iterator<C>): the step that its back-inserter tag names,
-# as the call of wrappers/bodies/back_inserters.h that performs it (%s: the container, or the boxing name).
+# as the call of wrappers/bodies/helpers/back_inserters.h that performs it (%s: the container, or the boxing
+# name).
 BACK_INSERTER = re.compile(r'^std::back_insert_iterator<(.+)>$')
 BACK_INSERTER_STEPS = {
     'copy': 'Construct<const rkw::BackInserter<%s>::W>(m_pInstance, Par0)',

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "bodies/member_support.h"
+#include "bodies/helpers/member_support.h"
 
 namespace rkw {
 

@@ -1,4 +1,4 @@
-#include "bodies/qt4_type_numbers.h"
+#include "bodies/helpers/qt4_type_numbers.h"
 
 #include <QMetaType>
 #include <QVariant>

@@ -1,6 +1,6 @@
 // Checks of a host's numbers and pointers that Qt takes on trust: the member bodies make them before the
 // native call, so that a value Qt would misuse (divide by, index with, overflow with) is refused instead.
-// The generator emits them from the rows' check tags (tools/typelib/checks.py, member_bodies.py); the
+// The generator emits them from the rows' check tags (tools/wrappergen/checks.py, member_bodies.py); the
 // hand-written bodies of the same functions call them too.
 //
 // Threading: nothing here keeps state.

@@ -13,7 +13,7 @@
 #include <climits>
 #include <functional>
 
-#include "bodies/member_support.h"
+#include "bodies/helpers/member_support.h"
 
 namespace rkw {
 

@@ -26,7 +26,7 @@ def source(family, index):
 
 def render(lib, bodies, classes, family, index, count):
     out = banner('emit_batches.py', 'Wrapper classes of the %s family, batch %d of %d.' % (family, index + 1, count))
-    out += ['#include "bodies/member_bodies.h"', '#include "generated/%s"' % header(family),
+    out += ['#include "bodies/helpers/member_bodies.h"', '#include "generated/%s"' % header(family),
             '#include "generated/%s"' % emit_enumerations.OUTPUT, '']
     for i in classes:
         out += ['// ---- wrp_%s' % i.cls,

@@ -1,4 +1,4 @@
-#include "bodies/argument_checks.h"
+#include "bodies/helpers/argument_checks.h"
 
 #include <QMetaMethod>
 #include <QTextDocument>

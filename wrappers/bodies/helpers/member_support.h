@@ -1,6 +1,6 @@
 // What the bodies of the wrapper members share: resolving object arguments, converting numbers both ways,
 // the heap copy of a boxed result and the boxing call, and the mapping of a C++ exception to an HRESULT.
-// The generated bodies (tools/typelib/member_bodies.py) and the hand-written ones use only this.
+// The generated bodies (tools/wrappergen/member_bodies.py) and the hand-written ones use only this.
 //
 // Ownership: a HeapCopy owns its memory until it hands the copy to the manager; ObjectArgs owns one reference to each
 // argument's instance proxy and drops them, latest first, when it goes out of scope.

@@ -1,5 +1,5 @@
 // Qt's private header gives the event's layout; its inline accessors read the fields.
-#include "bodies/meta_call_event.h"
+#include "bodies/helpers/meta_call_event.h"
 
 #include <QtCore/private/qobject_p.h>
 

@@ -1,5 +1,5 @@
 // The out-of-line helpers of the member bodies: kept here so that thousands of bodies share one copy.
-#include "bodies/member_support.h"
+#include "bodies/helpers/member_support.h"
 
 #include <exception>
 #include <new>

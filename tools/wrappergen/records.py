@@ -6,7 +6,7 @@ A hand-written body is C++ in a source of its family's folder, opened by the mac
   RKW_MEMBER(<Member>)
   {
       ...the statements: they see Par0, Par1, ..., RetPar, m_pInstance and m_pManager, use the helpers of
-      wrappers/bodies/, and return an HRESULT; the macro puts the exception guard around them
+      wrappers/bodies/helpers/, and return an HRESULT; the macro puts the exception guard around them
   }
 
 A status file holds one record a line ("#" starts a comment line, blank lines are ignored):

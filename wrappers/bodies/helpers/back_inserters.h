@@ -1,7 +1,7 @@
 // The members of the wrapped back-inserters: this C++ library's std::back_insert_iterator, one pointer to
 // the container, which an assigned element is appended to (push_back, which a QVector has as its append).
 // The generator writes each member of a back-inserter type as one call of these steps
-// (tools/typelib/member_bodies.py), the same for every container.
+// (tools/wrappergen/member_bodies.py), the same for every container.
 //
 // Ownership: a back-inserter borrows its container; boxed copies go through member_support.h.
 // Threading: no state; every step runs on the calling thread.
@@ -9,7 +9,7 @@
 
 #include <iterator>
 
-#include "bodies/member_support.h"
+#include "bodies/helpers/member_support.h"
 
 namespace rkw {
 

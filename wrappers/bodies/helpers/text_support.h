@@ -16,7 +16,7 @@
 #include <new>
 #include <utility>
 
-#include "bodies/member_support.h"
+#include "bodies/helpers/member_support.h"
 
 namespace rkw {
 

@@ -9,7 +9,7 @@
 
 #include <type_traits>
 
-#include "bodies/member_support.h"
+#include "bodies/helpers/member_support.h"
 
 namespace rkw {
 

@@ -30,7 +30,8 @@ def render(lib, family):
                for m in i.members if written_member(lib, m)]
     out = banner('emit_written.py', 'The %d members of the %s family whose bodies are written by hand under '
                  'wrappers/bodies/%s/.' % (len(written), family, family))
-    out += ['#pragma once', '', '#include "bodies/member_bodies.h"', '#include "generated/%s"' % header(family), '']
+    out += ['#pragma once', '', '#include "bodies/helpers/member_bodies.h"',
+            '#include "generated/%s"' % header(family), '']
     for i, m in written:
         out += macro(i, m) + ['']
     return '\n'.join(out)

@@ -14,7 +14,7 @@ def render(lib, enums):
     names = closed_enumerations(lib, enums)
     out = banner('emit_enumerations.py', 'The values of the %d closed enumerations that members take, from the '
                  'Qt headers.' % len(names))
-    out += ['#pragma once', '', '#include "bodies/member_bodies.h"', '', 'namespace rkw::enumerators {', '']
+    out += ['#pragma once', '', '#include "bodies/helpers/member_bodies.h"', '', 'namespace rkw::enumerators {', '']
     for name in names:
         out.append('inline constexpr long long %s[] = {' % enumerations.identifier(name))
         out += [line if line.startswith('#') else '    static_cast<long long>(%s),' % line
