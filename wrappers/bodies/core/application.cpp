@@ -1,25 +1,13 @@
-// The application object, object internals, scope guards and lockers: the members of the core family whose bodies are written by hand.
+// The application object, guarded pointers, timers, scope guards and wait conditions: the members of the
+// core family whose bodies are written by hand.
 #include "generated/bodies_core.h"
 
 #include <climits>
 
-// The application object, object internals and scope guards.
 RKW_MEMBER(QCoreApplication_instance)
 {
     if (!RetPar) return E_POINTER;
     return rkw::BoxPointer(m_pManager, u"QCoreApplication", RetPar, QCoreApplication::instance());
-}
-
-// The class has no data: the copy holds only its virtual table, so nothing of the wrapped object is read.
-RKW_MEMBER(QObjectUserData_operator_ASSIGMENT)
-{
-    if (!RetPar) return E_POINTER;
-    rkw::ObjectArgs<1> args;
-    void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
-    rkw::HeapCopy<QObjectUserData> copy;  // Qt 5 forbids copying it; a new one is all a copy would hold
-    copy.Construct();
-    return copy.Box(m_pManager, u"QObjectUserData", RetPar);
 }
 
 RKW_MEMBER(QPointer_QObject__operator_ASSIGMENT)

@@ -40,6 +40,18 @@ RKW_MEMBER(QObjectUserData_DTOR_QObjectUserData)
     return S_OK;
 }
 
+// The class has no data: the copy holds only its virtual table, so nothing of the wrapped object is read.
+RKW_MEMBER(QObjectUserData_operator_ASSIGMENT)
+{
+    if (!RetPar) return E_POINTER;
+    rkw::ObjectArgs<1> args;
+    void* a0 = nullptr;
+    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    rkw::HeapCopy<QObjectUserData> copy;  // Qt 5 forbids copying it; a new one is all a copy would hold
+    copy.Construct();
+    return copy.Box(m_pManager, u"QObjectUserData", RetPar);
+}
+
 // The attribute word has 32 bits: a larger bit number names no attribute, and Qt's shift would be undefined.
 RKW_MEMBER(QCoreApplicationPrivate_testAttribute)
 {

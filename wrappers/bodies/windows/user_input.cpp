@@ -1,4 +1,5 @@
-// QFontDialog: the members of the windows family whose bodies are written by hand.
+// What the user gives, a font chosen in the font dialog and the keys of a key sequence: the members of the
+// windows family whose bodies are written by hand.
 #include "generated/bodies_windows.h"
 
 // The overload with a narrow window title: Qt 4 read the title as Latin-1 (Qt 5 would read UTF-8), then
@@ -16,4 +17,15 @@ RKW_MEMBER(QFontDialog_getFont_4)
     return rkw::BoxCopy<QFont>(m_pManager, u"QFont", RetPar, [&]() -> decltype(auto) {
         return QFontDialog::getFont(ok.get(), *static_cast<QFont*>(a1), static_cast<QWidget*>(a2), title);
     });
+}
+
+// A key sequence holds four key slots; an index past them would read beyond the sequence's data.
+RKW_MEMBER(QKeySequence_operator_INDEXING)
+{
+    QKeySequence* self = static_cast<QKeySequence*>(m_pInstance);
+    if (!self || !RetPar) return E_POINTER;
+    constexpr UINT keyCount = 4;
+    if (Par0 >= keyCount) return DISP_E_BADINDEX;
+    rkw::StoreValue(RetPar, (*self)[Par0]);
+    return S_OK;
 }

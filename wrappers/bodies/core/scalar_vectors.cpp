@@ -1,4 +1,4 @@
-// Vectors: the members of the core family whose bodies are written by hand (part 2 of 2).
+// Vectors of numbers and of pointers: the members of the core family whose bodies are written by hand.
 #include "generated/bodies_core.h"
 
 // A negative size would leave a vector with a negative element count.

@@ -1,4 +1,4 @@
-// Text formats: the members of the text family whose bodies are written by hand (part 1 of 2).
+// The named properties of text formats: the members of the text family whose bodies are written by hand.
 #include "generated/bodies_text.h"
 
 // The named properties read and write fixed property ids. Qt 4's defaults: a weight of 0 reads as 50, a span

@@ -1,4 +1,4 @@
-// Vectors: the members of the core family whose bodies are written by hand (part 1 of 2).
+// Vectors of points: the members of the core family whose bodies are written by hand.
 #include "generated/bodies_core.h"
 
 // Vectors of points hand out element addresses as boxes of the element type. An index, a count or a

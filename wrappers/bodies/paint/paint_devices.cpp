@@ -1,5 +1,5 @@
-// Pixmaps and colour maps: the members of the paint family whose bodies are written by hand. Qt 5 ignores
-// a pixmap fill with a widget; these fill as Qt 4 did.
+// Pixmaps, pictures and colour maps: the members of the paint family whose bodies are written by hand. Qt 5
+// ignores a pixmap fill with a widget; these fill as Qt 4 did.
 #include "generated/bodies_paint.h"
 
 namespace {
@@ -54,4 +54,18 @@ RKW_MEMBER(QColormap_instance)
     if (!RetPar) return E_POINTER;
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return E_FAIL;
     return rkw::BoxCopy<QColormap>(m_pManager, u"QColormap", RetPar, [&] { return QColormap::instance(Par0); });
+}
+
+// Qt answers a file of no known format with the empty name of a null byte array; the host is told "no
+// format" by a null pointer.
+RKW_MEMBER(QPicture_pictureFormat)
+{
+    if (!RetPar) return E_POINTER;
+    return rkw::WithObjects<const QString>(
+        [&](const QString& fileName) {
+            const char* format = QPicture::pictureFormat(fileName);
+            rkw::StoreRaw(RetPar, format && *format ? format : nullptr);
+            return S_OK;
+        },
+        Par0);
 }

@@ -1,4 +1,4 @@
-// Text formats: the members of the text family whose bodies are written by hand (part 2 of 2).
+// Text format assignment: the members of the text family whose bodies are written by hand.
 #include "generated/bodies_text.h"
 
 // Every format kind assigns as a QTextFormat: the wrapped format takes the argument's type and properties,
