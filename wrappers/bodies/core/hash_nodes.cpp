@@ -6,40 +6,40 @@
 // is compared directly.
 RKW_MEMBER(QHashNode_int_QHashDummyValue__same_key)
 {
-    const auto* self = static_cast<const QHashNode<int,QHashDummyValue>*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QHashNode<int,QHashDummyValue>>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     rkw::StoreValue(RetPar, Par0 == static_cast<UINT>(self->key));
     return S_OK;
 }
 
 RKW_MEMBER(QHashNode_int_QString__same_key)
 {
-    const auto* self = static_cast<const QHashNode<int,QString>*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QHashNode<int,QString>>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     rkw::StoreValue(RetPar, Par0 == static_cast<UINT>(self->key));
     return S_OK;
 }
 
 RKW_MEMBER(QHashNode_int_void____same_key)
 {
-    const auto* self = static_cast<const QHashNode<int,void *>*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QHashNode<int,void *>>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     rkw::StoreValue(RetPar, Par0 == static_cast<UINT>(self->key));
     return S_OK;
 }
 
 RKW_MEMBER(QHashNode_int_void____cdecl___void_____same_key)
 {
-    const auto* self = static_cast<const QHashNode<int,void (*)(void)>*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QHashNode<int,void (*)(void)>>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     rkw::StoreValue(RetPar, Par0 == static_cast<UINT>(self->key));
     return S_OK;
 }
 
 RKW_MEMBER(QHashNode_QString_QHashDummyValue__same_key)
 {
-    const auto* self = static_cast<const QHashNode<QString,QHashDummyValue>*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QHashNode<QString,QHashDummyValue>>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
     if (HRESULT hr = args.Get(Par1, false, &a0); FAILED(hr)) return hr;
@@ -49,8 +49,8 @@ RKW_MEMBER(QHashNode_QString_QHashDummyValue__same_key)
 
 RKW_MEMBER(QHashNode_QString_void____same_key)
 {
-    const auto* self = static_cast<const QHashNode<QString,void *>*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QHashNode<QString,void *>>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
     if (HRESULT hr = args.Get(Par1, false, &a0); FAILED(hr)) return hr;
@@ -60,16 +60,16 @@ RKW_MEMBER(QHashNode_QString_void____same_key)
 
 RKW_MEMBER(QHashNode_void___QByteArray__same_key)
 {
-    const auto* self = static_cast<const QHashNode<void *,QByteArray>*>(m_pInstance);
-    if (!self || !RetPar || !Par1) return E_POINTER;
+    auto* self = rkw::Wrapped<const QHashNode<void *,QByteArray>>(m_pInstance, RetPar, Par1);
+    if (!self) return E_POINTER;
     rkw::StoreValue(RetPar, self->same_key(Par0, *Par1));
     return S_OK;
 }
 
 RKW_MEMBER(QHashNode_int___QHashDummyValue__same_key)
 {
-    const auto* self = static_cast<const QHashNode<int *,QHashDummyValue>*>(m_pInstance);
-    if (!self || !RetPar || !Par1) return E_POINTER;
+    auto* self = rkw::Wrapped<const QHashNode<int *,QHashDummyValue>>(m_pInstance, RetPar, Par1);
+    if (!self) return E_POINTER;
     rkw::StoreValue(RetPar, self->same_key(Par0, *Par1));
     return S_OK;
 }

@@ -8,15 +8,15 @@
 RKW_MEMBER(QHash_int_void____insert)
 {
     using W = QHash<int,void *>;
-    W* self = static_cast<W*>(m_pInstance);
-    if (!self || !RetPar || !Par0 || !Par1) return E_POINTER;
+    auto* self = rkw::Wrapped<W>(m_pInstance, RetPar, Par0, Par1);
+    if (!self) return E_POINTER;
     return rkw::BoxCopy<W::iterator>(m_pManager, u"QHash<int,void *>::iterator", RetPar, [&]() -> decltype(auto) { return self->insert(*Par0, *Par1); });
 }
 
 RKW_MEMBER(QSet_int__const_iterator_const_iterator)
 {
     using W = QSet<int>::const_iterator;
-    W* self = static_cast<W*>(m_pInstance);
+    auto* self = rkw::Wrapped<W>(m_pInstance);
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
@@ -55,7 +55,7 @@ RKW_MEMBER(QSet_int__const_iterator_operator_MINUS_MINUS)
 RKW_MEMBER(QHash_int_QHashDummyValue__const_iterator_const_iterator)
 {
     using W = QHash<int,QHashDummyValue>::const_iterator;
-    W* self = static_cast<W*>(m_pInstance);
+    auto* self = rkw::Wrapped<W>(m_pInstance);
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
@@ -281,7 +281,7 @@ RKW_MEMBER(QHash_QObject_const___int__const_iterator_value)
 RKW_MEMBER(QSet_QObject____const_iterator_const_iterator)
 {
     using W = QSet<QObject *>::const_iterator;
-    W* self = static_cast<W*>(m_pInstance);
+    auto* self = rkw::Wrapped<W>(m_pInstance);
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
@@ -305,7 +305,7 @@ RKW_MEMBER(QSet_QObject____const_iterator_operator_PLUS_PLUS)
 RKW_MEMBER(QHash_QObject___QHashDummyValue__const_iterator_const_iterator)
 {
     using W = QHash<QObject *,QHashDummyValue>::const_iterator;
-    W* self = static_cast<W*>(m_pInstance);
+    auto* self = rkw::Wrapped<W>(m_pInstance);
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
@@ -349,7 +349,7 @@ RKW_MEMBER(QHash_int_QString__iterator_iterator)
 RKW_MEMBER(QSet_QString__const_iterator_const_iterator)
 {
     using W = QSet<QString>::const_iterator;
-    W* self = static_cast<W*>(m_pInstance);
+    auto* self = rkw::Wrapped<W>(m_pInstance);
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
@@ -361,7 +361,7 @@ RKW_MEMBER(QSet_QString__const_iterator_const_iterator)
 RKW_MEMBER(QHash_QString_QHashDummyValue__const_iterator_const_iterator)
 {
     using W = QHash<QString,QHashDummyValue>::const_iterator;
-    W* self = static_cast<W*>(m_pInstance);
+    auto* self = rkw::Wrapped<W>(m_pInstance);
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
@@ -383,7 +383,7 @@ RKW_MEMBER(QHash_void___QByteArray__iterator_iterator)
 RKW_MEMBER(QSet_int____const_iterator_const_iterator)
 {
     using W = QSet<int *>::const_iterator;
-    W* self = static_cast<W*>(m_pInstance);
+    auto* self = rkw::Wrapped<W>(m_pInstance);
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
@@ -395,7 +395,7 @@ RKW_MEMBER(QSet_int____const_iterator_const_iterator)
 RKW_MEMBER(QHash_int___QHashDummyValue__const_iterator_const_iterator)
 {
     using W = QHash<int *,QHashDummyValue>::const_iterator;
-    W* self = static_cast<W*>(m_pInstance);
+    auto* self = rkw::Wrapped<W>(m_pInstance);
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;

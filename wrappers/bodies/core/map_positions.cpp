@@ -84,7 +84,7 @@ RKW_MEMBER(QMap_int_QVariant__const_iterator_value)
 RKW_MEMBER(QMap_QString_QMap_QString_QVariant____const_iterator_const_iterator)
 {
     using W = QMap<QString,QMap<QString,QVariant> >::const_iterator;
-    W* self = static_cast<W*>(m_pInstance);
+    auto* self = rkw::Wrapped<W>(m_pInstance);
     if (!self) return E_POINTER;
     ::new (static_cast<void*>(self)) W();
     return S_OK;
@@ -177,7 +177,7 @@ RKW_MEMBER(QMap_int_int__iterator_value)
 RKW_MEMBER(QMap_int_int__const_iterator_const_iterator)
 {
     using W = QMap<int,int>::const_iterator;
-    W* self = static_cast<W*>(m_pInstance);
+    auto* self = rkw::Wrapped<W>(m_pInstance);
     if (!self) return E_POINTER;
     ::new (static_cast<void*>(self)) W();
     return S_OK;

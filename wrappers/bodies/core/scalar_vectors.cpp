@@ -4,7 +4,7 @@
 // A negative size would leave a vector with a negative element count.
 RKW_MEMBER(QVector_int__resize)
 {
-    QVector<int>* self = static_cast<QVector<int>*>(m_pInstance);
+    auto* self = rkw::Wrapped<QVector<int>>(m_pInstance);
     if (!self) return E_POINTER;
     if (Par0 < 0) return E_INVALIDARG;
     self->resize(Par0);
@@ -13,7 +13,7 @@ RKW_MEMBER(QVector_int__resize)
 
 RKW_MEMBER(QVector_QObjectUserData____resize)
 {
-    QVector<QObjectUserData*>* self = static_cast<QVector<QObjectUserData*>*>(m_pInstance);
+    auto* self = rkw::Wrapped<QVector<QObjectUserData*>>(m_pInstance);
     if (!self) return E_POINTER;
     if (Par0 < 0) return E_INVALIDARG;
     self->resize(Par0);
@@ -22,7 +22,7 @@ RKW_MEMBER(QVector_QObjectUserData____resize)
 
 RKW_MEMBER(QVector_char____resize)
 {
-    QVector<char*>* self = static_cast<QVector<char*>*>(m_pInstance);
+    auto* self = rkw::Wrapped<QVector<char*>>(m_pInstance);
     if (!self) return E_POINTER;
     if (Par0 < 0) return E_INVALIDARG;
     self->resize(Par0);
@@ -31,7 +31,7 @@ RKW_MEMBER(QVector_char____resize)
 
 RKW_MEMBER(QVector_char_const____resize)
 {
-    QVector<const char*>* self = static_cast<QVector<const char*>*>(m_pInstance);
+    auto* self = rkw::Wrapped<QVector<const char*>>(m_pInstance);
     if (!self) return E_POINTER;
     if (Par0 < 0) return E_INVALIDARG;
     self->resize(Par0);
@@ -40,7 +40,7 @@ RKW_MEMBER(QVector_char_const____resize)
 
 RKW_MEMBER(QVector_unsigned_long__resize)
 {
-    QVector<unsigned long>* self = static_cast<QVector<unsigned long>*>(m_pInstance);
+    auto* self = rkw::Wrapped<QVector<unsigned long>>(m_pInstance);
     if (!self) return E_POINTER;
     if (Par0 < 0) return E_INVALIDARG;
     self->resize(Par0);
@@ -49,7 +49,7 @@ RKW_MEMBER(QVector_unsigned_long__resize)
 
 RKW_MEMBER(QVector_unsigned_short____resize)
 {
-    QVector<unsigned short*>* self = static_cast<QVector<unsigned short*>*>(m_pInstance);
+    auto* self = rkw::Wrapped<QVector<unsigned short*>>(m_pInstance);
     if (!self) return E_POINTER;
     if (Par0 < 0) return E_INVALIDARG;
     self->resize(Par0);
@@ -58,7 +58,7 @@ RKW_MEMBER(QVector_unsigned_short____resize)
 
 RKW_MEMBER(QVector_unsigned_int__resize)
 {
-    QVector<unsigned int>* self = static_cast<QVector<unsigned int>*>(m_pInstance);
+    auto* self = rkw::Wrapped<QVector<unsigned int>>(m_pInstance);
     if (!self) return E_POINTER;
     if (Par0 < 0) return E_INVALIDARG;
     self->resize(Par0);
@@ -67,7 +67,7 @@ RKW_MEMBER(QVector_unsigned_int__resize)
 
 RKW_MEMBER(QVector_QEventLoop____resize)
 {
-    QVector<QEventLoop*>* self = static_cast<QVector<QEventLoop*>*>(m_pInstance);
+    auto* self = rkw::Wrapped<QVector<QEventLoop*>>(m_pInstance);
     if (!self) return E_POINTER;
     if (Par0 < 0) return E_INVALIDARG;
     self->resize(Par0);
@@ -76,7 +76,7 @@ RKW_MEMBER(QVector_QEventLoop____resize)
 
 RKW_MEMBER(QVector_int__clear)
 {
-    QVector<int>* self = static_cast<QVector<int>*>(m_pInstance);
+    auto* self = rkw::Wrapped<QVector<int>>(m_pInstance);
     if (!self) return E_POINTER;
     *self = QVector<int>();
     return S_OK;
@@ -85,8 +85,8 @@ RKW_MEMBER(QVector_int__clear)
 // The element is a native unsigned long, wider than the caller's 32-bit value.
 RKW_MEMBER(QVector_unsigned_long__fill)
 {
-    QVector<unsigned long>* self = static_cast<QVector<unsigned long>*>(m_pInstance);
-    if (!self || !Par0 || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QVector<unsigned long>>(m_pInstance, Par0, RetPar);
+    if (!self) return E_POINTER;
     const unsigned long value = *Par0;
     return rkw::BoxCopy<QVector<unsigned long>>(m_pManager, u"QVector<unsigned long>", RetPar,
                                                 [&]() -> decltype(auto) { return self->fill(value, Par1); });
@@ -95,8 +95,8 @@ RKW_MEMBER(QVector_unsigned_long__fill)
 // Par0 is an element slot of this vector or its end; Par2 points to the pointer to insert.
 RKW_MEMBER(QVector_void____insert)
 {
-    QVector<void*>* self = static_cast<QVector<void*>*>(m_pInstance);
-    if (!self || !Par2 || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QVector<void*>>(m_pInstance, Par2, RetPar);
+    if (!self) return E_POINTER;
     if (!rkw::WithinRange(self->constBegin(), self->constEnd(), Par0, Par0)) return DISP_E_BADINDEX;
     if (!rkw::RoomFor(self->size(), Par1)) return E_INVALIDARG;
     *RetPar = self->insert(Par0, Par1, *Par2);
@@ -105,7 +105,7 @@ RKW_MEMBER(QVector_void____insert)
 
 RKW_MEMBER(QVector_void____remove)
 {
-    QVector<void*>* self = static_cast<QVector<void*>*>(m_pInstance);
+    auto* self = rkw::Wrapped<QVector<void*>>(m_pInstance);
     if (!self) return E_POINTER;
     if (!rkw::SpanWithin(self->size(), Par0, 1)) return DISP_E_BADINDEX;
     self->remove(Par0);
@@ -114,7 +114,7 @@ RKW_MEMBER(QVector_void____remove)
 
 RKW_MEMBER(QVector_QPersistentModelIndexData____remove)
 {
-    QVector<QPersistentModelIndexData*>* self = static_cast<QVector<QPersistentModelIndexData*>*>(m_pInstance);
+    auto* self = rkw::Wrapped<QVector<QPersistentModelIndexData*>>(m_pInstance);
     if (!self) return E_POINTER;
     if (!rkw::SpanWithin(self->size(), Par0, 1)) return DISP_E_BADINDEX;
     self->remove(Par0);
@@ -123,7 +123,7 @@ RKW_MEMBER(QVector_QPersistentModelIndexData____remove)
 
 RKW_MEMBER(QVector_QThread____remove)
 {
-    QVector<QThread*>* self = static_cast<QVector<QThread*>*>(m_pInstance);
+    auto* self = rkw::Wrapped<QVector<QThread*>>(m_pInstance);
     if (!self) return E_POINTER;
     if (!rkw::SpanWithin(self->size(), Par0, 1)) return DISP_E_BADINDEX;
     self->remove(Par0);

@@ -135,6 +135,17 @@ void StoreValue(D* out, R&& result)
     }
 }
 
+// The object a hand-written body works on: the box's native object as a T*, or null when the box holds
+// none or one of `required` (RetPar, the pointer parameters the body reads or writes through) is null, for
+// which the body returns E_POINTER:
+//     auto* self = rkw::Wrapped<const QString>(m_pInstance, RetPar);
+//     if (!self) return E_POINTER;
+template <class T, class... P>
+T* Wrapped(void* instance, P... required)
+{
+    return (instance && ... && (required != nullptr)) ? static_cast<T*>(instance) : nullptr;
+}
+
 // Stores a value computed from the wrapped T (through StoreValue): E_POINTER for a box over null or a
 // missing RetPar. `read` takes the object as T& or const T&, which picks the overloads it calls.
 template <class T, class D, class F>

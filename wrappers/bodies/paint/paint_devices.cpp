@@ -25,7 +25,7 @@ void FillWithBackground(QPixmap& pixmap, const QWidget& widget, const QPoint& of
 
 RKW_MEMBER(QPixmap_fill)
 {
-    QPixmap* self = static_cast<QPixmap*>(m_pInstance);
+    auto* self = rkw::Wrapped<QPixmap>(m_pInstance);
     if (!self) return E_POINTER;
     return rkw::WithObjects<const QWidget>(
         [&](const QWidget& widget) {
@@ -37,7 +37,7 @@ RKW_MEMBER(QPixmap_fill)
 
 RKW_MEMBER(QPixmap_fill_3)
 {
-    QPixmap* self = static_cast<QPixmap*>(m_pInstance);
+    auto* self = rkw::Wrapped<QPixmap>(m_pInstance);
     if (!self) return E_POINTER;
     return rkw::WithObjects<const QWidget, const QPoint>(
         [&](const QWidget& widget, const QPoint& offset) {

@@ -6,8 +6,8 @@
 
 RKW_MEMBER(QTextFormat_operator_ASSIGMENT)
 {
-    QTextFormat* self = static_cast<QTextFormat*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QTextFormat>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QTextFormat>([&](const QTextFormat& other) {
         return rkw::BoxCopy<QTextFormat>(m_pManager, u"QTextFormat", RetPar, [&]() -> QTextFormat& { return *self = other; });
     }, Par0);
@@ -15,8 +15,8 @@ RKW_MEMBER(QTextFormat_operator_ASSIGMENT)
 
 RKW_MEMBER(QTextCharFormat_operator_ASSIGMENT)
 {
-    QTextFormat* self = static_cast<QTextFormat*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QTextFormat>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QTextFormat>([&](const QTextFormat& other) {
         return rkw::BoxCopy<QTextFormat>(m_pManager, u"QTextCharFormat", RetPar, [&]() -> QTextFormat& { return *self = other; });
     }, Par0);
@@ -24,8 +24,8 @@ RKW_MEMBER(QTextCharFormat_operator_ASSIGMENT)
 
 RKW_MEMBER(QTextBlockFormat_operator_ASSIGMENT)
 {
-    QTextFormat* self = static_cast<QTextFormat*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QTextFormat>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QTextFormat>([&](const QTextFormat& other) {
         return rkw::BoxCopy<QTextFormat>(m_pManager, u"QTextBlockFormat", RetPar, [&]() -> QTextFormat& { return *self = other; });
     }, Par0);
@@ -33,8 +33,8 @@ RKW_MEMBER(QTextBlockFormat_operator_ASSIGMENT)
 
 RKW_MEMBER(QTextListFormat_operator_ASSIGMENT)
 {
-    QTextFormat* self = static_cast<QTextFormat*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QTextFormat>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QTextFormat>([&](const QTextFormat& other) {
         return rkw::BoxCopy<QTextFormat>(m_pManager, u"QTextListFormat", RetPar, [&]() -> QTextFormat& { return *self = other; });
     }, Par0);
@@ -42,8 +42,8 @@ RKW_MEMBER(QTextListFormat_operator_ASSIGMENT)
 
 RKW_MEMBER(QTextFrameFormat_operator_ASSIGMENT)
 {
-    QTextFormat* self = static_cast<QTextFormat*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QTextFormat>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QTextFormat>([&](const QTextFormat& other) {
         return rkw::BoxCopy<QTextFormat>(m_pManager, u"QTextFrameFormat", RetPar, [&]() -> QTextFormat& { return *self = other; });
     }, Par0);
@@ -51,8 +51,8 @@ RKW_MEMBER(QTextFrameFormat_operator_ASSIGMENT)
 
 RKW_MEMBER(QTextTableFormat_operator_ASSIGMENT)
 {
-    QTextFormat* self = static_cast<QTextFormat*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QTextFormat>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QTextFormat>([&](const QTextFormat& other) {
         return rkw::BoxCopy<QTextFormat>(m_pManager, u"QTextTableFormat", RetPar, [&]() -> QTextFormat& { return *self = other; });
     }, Par0);
@@ -60,8 +60,8 @@ RKW_MEMBER(QTextTableFormat_operator_ASSIGMENT)
 
 RKW_MEMBER(QTextImageFormat_operator_ASSIGMENT)
 {
-    QTextFormat* self = static_cast<QTextFormat*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QTextFormat>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QTextFormat>([&](const QTextFormat& other) {
         return rkw::BoxCopy<QTextFormat>(m_pManager, u"QTextImageFormat", RetPar, [&]() -> QTextFormat& { return *self = other; });
     }, Par0);

@@ -171,28 +171,28 @@ RKW_MEMBER(QTextImageFormat_height)
 
 RKW_MEMBER(QTextCharFormat_underlineColor)
 {
-    const QTextFormat* self = static_cast<const QTextFormat*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QTextFormat>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::BoxCopy<QColor>(m_pManager, u"QColor", RetPar, [&] { return self->colorProperty(QTextFormat::TextUnderlineColor); });
 }
 
 RKW_MEMBER(QTextFrameFormat_width)
 {
-    const QTextFormat* self = static_cast<const QTextFormat*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QTextFormat>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::BoxCopy<QTextLength>(m_pManager, u"QTextLength", RetPar, [&] { return self->lengthProperty(QTextFormat::FrameWidth); });
 }
 
 RKW_MEMBER(QTextFrameFormat_height)
 {
-    const QTextFormat* self = static_cast<const QTextFormat*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QTextFormat>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::BoxCopy<QTextLength>(m_pManager, u"QTextLength", RetPar, [&] { return self->lengthProperty(QTextFormat::FrameHeight); });
 }
 
 RKW_MEMBER(QTextFormat_setBackground)
 {
-    QTextFormat* self = static_cast<QTextFormat*>(m_pInstance);
+    auto* self = rkw::Wrapped<QTextFormat>(m_pInstance);
     if (!self) return E_POINTER;
     return rkw::WithObjects<QBrush>([&](const QBrush& value) {
         self->setProperty(QTextFormat::BackgroundBrush, QVariant(value));
@@ -202,7 +202,7 @@ RKW_MEMBER(QTextFormat_setBackground)
 
 RKW_MEMBER(QTextFormat_setForeground)
 {
-    QTextFormat* self = static_cast<QTextFormat*>(m_pInstance);
+    auto* self = rkw::Wrapped<QTextFormat>(m_pInstance);
     if (!self) return E_POINTER;
     return rkw::WithObjects<QBrush>([&](const QBrush& value) {
         self->setProperty(QTextFormat::ForegroundBrush, QVariant(value));
@@ -212,7 +212,7 @@ RKW_MEMBER(QTextFormat_setForeground)
 
 RKW_MEMBER(QTextCharFormat_setTextOutline)
 {
-    QTextFormat* self = static_cast<QTextFormat*>(m_pInstance);
+    auto* self = rkw::Wrapped<QTextFormat>(m_pInstance);
     if (!self) return E_POINTER;
     return rkw::WithObjects<QPen>([&](const QPen& value) {
         self->setProperty(QTextFormat::TextOutline, QVariant(value));
@@ -222,7 +222,7 @@ RKW_MEMBER(QTextCharFormat_setTextOutline)
 
 RKW_MEMBER(QTextCharFormat_setUnderlineColor)
 {
-    QTextFormat* self = static_cast<QTextFormat*>(m_pInstance);
+    auto* self = rkw::Wrapped<QTextFormat>(m_pInstance);
     if (!self) return E_POINTER;
     return rkw::WithObjects<QColor>([&](const QColor& value) {
         self->setProperty(QTextFormat::TextUnderlineColor, QVariant(value));
@@ -234,7 +234,7 @@ RKW_MEMBER(QTextCharFormat_setUnderlineColor)
 // compare equal to those that never had one set, and the stored property reads as the host expects.
 RKW_MEMBER(QTextCharFormat_setFontWeight)
 {
-    QTextFormat* self = static_cast<QTextFormat*>(m_pInstance);
+    auto* self = rkw::Wrapped<QTextFormat>(m_pInstance);
     if (!self) return E_POINTER;
     self->setProperty(QTextFormat::FontWeight, Par0 == QFont::Normal ? 0 : Par0);
     return S_OK;
@@ -242,7 +242,7 @@ RKW_MEMBER(QTextCharFormat_setFontWeight)
 
 RKW_MEMBER(QTextFrameFormat_setBorderBrush)
 {
-    QTextFormat* self = static_cast<QTextFormat*>(m_pInstance);
+    auto* self = rkw::Wrapped<QTextFormat>(m_pInstance);
     if (!self) return E_POINTER;
     return rkw::WithObjects<QBrush>([&](const QBrush& value) {
         self->setProperty(QTextFormat::FrameBorderBrush, QVariant(value));
@@ -252,7 +252,7 @@ RKW_MEMBER(QTextFrameFormat_setBorderBrush)
 
 RKW_MEMBER(QTextFrameFormat_setHeight_2)
 {
-    QTextFormat* self = static_cast<QTextFormat*>(m_pInstance);
+    auto* self = rkw::Wrapped<QTextFormat>(m_pInstance);
     if (!self) return E_POINTER;
     return rkw::WithObjects<QTextLength>([&](const QTextLength& value) {
         self->setProperty(QTextFormat::FrameHeight, QVariant(value));
@@ -262,7 +262,7 @@ RKW_MEMBER(QTextFrameFormat_setHeight_2)
 
 RKW_MEMBER(QTextFrameFormat_setWidth)
 {
-    QTextFormat* self = static_cast<QTextFormat*>(m_pInstance);
+    auto* self = rkw::Wrapped<QTextFormat>(m_pInstance);
     if (!self) return E_POINTER;
     return rkw::WithObjects<QTextLength>([&](const QTextLength& value) {
         self->setProperty(QTextFormat::FrameWidth, QVariant(value));
@@ -272,7 +272,7 @@ RKW_MEMBER(QTextFrameFormat_setWidth)
 
 RKW_MEMBER(QTextTableFormat_setColumnWidthConstraints)
 {
-    QTextFormat* self = static_cast<QTextFormat*>(m_pInstance);
+    auto* self = rkw::Wrapped<QTextFormat>(m_pInstance);
     if (!self) return E_POINTER;
     return rkw::WithObjects<QVector<QTextLength>>([&](const QVector<QTextLength>& value) {
         self->setProperty(QTextFormat::TableColumnWidthConstraints, value);
@@ -282,7 +282,7 @@ RKW_MEMBER(QTextTableFormat_setColumnWidthConstraints)
 
 RKW_MEMBER(QTextFormat_clearBackground)
 {
-    QTextFormat* self = static_cast<QTextFormat*>(m_pInstance);
+    auto* self = rkw::Wrapped<QTextFormat>(m_pInstance);
     if (!self) return E_POINTER;
     self->clearProperty(QTextFormat::BackgroundBrush);
     return S_OK;
@@ -290,7 +290,7 @@ RKW_MEMBER(QTextFormat_clearBackground)
 
 RKW_MEMBER(QTextFormat_clearForeground)
 {
-    QTextFormat* self = static_cast<QTextFormat*>(m_pInstance);
+    auto* self = rkw::Wrapped<QTextFormat>(m_pInstance);
     if (!self) return E_POINTER;
     self->clearProperty(QTextFormat::ForegroundBrush);
     return S_OK;
@@ -298,7 +298,7 @@ RKW_MEMBER(QTextFormat_clearForeground)
 
 RKW_MEMBER(QTextTableFormat_clearColumnWidthConstraints)
 {
-    QTextFormat* self = static_cast<QTextFormat*>(m_pInstance);
+    auto* self = rkw::Wrapped<QTextFormat>(m_pInstance);
     if (!self) return E_POINTER;
     self->clearProperty(QTextFormat::TableColumnWidthConstraints);
     return S_OK;
@@ -306,7 +306,7 @@ RKW_MEMBER(QTextTableFormat_clearColumnWidthConstraints)
 
 RKW_MEMBER(QTextFormat_operator_QVariant)
 {
-    const QTextFormat* self = static_cast<const QTextFormat*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QTextFormat>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::BoxCopy<QVariant>(m_pManager, u"QVariant", RetPar, [&] { return QVariant(*self); });
 }
