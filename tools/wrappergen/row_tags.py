@@ -5,9 +5,9 @@ A row ends in its native call, then its tags in braces, then a comment that nobo
   ... | `QPainter::drawPoints`(const QPoint* points, int pointCount) {array(Par0, Par1)}  # any text
 
 Tags are separated by spaces; a tag with arguments lists them in parentheses, separated by ", ". VOCABULARY
-gives each tag the kinds of its arguments; the loader refuses an unknown tag, a wrong number of arguments
-and an argument of the wrong kind (a parameter the member does not have included). What each tag makes of
-the body: native_ops.py (the operation), checks.py (the checks before the call), member_bodies.py (the
+gives each tag the kinds of its arguments; the loader refuses an unknown tag, a wrong number of arguments,
+an argument of the wrong kind and a parameter that the member does not have. What each tag makes of the
+body: native_ops.py (the operation), checks.py (the checks before the call), member_bodies.py (the
 back-inserter steps), emit_lifecycle.py (constructs).
 """
 import re
