@@ -1,5 +1,4 @@
-// The root of every control helper object: an ATL object without state of its own. The methods of the
-// helper interfaces that are not built yet answer E_NOTIMPL (RK_NOT_BUILT).
+// The root of every control helper object: an ATL object without state of its own.
 //
 // Threading: the helpers hold nothing but their reference count, which is atomic, so any thread may
 // call them; a method's Qt work runs where its own comment says.
@@ -9,5 +8,3 @@
 #include "helpers/rkqthelperinterfaces.h"
 
 class ATL_NO_VTABLE CrkQtBaseControlHelper : public ATL::CComObjectRootEx<ATL::CComMultiThreadModelNoCS> {};
-
-#define RK_NOT_BUILT override { return E_NOTIMPL; }

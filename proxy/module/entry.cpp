@@ -32,8 +32,7 @@ struct CWindowContextStarter {
     CWindowContextStarter() { ClvWindowContext::Instance(); }
 };
 
-// The process-wide objects in load order; members are destroyed in reverse order. The type registry,
-// still to come, takes its place last.
+// The process-wide objects in load order; members are destroyed in reverse order.
 struct CProcessObjects {
     CSystemInfoSnapshot systemInfo;
     CTraceFileOpener traceFile;

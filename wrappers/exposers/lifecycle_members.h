@@ -1,5 +1,5 @@
 // The members that end or begin the life of the object they wrap: destructor members, and constructor
-// members that build the object again in place. The table is generated (tools/typelib/emit_lifecycle.py)
+// members that build the object again in place. The table is generated (tools/wrappergen/emit_lifecycle.py)
 // from the type library's data; an exposer consults it to follow whether its object is alive.
 // Constant data and pure functions, usable from any thread.
 #pragma once

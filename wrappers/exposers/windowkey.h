@@ -2,7 +2,7 @@
 // name's length: the length, then the first, the last and the middle four units (one 64-bit word each,
 // the first unit in the low bits), mixed into a 64-bit state as StaticNameHash mixes its words; a name
 // shorter than four units has one word, padded with zeros. Each word may be transformed first (letters
-// folded, for names looked up in any case). The generator (tools/typelib/hash_tables.py) computes the
+// folded, for names looked up in any case). The generator (tools/wrappergen/hash_tables.py) computes the
 // same keys.
 #pragma once
 

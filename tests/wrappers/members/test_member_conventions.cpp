@@ -17,8 +17,8 @@
 #include <new>
 #include <stdexcept>
 
-#include "bodies/latin1_text.h"
-#include "bodies/member_support.h"
+#include "bodies/helpers/latin1_text.h"
+#include "bodies/helpers/member_support.h"
 #include "generated/wrappers_core.h"
 #include "generated/wrappers_itemviews.h"
 #include "generated/wrappers_text.h"

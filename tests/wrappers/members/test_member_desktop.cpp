@@ -12,7 +12,7 @@
 
 #include <climits>
 
-#include "bodies/pointer_results.h"
+#include "bodies/helpers/pointer_results.h"
 #include "generated/wrappers_windows.h"
 #include "wrappers/members/widget_test_support.h"
 

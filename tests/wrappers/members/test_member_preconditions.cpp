@@ -9,7 +9,7 @@
 #include <climits>
 #include <vector>
 
-#include "bodies/argument_checks.h"
+#include "bodies/helpers/argument_checks.h"
 #include "generated/wrappers_core.h"
 #include "generated/wrappers_paint.h"
 #include "generated/wrappers_text.h"

@@ -1,32 +1,20 @@
-// The application object, object internals, scope guards and lockers: the members of the core family whose bodies are written by hand.
+// The application object, guarded pointers, timers, scope guards and wait conditions: the members of the
+// core family whose bodies are written by hand.
 #include "generated/bodies_core.h"
 
 #include <climits>
 
-// The application object, object internals and scope guards.
 RKW_MEMBER(QCoreApplication_instance)
 {
     if (!RetPar) return E_POINTER;
     return rkw::BoxPointer(m_pManager, u"QCoreApplication", RetPar, QCoreApplication::instance());
 }
 
-// The class has no data: the copy holds only its virtual table, so nothing of the wrapped object is read.
-RKW_MEMBER(QObjectUserData_operator_ASSIGMENT)
-{
-    if (!RetPar) return E_POINTER;
-    rkw::ObjectArgs<1> args;
-    void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
-    rkw::HeapCopy<QObjectUserData> copy;  // Qt 5 forbids copying it; a new one is all a copy would hold
-    copy.Construct();
-    return copy.Box(m_pManager, u"QObjectUserData", RetPar);
-}
-
 RKW_MEMBER(QPointer_QObject__operator_ASSIGMENT)
 {
     using W = QPointer<QObject>;
-    W* self = static_cast<W*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<W>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
     if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
@@ -36,7 +24,7 @@ RKW_MEMBER(QPointer_QObject__operator_ASSIGMENT)
 RKW_MEMBER(QPointer_QObject__DTOR_QPointer_QObject_)
 {
     using W = QPointer<QObject>;
-    W* self = static_cast<W*>(m_pInstance);
+    auto* self = rkw::Wrapped<W>(m_pInstance);
     if (!self) return E_POINTER;
     self->~W();
     return S_OK;
@@ -44,7 +32,7 @@ RKW_MEMBER(QPointer_QObject__DTOR_QPointer_QObject_)
 
 RKW_MEMBER(QBasicTimer_DTOR_QBasicTimer)
 {
-    QBasicTimer* self = static_cast<QBasicTimer*>(m_pInstance);
+    auto* self = rkw::Wrapped<QBasicTimer>(m_pInstance);
     if (!self) return E_POINTER;
     self->~QBasicTimer();
     return S_OK;
@@ -65,8 +53,8 @@ RKW_MEMBER(QBoolBlocker_DTOR_QBoolBlocker)
 // does: on a platform whose unsigned long is wider it becomes that value, not a wait of 49 days.
 RKW_MEMBER(QWaitCondition_wait)
 {
-    QWaitCondition* self = static_cast<QWaitCondition*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QWaitCondition>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* mutex = nullptr;
     if (HRESULT hr = args.Get(Par0, true, &mutex); FAILED(hr)) return hr;

@@ -14,8 +14,8 @@ RKW_MEMBER(QDate_fromJulianDay)
 // A date that the 32-bit form cannot hold has no number to give: a clear failure, not a number cut to 32 bits.
 RKW_MEMBER(QDate_toJulianDay)
 {
-    const QDate* self = static_cast<QDate*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QDate>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     const qint64 day = self->isNull() ? 0 : self->toJulianDay();
     if (day < 0 || day > qint64(UINT32_MAX)) return DISP_E_OVERFLOW;
     *RetPar = static_cast<INT>(static_cast<quint32>(day));
@@ -136,7 +136,7 @@ RKW_MEMBER(QTime_isNull)
 // the date-time; it is read as Qt 4 read it.
 RKW_MEMBER(QDateTime_setTimeSpec)
 {
-    QDateTime* self = static_cast<QDateTime*>(m_pInstance);
+    auto* self = rkw::Wrapped<QDateTime>(m_pInstance);
     if (!self) return E_POINTER;
     self->setTimeSpec(Par0 == Qt::UTC || Par0 == Qt::OffsetFromUTC ? Qt::TimeSpec(Par0) : Qt::LocalTime);
     return S_OK;
@@ -145,8 +145,8 @@ RKW_MEMBER(QDateTime_setTimeSpec)
 // Qt 4 converted to UTC for UTC and to local time for every other value.
 RKW_MEMBER(QDateTime_toTimeSpec)
 {
-    const QDateTime* self = static_cast<QDateTime*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QDateTime>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     const Qt::TimeSpec spec = Par0 == Qt::UTC ? Qt::UTC : Qt::LocalTime;
     return rkw::BoxCopy<QDateTime>(m_pManager, u"QDateTime", RetPar, [&] { return self->toTimeSpec(spec); });
 }
@@ -154,8 +154,8 @@ RKW_MEMBER(QDateTime_toTimeSpec)
 // Assigning text parses it, as Qt's QUrl(QString) does, leniently.
 RKW_MEMBER(QUrl_operator_ASSIGMENT)
 {
-    QUrl* self = static_cast<QUrl*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QUrl>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
     if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;

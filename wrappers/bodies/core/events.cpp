@@ -11,8 +11,8 @@ RKW_MEMBER(QEvent_type)
 // event's own field.
 RKW_MEMBER(QTimerEvent_operator_ASSIGMENT)
 {
-    QTimerEvent* self = static_cast<QTimerEvent*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QTimerEvent>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
     if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
@@ -22,8 +22,8 @@ RKW_MEMBER(QTimerEvent_operator_ASSIGMENT)
 
 RKW_MEMBER(QChildEvent_operator_ASSIGMENT)
 {
-    QChildEvent* self = static_cast<QChildEvent*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QChildEvent>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
     if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
@@ -34,8 +34,8 @@ RKW_MEMBER(QChildEvent_operator_ASSIGMENT)
 RKW_MEMBER(QDynamicPropertyChangeEvent_operator_ASSIGMENT)
 {
     using E = QDynamicPropertyChangeEvent;
-    E* self = static_cast<E*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<E>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
     if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
@@ -61,23 +61,23 @@ RKW_MEMBER(QChildEvent_removed)
 // A queued slot call: its class is private to Qt, so its fields are read through meta_call_event.h.
 RKW_MEMBER(QMetaCallEvent_args)
 {
-    QMetaCallEvent* self = static_cast<QMetaCallEvent*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QMetaCallEvent>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     rkw::StoreRaw(RetPar, rkw::MetaCallEventArgs(self));
     return S_OK;
 }
 
 RKW_MEMBER(QMetaCallEvent_id)
 {
-    QMetaCallEvent* self = static_cast<QMetaCallEvent*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QMetaCallEvent>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     *RetPar = rkw::MetaCallEventId(self);
     return S_OK;
 }
 
 RKW_MEMBER(QMetaCallEvent_DTOR_QMetaCallEvent)
 {
-    QMetaCallEvent* self = static_cast<QMetaCallEvent*>(m_pInstance);
+    auto* self = rkw::Wrapped<QMetaCallEvent>(m_pInstance);
     if (!self) return E_POINTER;
     rkw::DestroyMetaCallEvent(self);
     return S_OK;

@@ -31,7 +31,7 @@ RKW_MEMBER(QModelIndex_operator_LESS)
 // The index is trivially copyable, so its fields are rewritten through a copy of its bytes.
 RKW_MEMBER(QModelIndex_DTOR_QModelIndex)
 {
-    QModelIndex* self = static_cast<QModelIndex*>(m_pInstance);
+    auto* self = rkw::Wrapped<QModelIndex>(m_pInstance);
     if (!self) return E_POINTER;
     struct Fields {
         int row;
@@ -57,8 +57,8 @@ RKW_MEMBER(QPersistentModelIndex_internalId)
 
 RKW_MEMBER(QPersistentModelIndex_operator_QModelIndex_const__AND)
 {
-    QPersistentModelIndex* self = static_cast<QPersistentModelIndex*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QPersistentModelIndex>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::BoxCopy<QModelIndex>(m_pManager, u"QModelIndex", RetPar,
                                      [&]() -> decltype(auto) { return static_cast<const QModelIndex&>(*self); });
 }

@@ -4,8 +4,8 @@
 // Qt 4 took only an all-zero bit pattern as a null coordinate, so -0.0 is not null here.
 RKW_MEMBER(QPointF_isNull)
 {
-    QPointF* self = static_cast<QPointF*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QPointF>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     auto zero = [](double value) { return value == 0.0 && !std::signbit(value); };
     rkw::StoreValue(RetPar, zero(self->x()) && zero(self->y()));
     return S_OK;
@@ -13,8 +13,8 @@ RKW_MEMBER(QPointF_isNull)
 
 RKW_MEMBER(QSizeF_isNull)
 {
-    QSizeF* self = static_cast<QSizeF*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QSizeF>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     auto zero = [](double value) { return value == 0.0 && !std::signbit(value); };
     rkw::StoreValue(RetPar, zero(self->width()) && zero(self->height()));
     return S_OK;
@@ -24,16 +24,16 @@ RKW_MEMBER(QSizeF_isNull)
 // is refused before anything changes. A size's divisor must not be nearly zero, as Qt itself requires.
 RKW_MEMBER(QPoint_operator_ASTERIX_ASSIGMENT)
 {
-    QPoint* self = static_cast<QPoint*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QPoint>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     if (!rkw::RoundsToInt(self->x() * Par0) || !rkw::RoundsToInt(self->y() * Par0)) return DISP_E_OVERFLOW;
     return rkw::BoxCopy<QPoint>(m_pManager, u"QPoint", RetPar, [&]() -> decltype(auto) { return *self *= Par0; });
 }
 
 RKW_MEMBER(QPoint_operator_SLASH_ASSIGMENT)
 {
-    QPoint* self = static_cast<QPoint*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QPoint>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     if (Par0 == 0.0) return DISP_E_DIVBYZERO;
     if (!rkw::RoundsToInt(self->x() / Par0) || !rkw::RoundsToInt(self->y() / Par0)) return DISP_E_OVERFLOW;
     return rkw::BoxCopy<QPoint>(m_pManager, u"QPoint", RetPar, [&]() -> decltype(auto) { return *self /= Par0; });
@@ -41,8 +41,8 @@ RKW_MEMBER(QPoint_operator_SLASH_ASSIGMENT)
 
 RKW_MEMBER(QSize_operator_ASTERIX_ASSIGMENT)
 {
-    QSize* self = static_cast<QSize*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QSize>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     if (!rkw::RoundsToInt(self->width() * Par0) || !rkw::RoundsToInt(self->height() * Par0))
         return DISP_E_OVERFLOW;
     return rkw::BoxCopy<QSize>(m_pManager, u"QSize", RetPar, [&]() -> decltype(auto) { return *self *= Par0; });
@@ -50,8 +50,8 @@ RKW_MEMBER(QSize_operator_ASTERIX_ASSIGMENT)
 
 RKW_MEMBER(QSize_operator_SLASH_ASSIGMENT)
 {
-    QSize* self = static_cast<QSize*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QSize>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     if (qFuzzyIsNull(Par0)) return DISP_E_DIVBYZERO;
     if (!rkw::RoundsToInt(self->width() / Par0) || !rkw::RoundsToInt(self->height() / Par0))
         return DISP_E_OVERFLOW;
@@ -60,8 +60,8 @@ RKW_MEMBER(QSize_operator_SLASH_ASSIGMENT)
 
 RKW_MEMBER(QSizeF_operator_SLASH_ASSIGMENT)
 {
-    QSizeF* self = static_cast<QSizeF*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QSizeF>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     if (qFuzzyIsNull(Par0)) return DISP_E_DIVBYZERO;
     return rkw::BoxCopy<QSizeF>(m_pManager, u"QSizeF", RetPar, [&]() -> decltype(auto) { return *self /= Par0; });
 }
@@ -69,24 +69,24 @@ RKW_MEMBER(QSizeF_operator_SLASH_ASSIGMENT)
 // The conversions to the integer forms round each coordinate; one beyond the int range is refused.
 RKW_MEMBER(QPointF_toPoint)
 {
-    QPointF* self = static_cast<QPointF*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QPointF>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     if (!rkw::RoundsToInt(self->x()) || !rkw::RoundsToInt(self->y())) return DISP_E_OVERFLOW;
     return rkw::BoxCopy<QPoint>(m_pManager, u"QPoint", RetPar, [&]() { return self->toPoint(); });
 }
 
 RKW_MEMBER(QSizeF_toSize)
 {
-    QSizeF* self = static_cast<QSizeF*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QSizeF>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     if (!rkw::RoundsToInt(self->width()) || !rkw::RoundsToInt(self->height())) return DISP_E_OVERFLOW;
     return rkw::BoxCopy<QSize>(m_pManager, u"QSize", RetPar, [&]() { return self->toSize(); });
 }
 
 RKW_MEMBER(QLineF_toLine)
 {
-    QLineF* self = static_cast<QLineF*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QLineF>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     for (double part : {self->x1(), self->y1(), self->x2(), self->y2()})
         if (!rkw::RoundsToInt(part)) return DISP_E_OVERFLOW;
     return rkw::BoxCopy<QLine>(m_pManager, u"QLine", RetPar, [&]() { return self->toLine(); });
@@ -96,8 +96,8 @@ RKW_MEMBER(QLineF_toLine)
 // edges and the size must all fit an int.
 RKW_MEMBER(QRectF_toAlignedRect)
 {
-    QRectF* self = static_cast<QRectF*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QRectF>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     const double left = std::floor(self->x()), top = std::floor(self->y());
     const double right = std::ceil(self->x() + self->width()), bottom = std::ceil(self->y() + self->height());
     for (double part : {left, top, right, bottom, right - left, bottom - top})
@@ -108,8 +108,8 @@ RKW_MEMBER(QRectF_toAlignedRect)
 // Qt 4 rounded the position and the size; Qt 5 rounds the edges, which can give a wider rectangle.
 RKW_MEMBER(QRectF_toRect)
 {
-    QRectF* self = static_cast<QRectF*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QRectF>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     const double parts[] = {self->x(), self->y(), self->width(), self->height()};
     for (double part : parts)
         if (!rkw::RoundsToInt(part)) return DISP_E_OVERFLOW;
@@ -131,32 +131,32 @@ RKW_MEMBER(QRect_contains)
 // Qt writes through all four pointers without a test: a missing one is refused before anything is written.
 RKW_MEMBER(QRect_getCoords)
 {
-    QRect* self = static_cast<QRect*>(m_pInstance);
-    if (!self || !Par0 || !Par1 || !Par2 || !Par3) return E_POINTER;
+    auto* self = rkw::Wrapped<QRect>(m_pInstance, Par0, Par1, Par2, Par3);
+    if (!self) return E_POINTER;
     self->getCoords(Par0, Par1, Par2, Par3);
     return S_OK;
 }
 
 RKW_MEMBER(QRect_getRect)
 {
-    QRect* self = static_cast<QRect*>(m_pInstance);
-    if (!self || !Par0 || !Par1 || !Par2 || !Par3) return E_POINTER;
+    auto* self = rkw::Wrapped<QRect>(m_pInstance, Par0, Par1, Par2, Par3);
+    if (!self) return E_POINTER;
     self->getRect(Par0, Par1, Par2, Par3);
     return S_OK;
 }
 
 RKW_MEMBER(QRectF_getCoords)
 {
-    QRectF* self = static_cast<QRectF*>(m_pInstance);
-    if (!self || !Par0 || !Par1 || !Par2 || !Par3) return E_POINTER;
+    auto* self = rkw::Wrapped<QRectF>(m_pInstance, Par0, Par1, Par2, Par3);
+    if (!self) return E_POINTER;
     self->getCoords(Par0, Par1, Par2, Par3);
     return S_OK;
 }
 
 RKW_MEMBER(QRectF_getRect)
 {
-    QRectF* self = static_cast<QRectF*>(m_pInstance);
-    if (!self || !Par0 || !Par1 || !Par2 || !Par3) return E_POINTER;
+    auto* self = rkw::Wrapped<QRectF>(m_pInstance, Par0, Par1, Par2, Par3);
+    if (!self) return E_POINTER;
     self->getRect(Par0, Par1, Par2, Par3);
     return S_OK;
 }

@@ -33,11 +33,23 @@ bool StartsWithVirtualTable(const void* object)
 // not over an object: the destructor refuses such a box rather than destroy the slot's pointer.
 RKW_MEMBER(QObjectUserData_DTOR_QObjectUserData)
 {
-    QObjectUserData* self = static_cast<QObjectUserData*>(m_pInstance);
+    auto* self = rkw::Wrapped<QObjectUserData>(m_pInstance);
     if (!self) return E_POINTER;
     if (!StartsWithVirtualTable(self)) return E_INVALIDARG;
     self->QObjectUserData::~QObjectUserData();
     return S_OK;
+}
+
+// The class has no data: the copy holds only its virtual table, so nothing of the wrapped object is read.
+RKW_MEMBER(QObjectUserData_operator_ASSIGMENT)
+{
+    if (!RetPar) return E_POINTER;
+    rkw::ObjectArgs<1> args;
+    void* a0 = nullptr;
+    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    rkw::HeapCopy<QObjectUserData> copy;  // Qt 5 forbids copying it; a new one is all a copy would hold
+    copy.Construct();
+    return copy.Box(m_pManager, u"QObjectUserData", RetPar);
 }
 
 // The attribute word has 32 bits: a larger bit number names no attribute, and Qt's shift would be undefined.
@@ -55,8 +67,8 @@ RKW_MEMBER(QCoreApplicationPrivate_testAttribute)
 // the caller's.
 RKW_MEMBER(QObjectPrivate__q_reregisterTimers)
 {
-    QObjectPrivate* self = static_cast<QObjectPrivate*>(m_pInstance);
-    if (!self || !Par0) return E_POINTER;
+    auto* self = rkw::Wrapped<QObjectPrivate>(m_pInstance, Par0);
+    if (!self) return E_POINTER;
     const auto* timers = static_cast<const QList<QAbstractEventDispatcher::TimerInfo>*>(Par0);
     const QThreadData* thread = self->threadData.loadRelaxed();
     if (!timers->isEmpty() && !(thread && thread->hasEventDispatcher())) return E_INVALIDARG;
@@ -77,7 +89,7 @@ RKW_MEMBER(QObjectPrivate_ExtraData_ExtraData)
 RKW_MEMBER(QObjectPrivate_ExtraData_DTOR_ExtraData)
 {
     using ExtraData = QObjectPrivate::ExtraData;
-    ExtraData* self = static_cast<ExtraData*>(m_pInstance);
+    auto* self = rkw::Wrapped<ExtraData>(m_pInstance);
     if (!self) return E_POINTER;
     self->~ExtraData();
     return S_OK;
@@ -88,7 +100,7 @@ RKW_MEMBER(QObjectPrivate_ExtraData_DTOR_ExtraData)
 // calling thread goes on with the dispatcher it had.
 RKW_MEMBER(QCoreApplicationPrivate_createEventDispatcher)
 {
-    QCoreApplicationPrivate* self = static_cast<QCoreApplicationPrivate*>(m_pInstance);
+    auto* self = rkw::Wrapped<QCoreApplicationPrivate>(m_pInstance);
     if (!self) return E_POINTER;
     QThreadData* thread = QThreadData::get2(QThread::currentThread());
     QAbstractEventDispatcher* running = thread->eventDispatcher.loadAcquire();

@@ -5,8 +5,8 @@
 // empty data, are not this object's to change.
 RKW_MEMBER(QListData_append)
 {
-    QListData* self = static_cast<QListData*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QListData>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     if (self->d->ref.isShared()) return E_ACCESSDENIED;
     *RetPar = self->append();
     return S_OK;
@@ -14,8 +14,8 @@ RKW_MEMBER(QListData_append)
 
 RKW_MEMBER(QListData_prepend)
 {
-    QListData* self = static_cast<QListData*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QListData>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     if (self->d->ref.isShared()) return E_ACCESSDENIED;
     *RetPar = self->prepend();
     return S_OK;
@@ -23,8 +23,8 @@ RKW_MEMBER(QListData_prepend)
 
 RKW_MEMBER(QListData_insert)
 {
-    QListData* self = static_cast<QListData*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QListData>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     if (self->d->ref.isShared()) return E_ACCESSDENIED;
     if (!rkw::SpanWithin(self->size(), Par0, 0)) return DISP_E_BADINDEX;
     *RetPar = self->insert(Par0);
@@ -33,8 +33,8 @@ RKW_MEMBER(QListData_insert)
 
 RKW_MEMBER(QListData_erase)
 {
-    QListData* self = static_cast<QListData*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QListData>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     if (self->d->ref.isShared()) return E_ACCESSDENIED;
     if (!rkw::WithinRange(self->begin(), self->end(), Par0, 1)) return DISP_E_BADINDEX;
     *RetPar = self->erase(Par0);
@@ -43,7 +43,7 @@ RKW_MEMBER(QListData_erase)
 
 RKW_MEMBER(QListData_move)
 {
-    QListData* self = static_cast<QListData*>(m_pInstance);
+    auto* self = rkw::Wrapped<QListData>(m_pInstance);
     if (!self) return E_POINTER;
     if (self->d->ref.isShared()) return E_ACCESSDENIED;
     if (!rkw::SpanWithin(self->size(), Par0, 1) || !rkw::SpanWithin(self->size(), Par1, 1)) return DISP_E_BADINDEX;
@@ -53,7 +53,7 @@ RKW_MEMBER(QListData_move)
 
 RKW_MEMBER(QListData_remove)
 {
-    QListData* self = static_cast<QListData*>(m_pInstance);
+    auto* self = rkw::Wrapped<QListData>(m_pInstance);
     if (!self) return E_POINTER;
     if (self->d->ref.isShared()) return E_ACCESSDENIED;
     if (!rkw::SpanWithin(self->size(), Par0, 1)) return DISP_E_BADINDEX;
@@ -63,7 +63,7 @@ RKW_MEMBER(QListData_remove)
 
 RKW_MEMBER(QListData_remove_2)
 {
-    QListData* self = static_cast<QListData*>(m_pInstance);
+    auto* self = rkw::Wrapped<QListData>(m_pInstance);
     if (!self) return E_POINTER;
     if (self->d->ref.isShared()) return E_ACCESSDENIED;
     if (!rkw::SpanWithin(self->size(), Par0, Par1)) return DISP_E_BADINDEX;
@@ -74,7 +74,7 @@ RKW_MEMBER(QListData_remove_2)
 // The node array may not shrink below the nodes in use.
 RKW_MEMBER(QListData_realloc)
 {
-    QListData* self = static_cast<QListData*>(m_pInstance);
+    auto* self = rkw::Wrapped<QListData>(m_pInstance);
     if (!self) return E_POINTER;
     if (self->d->ref.isShared()) return E_ACCESSDENIED;
     if (Par0 < self->d->end) return E_INVALIDARG;
@@ -95,8 +95,8 @@ RKW_MEMBER(QListData_size)
 // A node address: those of the nodes in use and the end.
 RKW_MEMBER(QListData_at)
 {
-    QListData* self = static_cast<QListData*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QListData>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     if (!rkw::SpanWithin(self->size(), Par0, 0)) return DISP_E_BADINDEX;
     *RetPar = self->at(Par0);
     return S_OK;
@@ -104,16 +104,16 @@ RKW_MEMBER(QListData_at)
 
 RKW_MEMBER(QListData_begin)
 {
-    QListData* self = static_cast<QListData*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QListData>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     *RetPar = self->begin();
     return S_OK;
 }
 
 RKW_MEMBER(QListData_end)
 {
-    QListData* self = static_cast<QListData*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QListData>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     *RetPar = self->end();
     return S_OK;
 }

@@ -32,8 +32,8 @@ RKW_MEMBER(QList_tagMSG__erase)
 
 RKW_MEMBER(QList_int__takeAt)
 {
-    QList<int>* self = static_cast<QList<int>*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QList<int>>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     if (!rkw::SpanWithin(self->size(), Par0, 1)) return DISP_E_BADINDEX;
     *RetPar = self->takeAt(Par0);
     return S_OK;
@@ -41,16 +41,16 @@ RKW_MEMBER(QList_int__takeAt)
 
 RKW_MEMBER(QList_int__removeAll)
 {
-    QList<int>* self = static_cast<QList<int>*>(m_pInstance);
-    if (!self || !Par0 || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QList<int>>(m_pInstance, Par0, RetPar);
+    if (!self) return E_POINTER;
     *RetPar = self->removeAll(*Par0);
     return S_OK;
 }
 
 RKW_MEMBER(QList_QString__removeAll)
 {
-    QList<QString>* self = static_cast<QList<QString>*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QList<QString>>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
     if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
@@ -60,8 +60,8 @@ RKW_MEMBER(QList_QString__removeAll)
 
 RKW_MEMBER(QList_QPointer_QObject____removeAll)
 {
-    QList<QPointer<QObject>>* self = static_cast<QList<QPointer<QObject>>*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QList<QPointer<QObject>>>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
     if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
@@ -72,7 +72,7 @@ RKW_MEMBER(QList_QPointer_QObject____removeAll)
 // Qt's removeAt ignores an index outside the list.
 RKW_MEMBER(QList_QByteArray__removeAt)
 {
-    QList<QByteArray>* self = static_cast<QList<QByteArray>*>(m_pInstance);
+    auto* self = rkw::Wrapped<QList<QByteArray>>(m_pInstance);
     if (!self) return E_POINTER;
     self->removeAt(Par0);
     return S_OK;
@@ -80,7 +80,7 @@ RKW_MEMBER(QList_QByteArray__removeAt)
 
 RKW_MEMBER(QList_QVariant__removeAt)
 {
-    QList<QVariant>* self = static_cast<QList<QVariant>*>(m_pInstance);
+    auto* self = rkw::Wrapped<QList<QVariant>>(m_pInstance);
     if (!self) return E_POINTER;
     self->removeAt(Par0);
     return S_OK;
@@ -88,7 +88,7 @@ RKW_MEMBER(QList_QVariant__removeAt)
 
 RKW_MEMBER(QList_QVector_int____removeAt)
 {
-    QList<QVector<int>>* self = static_cast<QList<QVector<int>>*>(m_pInstance);
+    auto* self = rkw::Wrapped<QList<QVector<int>>>(m_pInstance);
     if (!self) return E_POINTER;
     self->removeAt(Par0);
     return S_OK;
@@ -96,7 +96,7 @@ RKW_MEMBER(QList_QVector_int____removeAt)
 
 RKW_MEMBER(QList_QString__setSharable)
 {
-    QList<QString>* self = static_cast<QList<QString>*>(m_pInstance);
+    auto* self = rkw::Wrapped<QList<QString>>(m_pInstance);
     if (!self) return E_POINTER;
     self->setSharable(Par0 != 0);
     return S_OK;
@@ -105,24 +105,24 @@ RKW_MEMBER(QList_QString__setSharable)
 // The const positions come from the non-const begin and end, which detach a shared list.
 RKW_MEMBER(QList_QString__begin)
 {
-    QList<QString>* self = static_cast<QList<QString>*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QList<QString>>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::BoxCopy<QList<QString>::const_iterator>(m_pManager, u"QList<QString>::const_iterator", RetPar,
                                                         [&] { return QList<QString>::const_iterator(self->begin()); });
 }
 
 RKW_MEMBER(QList_QString__end_2)
 {
-    QList<QString>* self = static_cast<QList<QString>*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QList<QString>>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::BoxCopy<QList<QString>::const_iterator>(m_pManager, u"QList<QString>::const_iterator", RetPar,
                                                         [&] { return QList<QString>::const_iterator(self->end()); });
 }
 
 RKW_MEMBER(QList_QByteArray__begin)
 {
-    QList<QByteArray>* self = static_cast<QList<QByteArray>*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QList<QByteArray>>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::BoxCopy<QList<QByteArray>::const_iterator>(
         m_pManager, u"QList<QByteArray>::const_iterator", RetPar,
         [&] { return QList<QByteArray>::const_iterator(self->begin()); });
@@ -130,8 +130,8 @@ RKW_MEMBER(QList_QByteArray__begin)
 
 RKW_MEMBER(QList_QModelIndex__begin)
 {
-    QList<QModelIndex>* self = static_cast<QList<QModelIndex>*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QList<QModelIndex>>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::BoxCopy<QList<QModelIndex>::const_iterator>(
         m_pManager, u"QList<QModelIndex>::const_iterator", RetPar,
         [&] { return QList<QModelIndex>::const_iterator(self->begin()); });
@@ -139,8 +139,8 @@ RKW_MEMBER(QList_QModelIndex__begin)
 
 RKW_MEMBER(QList_QModelIndex__end)
 {
-    QList<QModelIndex>* self = static_cast<QList<QModelIndex>*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QList<QModelIndex>>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::BoxCopy<QList<QModelIndex>::const_iterator>(
         m_pManager, u"QList<QModelIndex>::const_iterator", RetPar,
         [&] { return QList<QModelIndex>::const_iterator(self->end()); });

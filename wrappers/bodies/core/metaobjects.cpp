@@ -4,8 +4,8 @@
 // The translation context is the described class; the source text is Latin-1, as Qt 4 read it.
 RKW_MEMBER(QMetaObject_tr)
 {
-    QMetaObject* self = static_cast<QMetaObject*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QMetaObject>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::BoxCopy<QString>(m_pManager, u"QString", RetPar, [&] {
         return rkw::TranslateLatin1(self->className(), reinterpret_cast<const char*>(Par0),
                                     reinterpret_cast<const char*>(Par1));
@@ -14,8 +14,8 @@ RKW_MEMBER(QMetaObject_tr)
 
 RKW_MEMBER(QMetaObject_tr_2)
 {
-    QMetaObject* self = static_cast<QMetaObject*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QMetaObject>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::BoxCopy<QString>(m_pManager, u"QString", RetPar, [&] {
         return rkw::TranslateLatin1(self->className(), reinterpret_cast<const char*>(Par0),
                                     reinterpret_cast<const char*>(Par1), Par2);
@@ -25,8 +25,8 @@ RKW_MEMBER(QMetaObject_tr_2)
 // A method without a result has an empty type name for the host; Qt 5 names it "void".
 RKW_MEMBER(QMetaMethod_typeName)
 {
-    QMetaMethod* self = static_cast<QMetaMethod*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QMetaMethod>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     const char* name = self->typeName();
     rkw::StoreRaw(RetPar, name && self->returnType() == QMetaType::Void ? "" : name);
     return S_OK;
@@ -42,8 +42,8 @@ RKW_MEMBER(QMetaEnum_isValid)
 // (Qt::AlignCenter alone instead of AlignHCenter|AlignVCenter|AlignCenter).
 RKW_MEMBER(QMetaEnum_valueToKeys)
 {
-    QMetaEnum* self = static_cast<QMetaEnum*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QMetaEnum>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::BoxCopy<QByteArray>(m_pManager, u"QByteArray", RetPar, [&] {
         QByteArray keys;
         int unclaimed = Par0;
@@ -129,8 +129,8 @@ RKW_MEMBER(QMetaTypeId2_QRect__qt_metatype_id)
 // The non-const overload, as QVariant_data: a shared value is detached first.
 RKW_MEMBER(QVariant_data_2)
 {
-    QVariant* self = static_cast<QVariant*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QVariant>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     rkw::StoreRaw(RetPar, self->data());
     return S_OK;
 }
@@ -183,8 +183,8 @@ RKW_MEMBER(QVariant_userType)
 // exact form, and times and date-times carry no milliseconds, as the host expects their text.
 RKW_MEMBER(QVariant_toString)
 {
-    QVariant* self = static_cast<QVariant*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QVariant>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::BoxCopy<QString>(m_pManager, u"QString", RetPar, [&] {
         switch (self->userType()) {
         case QMetaType::Double: return QString::number(self->toDouble(), 'g', std::numeric_limits<double>::digits10);
@@ -198,8 +198,8 @@ RKW_MEMBER(QVariant_toString)
 
 RKW_MEMBER(QVariant_toByteArray)
 {
-    QVariant* self = static_cast<QVariant*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QVariant>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::BoxCopy<QByteArray>(m_pManager, u"QByteArray", RetPar, [&] {
         switch (self->userType()) {
         case QMetaType::Double: return QByteArray::number(self->toDouble(), 'g', std::numeric_limits<double>::digits10);
@@ -212,7 +212,7 @@ RKW_MEMBER(QVariant_toByteArray)
 // The whole 8-byte data word is cleared: on a 32-bit build the constructor clears a pointer's width only.
 RKW_MEMBER(QVariant_Private_Private)
 {
-    QVariant::Private* self = static_cast<QVariant::Private*>(m_pInstance);
+    auto* self = rkw::Wrapped<QVariant::Private>(m_pInstance);
     if (!self) return E_POINTER;
     ::new (static_cast<void*>(self)) QVariant::Private();
     self->data.ll = 0;
@@ -223,16 +223,16 @@ RKW_MEMBER(QVariant_Private_Private)
 // 32-bit int that every QFlags is.
 RKW_MEMBER(QFlags_enum_QAbstractFileEngine_FileFlag__operator_AND_ASSIGMENT)
 {
-    qint32* self = static_cast<qint32*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<qint32>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::BoxCopy<qint32>(m_pManager, u"QFlags<enum QAbstractFileEngine::FileFlag>", RetPar,
                                 [&] { return *self &= Par0; });
 }
 
 RKW_MEMBER(QFlags_enum_QAbstractFileEngine_FileFlag__operator_ASSIGMENT)
 {
-    qint32* self = static_cast<qint32*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<qint32>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
     if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
@@ -242,8 +242,8 @@ RKW_MEMBER(QFlags_enum_QAbstractFileEngine_FileFlag__operator_ASSIGMENT)
 
 RKW_MEMBER(QFlags_enum_QAbstractFileEngine_FileFlag__operator_OR_ASSIGMENT_2)
 {
-    qint32* self = static_cast<qint32*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<qint32>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
     if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
@@ -258,8 +258,8 @@ RKW_MEMBER(QFlags_enum_QAbstractFileEngine_FileFlag__operator_NOT)
 
 RKW_MEMBER(QFlags_enum_QAbstractFileEngine_FileFlag__operator_OR)
 {
-    qint32* self = static_cast<qint32*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<qint32>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::BoxCopy<qint32>(m_pManager, u"QFlags<enum QAbstractFileEngine::FileFlag>", RetPar,
                                 [&] { return *self | Par0; });
 }
@@ -271,8 +271,8 @@ RKW_MEMBER(QFlags_enum_QAbstractFileEngine_FileFlag__operator_int)
 
 RKW_MEMBER(QFlags_enum_QAbstractFileEngine_FileFlag__operator_AND_2)
 {
-    qint32* self = static_cast<qint32*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<qint32>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::BoxCopy<qint32>(m_pManager, u"QFlags<enum QAbstractFileEngine::FileFlag>", RetPar,
                                 [&] { return *self & Par0; });
 }

@@ -1,5 +1,5 @@
 // Maps and hashes: erasing at a position, which must be a position of the wrapped container
-// (wrappers/bodies/node_positions.h).
+// (wrappers/bodies/helpers/node_positions.h).
 #include "generated/bodies_core.h"
 
 RKW_MEMBER(QMap_int_int__erase)

@@ -4,7 +4,7 @@
 #include "generated/bodies_core.h"
 
 // A map position that is on no entry (null, or the end) has no key or value to read and cannot move on
-// (wrappers/bodies/node_positions.h).
+// (wrappers/bodies/helpers/node_positions.h).
 namespace {
 
 using KeyedBytes = QMap<QSettingsKey, QByteArray>;

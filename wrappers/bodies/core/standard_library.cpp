@@ -18,7 +18,7 @@ RKW_MEMBER(std__Outit__Outit)
 
 RKW_MEMBER(std_iterator_std_output_iterator_tag_void_void_void_void__iterator_std_output_iterator_tag_void_void_void_void_)
 {
-    unsigned char* self = static_cast<unsigned char*>(m_pInstance);
+    auto* self = rkw::Wrapped<unsigned char>(m_pInstance);
     if (!self) return E_POINTER;
     *self = 0;
     return S_OK;
@@ -28,16 +28,16 @@ RKW_MEMBER(std_iterator_std_output_iterator_tag_void_void_void_void__iterator_st
 // its address.
 RKW_MEMBER(std__String_const_iterator_unsigned_short_std_char_traits_unsigned_short__std_allocator_unsigned_short____operator_ASTERIX)
 {
-    const USHORT* const* self = static_cast<const USHORT* const*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const USHORT* const>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     rkw::StoreRaw(RetPar, *self);
     return S_OK;
 }
 
 RKW_MEMBER(std__String_iterator_unsigned_short_std_char_traits_unsigned_short__std_allocator_unsigned_short____operator_ASTERIX)
 {
-    const USHORT* const* self = static_cast<const USHORT* const*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const USHORT* const>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     rkw::StoreRaw(RetPar, *self);
     return S_OK;
 }
@@ -54,7 +54,7 @@ RKW_MEMBER(std_bad_alloc_bad_alloc)
 
 RKW_MEMBER(std_bad_alloc_bad_alloc_2)
 {
-    std::bad_alloc* self = static_cast<std::bad_alloc*>(m_pInstance);
+    auto* self = rkw::Wrapped<std::bad_alloc>(m_pInstance);
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
@@ -65,7 +65,7 @@ RKW_MEMBER(std_bad_alloc_bad_alloc_2)
 
 RKW_MEMBER(std_bad_alloc_DTOR_bad_alloc)
 {
-    std::bad_alloc* self = static_cast<std::bad_alloc*>(m_pInstance);
+    auto* self = rkw::Wrapped<std::bad_alloc>(m_pInstance);
     if (!self) return E_POINTER;
     self->std::bad_alloc::~bad_alloc();
     return S_OK;
@@ -73,7 +73,7 @@ RKW_MEMBER(std_bad_alloc_DTOR_bad_alloc)
 
 RKW_MEMBER(std_logic_error_logic_error)
 {
-    std::logic_error* self = static_cast<std::logic_error*>(m_pInstance);
+    auto* self = rkw::Wrapped<std::logic_error>(m_pInstance);
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
@@ -84,7 +84,7 @@ RKW_MEMBER(std_logic_error_logic_error)
 
 RKW_MEMBER(std_logic_error_logic_error_2)
 {
-    std::logic_error* self = static_cast<std::logic_error*>(m_pInstance);
+    auto* self = rkw::Wrapped<std::logic_error>(m_pInstance);
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
@@ -95,15 +95,15 @@ RKW_MEMBER(std_logic_error_logic_error_2)
 
 RKW_MEMBER(std_logic_error_what)
 {
-    const std::logic_error* self = static_cast<const std::logic_error*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const std::logic_error>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     rkw::StoreRaw(RetPar, self->std::logic_error::what());
     return S_OK;
 }
 
 RKW_MEMBER(std_logic_error_DTOR_logic_error)
 {
-    std::logic_error* self = static_cast<std::logic_error*>(m_pInstance);
+    auto* self = rkw::Wrapped<std::logic_error>(m_pInstance);
     if (!self) return E_POINTER;
     self->std::logic_error::~logic_error();
     return S_OK;
@@ -111,7 +111,7 @@ RKW_MEMBER(std_logic_error_DTOR_logic_error)
 
 RKW_MEMBER(std_length_error_length_error)
 {
-    std::length_error* self = static_cast<std::length_error*>(m_pInstance);
+    auto* self = rkw::Wrapped<std::length_error>(m_pInstance);
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
@@ -122,7 +122,7 @@ RKW_MEMBER(std_length_error_length_error)
 
 RKW_MEMBER(std_length_error_length_error_2)
 {
-    std::length_error* self = static_cast<std::length_error*>(m_pInstance);
+    auto* self = rkw::Wrapped<std::length_error>(m_pInstance);
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
@@ -133,7 +133,7 @@ RKW_MEMBER(std_length_error_length_error_2)
 
 RKW_MEMBER(std_length_error_DTOR_length_error)
 {
-    std::length_error* self = static_cast<std::length_error*>(m_pInstance);
+    auto* self = rkw::Wrapped<std::length_error>(m_pInstance);
     if (!self) return E_POINTER;
     self->std::length_error::~length_error();
     return S_OK;

@@ -4,8 +4,8 @@
 // String lists.
 RKW_MEMBER(QStringList_filter)
 {
-    QStringList* self = static_cast<QStringList*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QStringList>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
     if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
@@ -15,8 +15,8 @@ RKW_MEMBER(QStringList_filter)
 
 RKW_MEMBER(QStringList_contains)
 {
-    QStringList* self = static_cast<QStringList*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QStringList>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
     if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
@@ -27,8 +27,8 @@ RKW_MEMBER(QStringList_contains)
 // Unlike the two-operand operators, this one appends to the wrapped list; the box holds the list after it.
 RKW_MEMBER(QStringList_operator_LESS_LESS)
 {
-    QStringList* self = static_cast<QStringList*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QStringList>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
     if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
@@ -38,8 +38,8 @@ RKW_MEMBER(QStringList_operator_LESS_LESS)
 
 RKW_MEMBER(QStringList_join)
 {
-    QStringList* self = static_cast<QStringList*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QStringList>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
     if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
@@ -49,7 +49,7 @@ RKW_MEMBER(QStringList_join)
 
 RKW_MEMBER(QStringList_DTOR_QStringList)
 {
-    QStringList* self = static_cast<QStringList*>(m_pInstance);
+    auto* self = rkw::Wrapped<QStringList>(m_pInstance);
     if (!self) return E_POINTER;
     self->~QStringList();
     return S_OK;
@@ -66,15 +66,15 @@ RKW_MEMBER(QMutableListIterator_QString__hasNext)
 
 RKW_MEMBER(QMutableListIterator_QString__next)
 {
-    QMutableListIterator<QString>* self = static_cast<QMutableListIterator<QString>*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QMutableListIterator<QString>>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     if (!self->hasNext()) return DISP_E_BADINDEX;
     return rkw::BoxCopy<QString>(m_pManager, u"QString", RetPar, [&]() -> decltype(auto) { return self->next(); });
 }
 
 RKW_MEMBER(QMutableListIterator_QString__remove)
 {
-    QMutableListIterator<QString>* self = static_cast<QMutableListIterator<QString>*>(m_pInstance);
+    auto* self = rkw::Wrapped<QMutableListIterator<QString>>(m_pInstance);
     if (!self) return E_POINTER;
     self->remove();
     return S_OK;
@@ -83,7 +83,7 @@ RKW_MEMBER(QMutableListIterator_QString__remove)
 RKW_MEMBER(QMutableListIterator_QString__DTOR_QMutableListIterator_QString_)
 {
     using Iterator = QMutableListIterator<QString>;
-    Iterator* self = static_cast<Iterator*>(m_pInstance);
+    auto* self = rkw::Wrapped<Iterator>(m_pInstance);
     if (!self) return E_POINTER;
     self->~Iterator();
     return S_OK;
@@ -118,8 +118,8 @@ RKW_MEMBER(QStack_QList_int____operator_ASSIGMENT)
 // The popped list is boxed first, so a boxing failure leaves the stack as it was.
 RKW_MEMBER(QStack_QList_int____pop)
 {
-    QStack<QList<int>>* self = static_cast<QStack<QList<int>>*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QStack<QList<int>>>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     if (self->isEmpty()) return DISP_E_BADINDEX;
     return rkw::BoxCopyFirst<QList<int>>(m_pManager, u"QList<int>", RetPar, [&] { return self->pop(); });
 }
@@ -127,7 +127,7 @@ RKW_MEMBER(QStack_QList_int____pop)
 // Small containers.
 RKW_MEMBER(QVarLengthArray_char_260__resize)
 {
-    QVarLengthArray<char, 260>* self = static_cast<QVarLengthArray<char, 260>*>(m_pInstance);
+    auto* self = rkw::Wrapped<QVarLengthArray<char, 260>>(m_pInstance);
     if (!self) return E_POINTER;
     if (Par0 < 0) return E_INVALIDARG;
     self->resize(Par0);
@@ -136,7 +136,7 @@ RKW_MEMBER(QVarLengthArray_char_260__resize)
 
 RKW_MEMBER(QVarLengthArray_unsigned_short_260__resize)
 {
-    QVarLengthArray<unsigned short, 260>* self = static_cast<QVarLengthArray<unsigned short, 260>*>(m_pInstance);
+    auto* self = rkw::Wrapped<QVarLengthArray<unsigned short, 260>>(m_pInstance);
     if (!self) return E_POINTER;
     if (Par0 < 0) return E_INVALIDARG;
     self->resize(Par0);
@@ -146,7 +146,7 @@ RKW_MEMBER(QVarLengthArray_unsigned_short_260__resize)
 // A count of 0 or less appends nothing and reads nothing.
 RKW_MEMBER(QVarLengthArray_char_512__append_2)
 {
-    QVarLengthArray<char, 512>* self = static_cast<QVarLengthArray<char, 512>*>(m_pInstance);
+    auto* self = rkw::Wrapped<QVarLengthArray<char, 512>>(m_pInstance);
     if (!self) return E_POINTER;
     if (Par1 <= 0) return S_OK;
     if (!Par0) return E_POINTER;
@@ -158,7 +158,7 @@ RKW_MEMBER(QVarLengthArray_char_512__append_2)
 RKW_MEMBER(QPair_QString_QString__DTOR_QPair_QString_QString_)
 {
     using Pair = QPair<QString, QString>;
-    Pair* self = static_cast<Pair*>(m_pInstance);
+    auto* self = rkw::Wrapped<Pair>(m_pInstance);
     if (!self) return E_POINTER;
     self->~Pair();
     return S_OK;
@@ -167,7 +167,7 @@ RKW_MEMBER(QPair_QString_QString__DTOR_QPair_QString_QString_)
 RKW_MEMBER(QForeachContainer_QVector_void______DTOR_QForeachContainer_QVector_void_____)
 {
     using Container = QtPrivate::QForeachContainer<QVector<void*>>;
-    Container* self = static_cast<Container*>(m_pInstance);
+    auto* self = rkw::Wrapped<Container>(m_pInstance);
     if (!self) return E_POINTER;
     self->~Container();
     return S_OK;

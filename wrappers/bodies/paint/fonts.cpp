@@ -15,7 +15,7 @@ RKW_MEMBER(QFontInfo_bold)
 
 RKW_MEMBER(QFont_setBold)
 {
-    QFont* self = static_cast<QFont*>(m_pInstance);
+    auto* self = rkw::Wrapped<QFont>(m_pInstance);
     if (!self) return E_POINTER;
     self->setWeight(Par0 ? QFont::Bold : QFont::Normal);
     return S_OK;
@@ -29,7 +29,7 @@ RKW_MEMBER(QFont_italic)
 
 RKW_MEMBER(QFont_setItalic)
 {
-    QFont* self = static_cast<QFont*>(m_pInstance);
+    auto* self = rkw::Wrapped<QFont>(m_pInstance);
     if (!self) return E_POINTER;
     self->setStyle(Par0 ? QFont::StyleItalic : QFont::StyleNormal);
     return S_OK;
@@ -42,7 +42,7 @@ RKW_MEMBER(QFont_resolve_2)
 
 RKW_MEMBER(QFont_resolve_3)
 {
-    QFont* self = static_cast<QFont*>(m_pInstance);
+    auto* self = rkw::Wrapped<QFont>(m_pInstance);
     if (!self) return E_POINTER;
     self->resolve(Par0);
     return S_OK;
@@ -51,7 +51,7 @@ RKW_MEMBER(QFont_resolve_3)
 // A raw font named the window system's font directly; Qt 5 has none, so only "not raw" can be set.
 RKW_MEMBER(QFont_setRawMode)
 {
-    QFont* self = static_cast<QFont*>(m_pInstance);
+    auto* self = rkw::Wrapped<QFont>(m_pInstance);
     if (!self) return E_POINTER;
     if (Par0) return E_NOTIMPL;
     self->setRawMode(false);

@@ -4,7 +4,7 @@
 // Qt dereferences the device it takes its pen, background and font from: a widget must be given.
 RKW_MEMBER(QPainter_initFrom)
 {
-    QPainter* self = static_cast<QPainter*>(m_pInstance);
+    auto* self = rkw::Wrapped<QPainter>(m_pInstance);
     if (!self) return E_POINTER;
     return rkw::WithObjects<const QWidget>(
         [&](const QWidget& widget) {
@@ -17,7 +17,7 @@ RKW_MEMBER(QPainter_initFrom)
 // The position arrives as an integer point; Qt's overload with text flags and padding takes it as QPointF.
 RKW_MEMBER(QPainter_drawText_4)
 {
-    QPainter* self = static_cast<QPainter*>(m_pInstance);
+    auto* self = rkw::Wrapped<QPainter>(m_pInstance);
     if (!self) return E_POINTER;
     return rkw::WithObjects<const QPoint, const QString>(
         [&](const QPoint& position, const QString& text) {

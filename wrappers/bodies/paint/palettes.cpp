@@ -4,8 +4,8 @@
 
 RKW_MEMBER(QPalette_currentColorGroup)
 {
-    QPalette* self = static_cast<QPalette*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QPalette>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     *RetPar = static_cast<LONG>(rkw::PaletteWord(*self).group());
     return S_OK;
 }
@@ -13,7 +13,7 @@ RKW_MEMBER(QPalette_currentColorGroup)
 // Keeps the low 4 bits, as the bit field does: 18 stores group 2.
 RKW_MEMBER(QPalette_setCurrentColorGroup)
 {
-    QPalette* self = static_cast<QPalette*>(m_pInstance);
+    auto* self = rkw::Wrapped<QPalette>(m_pInstance);
     if (!self) return E_POINTER;
     rkw::PaletteWord(*self).setGroup(static_cast<quint32>(Par0));
     return S_OK;
@@ -21,8 +21,8 @@ RKW_MEMBER(QPalette_setCurrentColorGroup)
 
 RKW_MEMBER(QPalette_resolve)
 {
-    QPalette* self = static_cast<QPalette*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QPalette>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     *RetPar = rkw::PaletteWord(*self).resolveMask();
     return S_OK;
 }
@@ -30,7 +30,7 @@ RKW_MEMBER(QPalette_resolve)
 // Keeps the low 28 bits of the mask.
 RKW_MEMBER(QPalette_resolve_2)
 {
-    QPalette* self = static_cast<QPalette*>(m_pInstance);
+    auto* self = rkw::Wrapped<QPalette>(m_pInstance);
     if (!self) return E_POINTER;
     rkw::PaletteWord(*self).setResolveMask(Par0);
     return S_OK;

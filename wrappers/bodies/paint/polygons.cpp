@@ -28,7 +28,7 @@ HRESULT CheckCoordinates(const INT* points, int count)
 
 RKW_MEMBER(QPolygon_setPoints)
 {
-    QPolygon* self = static_cast<QPolygon*>(m_pInstance);
+    auto* self = rkw::Wrapped<QPolygon>(m_pInstance);
     if (!self) return E_POINTER;
     if (Par0 < 0) return E_INVALIDARG;
     if (HRESULT hr = CheckCoordinates(Par1, Par0); FAILED(hr)) return hr;
@@ -39,7 +39,7 @@ RKW_MEMBER(QPolygon_setPoints)
 // Qt's variadic form reads nPoints pairs; the interface passes exactly one.
 RKW_MEMBER(QPolygon_setPoints_2)
 {
-    QPolygon* self = static_cast<QPolygon*>(m_pInstance);
+    auto* self = rkw::Wrapped<QPolygon>(m_pInstance);
     if (!self) return E_POINTER;
     if (Par0 != 1) return E_INVALIDARG;
     self->setPoints(1, Par1, Par2);
@@ -48,7 +48,7 @@ RKW_MEMBER(QPolygon_setPoints_2)
 
 RKW_MEMBER(QPolygon_putPoints)
 {
-    QPolygon* self = static_cast<QPolygon*>(m_pInstance);
+    auto* self = rkw::Wrapped<QPolygon>(m_pInstance);
     if (!self) return E_POINTER;
     if (HRESULT hr = CheckTarget(Par0, Par1); FAILED(hr)) return hr;
     if (HRESULT hr = CheckCoordinates(Par2, Par1); FAILED(hr)) return hr;
@@ -58,7 +58,7 @@ RKW_MEMBER(QPolygon_putPoints)
 
 RKW_MEMBER(QPolygon_putPoints_2)
 {
-    QPolygon* self = static_cast<QPolygon*>(m_pInstance);
+    auto* self = rkw::Wrapped<QPolygon>(m_pInstance);
     if (!self) return E_POINTER;
     if (Par1 != 1) return E_INVALIDARG;
     if (HRESULT hr = CheckTarget(Par0, 1); FAILED(hr)) return hr;
@@ -68,7 +68,7 @@ RKW_MEMBER(QPolygon_putPoints_2)
 
 RKW_MEMBER(QPolygon_putPoints_3)
 {
-    QPolygon* self = static_cast<QPolygon*>(m_pInstance);
+    auto* self = rkw::Wrapped<QPolygon>(m_pInstance);
     if (!self) return E_POINTER;
     return rkw::WithObjects<const QPolygon>(
         [&](const QPolygon& from) -> HRESULT {

@@ -27,7 +27,7 @@ RKW_MEMBER(QBitArray_isDetached)
 
 RKW_MEMBER(QBitArray_truncate)
 {
-    QBitArray* self = static_cast<QBitArray*>(m_pInstance);
+    auto* self = rkw::Wrapped<QBitArray>(m_pInstance);
     if (!self) return E_POINTER;
     if (Par0 < 0) return E_INVALIDARG;  // a negative size would leave a bit count below zero
     if (Par0 < self->size()) self->resize(Par0);
@@ -36,7 +36,7 @@ RKW_MEMBER(QBitArray_truncate)
 
 RKW_MEMBER(QBitArray_DTOR_QBitArray)
 {
-    QBitArray* self = static_cast<QBitArray*>(m_pInstance);
+    auto* self = rkw::Wrapped<QBitArray>(m_pInstance);
     if (!self) return E_POINTER;
     self->~QBitArray();
     return S_OK;
@@ -44,8 +44,8 @@ RKW_MEMBER(QBitArray_DTOR_QBitArray)
 
 RKW_MEMBER(QBitArray_operator_ASSIGMENT)
 {
-    QBitArray* self = static_cast<QBitArray*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QBitArray>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QBitArray>([&](const QBitArray& other) {
         return rkw::BoxCopy<QBitArray>(m_pManager, u"QBitArray", RetPar, [&]() -> QBitArray& { return *self = other; });
     }, Par0);
@@ -122,7 +122,7 @@ RKW_MEMBER(QBitArray_operator_INDEXING_4)
 
 RKW_MEMBER(QBitArray_fill)
 {
-    QBitArray* self = static_cast<QBitArray*>(m_pInstance);
+    auto* self = rkw::Wrapped<QBitArray>(m_pInstance);
     if (!self) return E_POINTER;
     if (Par1 < 0 || Par1 > Par2 || Par2 > self->size()) return DISP_E_BADINDEX;
     self->fill(Par0 != 0, Par1, Par2);

@@ -10,16 +10,16 @@ RKW_MEMBER(QByteArray_isDetached)
 
 RKW_MEMBER(QByteArray_operator_char_const__ASTERIX)
 {
-    QByteArray* self = static_cast<QByteArray*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QByteArray>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     rkw::StoreRaw(RetPar, static_cast<const char*>(*self));
     return S_OK;
 }
 
 RKW_MEMBER(QByteArray_operator_void_const__ASTERIX)
 {
-    QByteArray* self = static_cast<QByteArray*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QByteArray>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     rkw::StoreRaw(RetPar, static_cast<const void*>(*self));
     return S_OK;
 }

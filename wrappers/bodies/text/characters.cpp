@@ -1,7 +1,7 @@
 // Characters: the members of the text family whose bodies are written by hand.
 #include "generated/bodies_text.h"
 
-#include "bodies/writable_memory.h"
+#include "bodies/helpers/writable_memory.h"
 
 // Qt 4 numbered the categories from NoCategory (0): Qt 5's numbers are one less.
 
@@ -128,50 +128,50 @@ RKW_MEMBER(QLatin1Char_unicode)
 
 RKW_MEMBER(QCharRef_operator_ASSIGMENT)
 {
-    QCharRef* self = static_cast<QCharRef*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QCharRef>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::BoxCopy<QCharRef>(m_pManager, u"QCharRef", RetPar, [&]() -> QCharRef& { return *self = static_cast<short>(Par0); });
 }
 
 RKW_MEMBER(QCharRef_operator_ASSIGMENT_3)
 {
-    QCharRef* self = static_cast<QCharRef*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QCharRef>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::BoxCopy<QCharRef>(m_pManager, u"QCharRef", RetPar, [&]() -> QCharRef& { return *self = static_cast<uchar>(Par0); });
 }
 
 RKW_MEMBER(QCharRef_operator_ASSIGMENT_4)
 {
-    QCharRef* self = static_cast<QCharRef*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QCharRef>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::BoxCopy<QCharRef>(m_pManager, u"QCharRef", RetPar, [&]() -> QCharRef& { return *self = QLatin1Char(static_cast<char>(Par0)); });
 }
 
 RKW_MEMBER(QCharRef_operator_ASSIGMENT_5)
 {
-    QCharRef* self = static_cast<QCharRef*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QCharRef>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::BoxCopy<QCharRef>(m_pManager, u"QCharRef", RetPar, [&]() -> QCharRef& { return *self = static_cast<int>(Par0); });
 }
 
 RKW_MEMBER(QCharRef_operator_ASSIGMENT_6)
 {
-    QCharRef* self = static_cast<QCharRef*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QCharRef>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::BoxCopy<QCharRef>(m_pManager, u"QCharRef", RetPar, [&]() -> QCharRef& { return *self = static_cast<uint>(Par0); });
 }
 
 RKW_MEMBER(QCharRef_operator_ASSIGMENT_7)
 {
-    QCharRef* self = static_cast<QCharRef*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QCharRef>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::BoxCopy<QCharRef>(m_pManager, u"QCharRef", RetPar, [&]() -> QCharRef& { return *self = static_cast<ushort>(Par0); });
 }
 
 RKW_MEMBER(QCharRef_operator_ASSIGMENT_2)
 {
-    QCharRef* self = static_cast<QCharRef*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QCharRef>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QCharRef>([&](QCharRef& c) {
         return rkw::BoxCopy<QCharRef>(m_pManager, u"QCharRef", RetPar, [&]() -> QCharRef& { return *self = QChar(c); });
     }, Par0);
@@ -179,8 +179,8 @@ RKW_MEMBER(QCharRef_operator_ASSIGMENT_2)
 
 RKW_MEMBER(QCharRef_operator_ASSIGMENT_8)
 {
-    QCharRef* self = static_cast<QCharRef*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QCharRef>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QChar>([&](QChar& c) {
         return rkw::BoxCopy<QCharRef>(m_pManager, u"QCharRef", RetPar, [&]() -> QCharRef& { return *self = QChar(c); });
     }, Par0);
@@ -188,8 +188,8 @@ RKW_MEMBER(QCharRef_operator_ASSIGMENT_8)
 
 RKW_MEMBER(QCharRef_operator_QChar)
 {
-    QCharRef* self = static_cast<QCharRef*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QCharRef>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::BoxCopy<QChar>(m_pManager, u"QChar", RetPar, [&] { return QChar(*self); });
 }
 
@@ -197,8 +197,8 @@ RKW_MEMBER(QCharRef_operator_QChar)
 
 RKW_MEMBER(QLatin1String_operator_EQUAL)
 {
-    const QLatin1String* self = static_cast<const QLatin1String*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QLatin1String>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QString>([&](const QString& s) {
         const QLatin1String& text = *self;
         rkw::StoreValue(RetPar, s == text);
@@ -208,8 +208,8 @@ RKW_MEMBER(QLatin1String_operator_EQUAL)
 
 RKW_MEMBER(QLatin1String_operator_NOTEQUAL)
 {
-    const QLatin1String* self = static_cast<const QLatin1String*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QLatin1String>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QString>([&](const QString& s) {
         const QLatin1String& text = *self;
         rkw::StoreValue(RetPar, !(s == text));
@@ -219,8 +219,8 @@ RKW_MEMBER(QLatin1String_operator_NOTEQUAL)
 
 RKW_MEMBER(QLatin1String_operator_LESS)
 {
-    const QLatin1String* self = static_cast<const QLatin1String*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QLatin1String>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QString>([&](const QString& s) {
         const QLatin1String& text = *self;
         rkw::StoreValue(RetPar, s > text);
@@ -230,8 +230,8 @@ RKW_MEMBER(QLatin1String_operator_LESS)
 
 RKW_MEMBER(QLatin1String_operator_GREATER)
 {
-    const QLatin1String* self = static_cast<const QLatin1String*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QLatin1String>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QString>([&](const QString& s) {
         const QLatin1String& text = *self;
         rkw::StoreValue(RetPar, s < text);
@@ -241,8 +241,8 @@ RKW_MEMBER(QLatin1String_operator_GREATER)
 
 RKW_MEMBER(QLatin1String_operator_LESS_ASSIGMENT)
 {
-    const QLatin1String* self = static_cast<const QLatin1String*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QLatin1String>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QString>([&](const QString& s) {
         const QLatin1String& text = *self;
         rkw::StoreValue(RetPar, !(s < text));
@@ -252,8 +252,8 @@ RKW_MEMBER(QLatin1String_operator_LESS_ASSIGMENT)
 
 RKW_MEMBER(QLatin1String_operator_GREATER_ASSIGMENT)
 {
-    const QLatin1String* self = static_cast<const QLatin1String*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QLatin1String>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QString>([&](const QString& s) {
         const QLatin1String& text = *self;
         rkw::StoreValue(RetPar, !(s > text));
@@ -263,8 +263,8 @@ RKW_MEMBER(QLatin1String_operator_GREATER_ASSIGMENT)
 
 RKW_MEMBER(QLatin1String_operator_ASSIGMENT)
 {
-    QLatin1String* self = static_cast<QLatin1String*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QLatin1String>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QLatin1String>([&](const QLatin1String& text) {
         return rkw::BoxCopy<QLatin1String>(m_pManager, u"QLatin1String", RetPar, [&]() -> QLatin1String& { return *self = text; });
     }, Par0);
@@ -272,8 +272,8 @@ RKW_MEMBER(QLatin1String_operator_ASSIGMENT)
 
 RKW_MEMBER(QLatin1String_latin1)
 {
-    const QLatin1String* self = static_cast<const QLatin1String*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QLatin1String>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     rkw::StoreRaw(RetPar, self->latin1());
     return S_OK;
 }

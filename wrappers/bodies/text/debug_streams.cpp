@@ -5,15 +5,15 @@
 
 RKW_MEMBER(QDebug_nospace)
 {
-    QDebug* self = static_cast<QDebug*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QDebug>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::BoxCopy<QDebug>(m_pManager, u"QDebug", RetPar, [&]() -> QDebug& { return self->nospace(); });
 }
 
 RKW_MEMBER(QDebug_operator_LESS_LESS)
 {
-    QDebug* self = static_cast<QDebug*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QDebug>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QChar>([&](const QChar& value) {
         return rkw::BoxCopy<QDebug>(m_pManager, u"QDebug", RetPar, [&]() -> QDebug& { return *self << QChar(value); });
     }, Par0);
@@ -21,8 +21,8 @@ RKW_MEMBER(QDebug_operator_LESS_LESS)
 
 RKW_MEMBER(QDebug_operator_LESS_LESS_15)
 {
-    QDebug* self = static_cast<QDebug*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QDebug>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<void*>([&](void* value) {
         return rkw::BoxCopy<QDebug>(m_pManager, u"QDebug", RetPar, [&]() -> QDebug& { return *self << static_cast<const void*>(value); });
     }, Par0);
@@ -30,8 +30,8 @@ RKW_MEMBER(QDebug_operator_LESS_LESS_15)
 
 RKW_MEMBER(QDebug_operator_LESS_LESS_17)
 {
-    QDebug* self = static_cast<QDebug*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QDebug>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<void*>([&](void* value) {
         return rkw::BoxCopy<QDebug>(m_pManager, u"QDebug", RetPar, [&]() -> QDebug& { return *self << static_cast<const void*>(value); });
     }, Par0);
@@ -39,8 +39,8 @@ RKW_MEMBER(QDebug_operator_LESS_LESS_17)
 
 RKW_MEMBER(QDebug_operator_LESS_LESS_19)
 {
-    QDebug* self = static_cast<QDebug*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QDebug>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QTextStreamManipulator>([&](const QTextStreamManipulator& value) {
         return rkw::BoxCopy<QDebug>(m_pManager, u"QDebug", RetPar, [&]() -> QDebug& { return *self << value; });
     }, Par0);
@@ -50,7 +50,7 @@ RKW_MEMBER(QDebug_operator_LESS_LESS_19)
 
 RKW_MEMBER(QTextCodec_ConverterState_ConverterState)
 {
-    QTextCodec::ConverterState* self = static_cast<QTextCodec::ConverterState*>(m_pInstance);
+    auto* self = rkw::Wrapped<QTextCodec::ConverterState>(m_pInstance);
     if (!self) return E_POINTER;
     return rkw::WithObjects<QTextCodec::ConversionFlags>([&](const QTextCodec::ConversionFlags& flags) {
         ::new (static_cast<void*>(self)) QTextCodec::ConverterState(flags);

@@ -5,7 +5,7 @@
 
 RKW_MEMBER(QString_push_front)
 {
-    QString* self = static_cast<QString*>(m_pInstance);
+    auto* self = rkw::Wrapped<QString>(m_pInstance);
     if (!self) return E_POINTER;
     return rkw::WithObjects<QString>([&](QString& text) {
         self->insert(0, text.constData(), text.size());
@@ -15,8 +15,8 @@ RKW_MEMBER(QString_push_front)
 
 RKW_MEMBER(QString_prepend_3)
 {
-    QString* self = static_cast<QString*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QString>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QString>([&](QString& text) {
         return rkw::EditAndBox(*self, m_pManager, u"QString", RetPar, [&](QString& s) { s.insert(0, text.constData(), text.size()); });
     }, Par0);
@@ -24,8 +24,8 @@ RKW_MEMBER(QString_prepend_3)
 
 RKW_MEMBER(QString_insert_4)
 {
-    QString* self = static_cast<QString*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QString>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QString>([&](QString& text) {
         if (!rkw::InsertionFits(Par0, text.size())) return E_INVALIDARG;
         return rkw::EditAndBox(*self, m_pManager, u"QString", RetPar, [&](QString& s) { s.insert(Par0, text.constData(), text.size()); });
@@ -36,8 +36,8 @@ RKW_MEMBER(QString_insert_4)
 
 RKW_MEMBER(QString_replace)
 {
-    QString* self = static_cast<QString*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QString>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QString>([&](QString& after) {
         return rkw::EditAndBox(*self, m_pManager, u"QString", RetPar, [&](QString& s) { s.replace(QLatin1Char(static_cast<char>(Par0)), after, rkw::Arg<Qt::CaseSensitivity>(Par2)); });
     }, Par1);
@@ -47,8 +47,8 @@ RKW_MEMBER(QString_replace)
 
 RKW_MEMBER(QString_insert_2)
 {
-    QString* self = static_cast<QString*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QString>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QChar*>([&](QChar* chars) {
         if (!chars && Par2 > 0) return E_POINTER;
         if (!rkw::InsertionFits(Par0, Par2)) return E_INVALIDARG;
@@ -58,8 +58,8 @@ RKW_MEMBER(QString_insert_2)
 
 RKW_MEMBER(QString_replace_5)
 {
-    QString* self = static_cast<QString*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QString>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QChar*>([&](QChar* chars) {
         if (!chars && Par3 > 0) return E_POINTER;
         return rkw::EditAndBox(*self, m_pManager, u"QString", RetPar, [&](QString& s) { s.replace(Par0, Par1, chars, Par3); });
@@ -68,8 +68,8 @@ RKW_MEMBER(QString_replace_5)
 
 RKW_MEMBER(QString_setUnicode)
 {
-    QString* self = static_cast<QString*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QString>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     if (Par1 < 0) return E_INVALIDARG;
     return rkw::WithObjects<QChar*>([&](QChar* chars) {
         if (!chars && Par1 > 0) return E_POINTER;
@@ -79,8 +79,8 @@ RKW_MEMBER(QString_setUnicode)
 
 RKW_MEMBER(QString_setUtf16)
 {
-    QString* self = static_cast<QString*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QString>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     if (Par1 < 0) return E_INVALIDARG;
     if (!Par0 && Par1 > 0) return E_POINTER;
     return rkw::EditAndBox(*self, m_pManager, u"QString", RetPar, [&](QString& s) { s.setUnicode(reinterpret_cast<const QChar*>(Par0), Par1); });
@@ -101,8 +101,8 @@ RKW_MEMBER(QString_fromRawData)
 
 RKW_MEMBER(QString_sprintf)
 {
-    QString* self = static_cast<QString*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QString>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     const char* format = reinterpret_cast<const char*>(Par0);
     if (rkw::FormatTakesArguments(format)) return E_INVALIDARG;
     const QByteArray text = rkw::Latin1Format(format);
@@ -111,8 +111,8 @@ RKW_MEMBER(QString_sprintf)
 
 RKW_MEMBER(QString_vsprintf)
 {
-    QString* self = static_cast<QString*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QString>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     const char* format = reinterpret_cast<const char*>(Par0);
     if (!Par1 && rkw::FormatTakesArguments(format)) return E_POINTER;
     const QByteArray text = rkw::Latin1Format(format);

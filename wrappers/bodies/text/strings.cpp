@@ -17,8 +17,8 @@ RKW_MEMBER(QString_isDetached)
 
 RKW_MEMBER(QString_operator_INDEXING)
 {
-    QString* self = static_cast<QString*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QString>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     const int index = static_cast<int>(Par0);
     if (index < 0) return DISP_E_BADINDEX;
     return rkw::BoxCopy<QCharRef>(m_pManager, u"QCharRef", RetPar, [&] { return rkw::CharRef(*self, index); });
@@ -26,16 +26,16 @@ RKW_MEMBER(QString_operator_INDEXING)
 
 RKW_MEMBER(QString_operator_INDEXING_4)
 {
-    QString* self = static_cast<QString*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QString>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     if (Par0 < 0) return DISP_E_BADINDEX;
     return rkw::BoxCopy<QCharRef>(m_pManager, u"QCharRef", RetPar, [&] { return rkw::CharRef(*self, Par0); });
 }
 
 RKW_MEMBER(QString_operator_INDEXING_2)
 {
-    const QString* self = static_cast<const QString*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QString>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     const int index = static_cast<int>(Par0);
     if (index < 0) return DISP_E_BADINDEX;
     return rkw::BoxCopy<QChar>(m_pManager, u"QChar", RetPar, [&] { return index < self->size() ? self->at(index) : QChar(); });
@@ -43,8 +43,8 @@ RKW_MEMBER(QString_operator_INDEXING_2)
 
 RKW_MEMBER(QString_operator_INDEXING_3)
 {
-    const QString* self = static_cast<const QString*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QString>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     const int index = Par0;
     if (index < 0) return DISP_E_BADINDEX;
     return rkw::BoxCopy<QChar>(m_pManager, u"QChar", RetPar, [&] { return index < self->size() ? self->at(index) : QChar(); });
@@ -52,8 +52,8 @@ RKW_MEMBER(QString_operator_INDEXING_3)
 
 RKW_MEMBER(QString_at)
 {
-    const QString* self = static_cast<const QString*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QString>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     if (Par0 < 0 || Par0 >= self->size()) return DISP_E_BADINDEX;
     return rkw::BoxCopy<QChar>(m_pManager, u"QChar", RetPar, [&] { return self->at(Par0); });
 }
@@ -62,8 +62,8 @@ RKW_MEMBER(QString_at)
 
 RKW_MEMBER(QString_arg_12)
 {
-    const QString* self = static_cast<const QString*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QString>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QString, QString, QString, QString>([&](const QString& a0, const QString& a1, const QString& a2, const QString& a3) {
         return rkw::BoxCopy<QString>(m_pManager, u"QString", RetPar, [&] { return self->arg(a0, a1, a2, a3); });
     }, Par0, Par1, Par2, Par3);
@@ -71,8 +71,8 @@ RKW_MEMBER(QString_arg_12)
 
 RKW_MEMBER(QString_arg_11)
 {
-    const QString* self = static_cast<const QString*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QString>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QString, QString, QString, QString, QString>([&](const QString& a0, const QString& a1, const QString& a2, const QString& a3, const QString& a4) {
         return rkw::BoxCopy<QString>(m_pManager, u"QString", RetPar, [&] { return self->arg(a0, a1, a2, a3, a4); });
     }, Par0, Par1, Par2, Par3, Par4);
@@ -80,8 +80,8 @@ RKW_MEMBER(QString_arg_11)
 
 RKW_MEMBER(QString_arg_10)
 {
-    const QString* self = static_cast<const QString*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QString>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QString, QString, QString, QString, QString, QString>([&](const QString& a0, const QString& a1, const QString& a2, const QString& a3, const QString& a4, const QString& a5) {
         return rkw::BoxCopy<QString>(m_pManager, u"QString", RetPar, [&] { return self->arg(a0, a1, a2, a3, a4, a5); });
     }, Par0, Par1, Par2, Par3, Par4, Par5);
@@ -89,8 +89,8 @@ RKW_MEMBER(QString_arg_10)
 
 RKW_MEMBER(QString_arg_9)
 {
-    const QString* self = static_cast<const QString*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QString>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QString, QString, QString, QString, QString, QString, QString>([&](const QString& a0, const QString& a1, const QString& a2, const QString& a3, const QString& a4, const QString& a5, const QString& a6) {
         return rkw::BoxCopy<QString>(m_pManager, u"QString", RetPar, [&] { return self->arg(a0, a1, a2, a3, a4, a5, a6); });
     }, Par0, Par1, Par2, Par3, Par4, Par5, Par6);
@@ -98,8 +98,8 @@ RKW_MEMBER(QString_arg_9)
 
 RKW_MEMBER(QString_arg_2)
 {
-    const QString* self = static_cast<const QString*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QString>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QString, QString, QString, QString, QString, QString, QString, QString>([&](const QString& a0, const QString& a1, const QString& a2, const QString& a3, const QString& a4, const QString& a5, const QString& a6, const QString& a7) {
         return rkw::BoxCopy<QString>(m_pManager, u"QString", RetPar, [&] { return self->arg(a0, a1, a2, a3, a4, a5, a6, a7); });
     }, Par0, Par1, Par2, Par3, Par4, Par5, Par6, Par7);
@@ -107,8 +107,8 @@ RKW_MEMBER(QString_arg_2)
 
 RKW_MEMBER(QString_arg_8)
 {
-    const QString* self = static_cast<const QString*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QString>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QString, QString, QString, QString, QString, QString, QString, QString, QString>([&](const QString& a0, const QString& a1, const QString& a2, const QString& a3, const QString& a4, const QString& a5, const QString& a6, const QString& a7, const QString& a8) {
         return rkw::BoxCopy<QString>(m_pManager, u"QString", RetPar, [&] { return self->arg(a0, a1, a2, a3, a4, a5, a6, a7, a8); });
     }, Par0, Par1, Par2, Par3, Par4, Par5, Par6, Par7, Par8);

@@ -10,8 +10,8 @@ RKW_MEMBER(QTextBlock_isValid)
 
 RKW_MEMBER(QTextBlock_operator_EQUAL)
 {
-    const QTextBlock* self = static_cast<const QTextBlock*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QTextBlock>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QTextBlock>([&](const QTextBlock& other) {
         rkw::StoreValue(RetPar, *self == other);
         return S_OK;
@@ -20,8 +20,8 @@ RKW_MEMBER(QTextBlock_operator_EQUAL)
 
 RKW_MEMBER(QTextBlock_operator_NOTEQUAL)
 {
-    const QTextBlock* self = static_cast<const QTextBlock*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QTextBlock>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QTextBlock>([&](const QTextBlock& other) {
         rkw::StoreValue(RetPar, *self != other);
         return S_OK;
@@ -30,8 +30,8 @@ RKW_MEMBER(QTextBlock_operator_NOTEQUAL)
 
 RKW_MEMBER(QTextBlock_operator_ASSIGMENT)
 {
-    QTextBlock* self = static_cast<QTextBlock*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QTextBlock>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QTextBlock>([&](const QTextBlock& other) {
         return rkw::BoxCopy<QTextBlock>(m_pManager, u"QTextBlock", RetPar, [&]() -> QTextBlock& { return *self = other; });
     }, Par0);
@@ -44,8 +44,8 @@ RKW_MEMBER(QTextFragment_isValid)
 
 RKW_MEMBER(QTextFragment_operator_EQUAL)
 {
-    const QTextFragment* self = static_cast<const QTextFragment*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QTextFragment>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QTextFragment>([&](const QTextFragment& other) {
         rkw::StoreValue(RetPar, *self == other);
         return S_OK;
@@ -54,8 +54,8 @@ RKW_MEMBER(QTextFragment_operator_EQUAL)
 
 RKW_MEMBER(QTextFragment_operator_NOTEQUAL)
 {
-    const QTextFragment* self = static_cast<const QTextFragment*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QTextFragment>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QTextFragment>([&](const QTextFragment& other) {
         rkw::StoreValue(RetPar, *self != other);
         return S_OK;
@@ -64,8 +64,8 @@ RKW_MEMBER(QTextFragment_operator_NOTEQUAL)
 
 RKW_MEMBER(QTextFragment_operator_ASSIGMENT)
 {
-    QTextFragment* self = static_cast<QTextFragment*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QTextFragment>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QTextFragment>([&](const QTextFragment& other) {
         return rkw::BoxCopy<QTextFragment>(m_pManager, u"QTextFragment", RetPar, [&]() -> QTextFragment& { return *self = other; });
     }, Par0);
@@ -78,8 +78,8 @@ RKW_MEMBER(QTextTableCell_isValid)
 
 RKW_MEMBER(QTextTableCell_operator_EQUAL)
 {
-    const QTextTableCell* self = static_cast<const QTextTableCell*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QTextTableCell>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QTextTableCell>([&](const QTextTableCell& other) {
         rkw::StoreValue(RetPar, *self == other);
         return S_OK;
@@ -88,8 +88,8 @@ RKW_MEMBER(QTextTableCell_operator_EQUAL)
 
 RKW_MEMBER(QTextTableCell_operator_NOTEQUAL)
 {
-    const QTextTableCell* self = static_cast<const QTextTableCell*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QTextTableCell>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QTextTableCell>([&](const QTextTableCell& other) {
         rkw::StoreValue(RetPar, *self != other);
         return S_OK;
@@ -98,8 +98,8 @@ RKW_MEMBER(QTextTableCell_operator_NOTEQUAL)
 
 RKW_MEMBER(QTextTableCell_operator_ASSIGMENT)
 {
-    QTextTableCell* self = static_cast<QTextTableCell*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QTextTableCell>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QTextTableCell>([&](const QTextTableCell& other) {
         return rkw::BoxCopy<QTextTableCell>(m_pManager, u"QTextTableCell", RetPar, [&]() -> QTextTableCell& { return *self = other; });
     }, Par0);
@@ -107,8 +107,8 @@ RKW_MEMBER(QTextTableCell_operator_ASSIGMENT)
 
 RKW_MEMBER(QTextBlock_operator_LESS)
 {
-    const QTextBlock* self = static_cast<const QTextBlock*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QTextBlock>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QTextBlock>([&](const QTextBlock& other) {
         rkw::StoreValue(RetPar, self->position() < other.position());
         return S_OK;
@@ -117,8 +117,8 @@ RKW_MEMBER(QTextBlock_operator_LESS)
 
 RKW_MEMBER(QTextFragment_operator_LESS)
 {
-    const QTextFragment* self = static_cast<const QTextFragment*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QTextFragment>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::WithObjects<QTextFragment>([&](const QTextFragment& other) {
         rkw::StoreValue(RetPar, self->position() < other.position());
         return S_OK;
@@ -167,16 +167,16 @@ RKW_MEMBER(QTextLine_lineNumber)
 
 RKW_MEMBER(QTextLine_cursorToX)
 {
-    const QTextLine* self = static_cast<const QTextLine*>(m_pInstance);
-    if (!self || !RetPar || !Par0) return E_POINTER;
+    auto* self = rkw::Wrapped<const QTextLine>(m_pInstance, RetPar, Par0);
+    if (!self) return E_POINTER;
     *RetPar = self->cursorToX(*Par0, rkw::Arg<QTextLine::Edge>(Par1));
     return S_OK;
 }
 
 RKW_MEMBER(QTextLayout_engine)
 {
-    const QTextLayout* self = static_cast<const QTextLayout*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QTextLayout>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::BoxPointer(m_pManager, u"QTextEngine", RetPar, self->engine());
 }
 
@@ -189,7 +189,7 @@ RKW_MEMBER(QTextEdit_isUndoRedoEnabled)
 
 RKW_MEMBER(QTextEdit_setUndoRedoEnabled)
 {
-    QTextEdit* self = static_cast<QTextEdit*>(m_pInstance);
+    auto* self = rkw::Wrapped<QTextEdit>(m_pInstance);
     if (!self) return E_POINTER;
     self->document()->setUndoRedoEnabled(Par0 != 0);
     return S_OK;
@@ -197,7 +197,7 @@ RKW_MEMBER(QTextEdit_setUndoRedoEnabled)
 
 RKW_MEMBER(QTextEdit_setDocumentTitle)
 {
-    QTextEdit* self = static_cast<QTextEdit*>(m_pInstance);
+    auto* self = rkw::Wrapped<QTextEdit>(m_pInstance);
     if (!self) return E_POINTER;
     return rkw::WithObjects<QString>([&](const QString& value) {
         self->document()->setMetaInformation(QTextDocument::DocumentTitle, value);

@@ -18,8 +18,8 @@ RKW_MEMBER(QTextLength_value)
 
 RKW_MEMBER(QTextLength_operator_QVariant)
 {
-    const QTextLength* self = static_cast<const QTextLength*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<const QTextLength>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     return rkw::BoxCopy<QVariant>(m_pManager, u"QVariant", RetPar, [&] { return QVariant(*self); });
 }
 
@@ -48,7 +48,7 @@ RKW_MEMBER(QTextOption_textDirection)
 
 RKW_MEMBER(QTextOption_setTabStop)
 {
-    QTextOption* self = static_cast<QTextOption*>(m_pInstance);
+    auto* self = rkw::Wrapped<QTextOption>(m_pInstance);
     if (!self) return E_POINTER;
     self->setTabStopDistance(Par0);
     return S_OK;
@@ -56,7 +56,7 @@ RKW_MEMBER(QTextOption_setTabStop)
 
 RKW_MEMBER(QTextOption_setUseDesignMetrics)
 {
-    QTextOption* self = static_cast<QTextOption*>(m_pInstance);
+    auto* self = rkw::Wrapped<QTextOption>(m_pInstance);
     if (!self) return E_POINTER;
     self->setUseDesignMetrics(Par0 != 0);
     return S_OK;
@@ -64,7 +64,7 @@ RKW_MEMBER(QTextOption_setUseDesignMetrics)
 
 RKW_MEMBER(QTextOption_setWrapMode)
 {
-    QTextOption* self = static_cast<QTextOption*>(m_pInstance);
+    auto* self = rkw::Wrapped<QTextOption>(m_pInstance);
     if (!self) return E_POINTER;
     self->setWrapMode(static_cast<QTextOption::WrapMode>(Par0 & 0xF));
     return S_OK;
@@ -72,7 +72,7 @@ RKW_MEMBER(QTextOption_setWrapMode)
 
 RKW_MEMBER(QTextOption_setTextDirection)
 {
-    QTextOption* self = static_cast<QTextOption*>(m_pInstance);
+    auto* self = rkw::Wrapped<QTextOption>(m_pInstance);
     if (!self) return E_POINTER;
     self->setTextDirection(static_cast<Qt::LayoutDirection>(Par0 & 0x3));
     return S_OK;

@@ -11,8 +11,8 @@ bool IsWeekDay(LONG day) { return day >= Qt::Monday && day <= Qt::Sunday; }
 
 RKW_MEMBER(QCalendarWidget_weekdayTextFormat)
 {
-    QCalendarWidget* self = static_cast<QCalendarWidget*>(m_pInstance);
-    if (!self || !RetPar) return E_POINTER;
+    auto* self = rkw::Wrapped<QCalendarWidget>(m_pInstance, RetPar);
+    if (!self) return E_POINTER;
     if (!IsWeekDay(Par0)) return E_INVALIDARG;
     return rkw::BoxCopy<QTextCharFormat>(m_pManager, u"QTextCharFormat", RetPar, [&]() -> decltype(auto) {
         return self->QCalendarWidget::weekdayTextFormat(Qt::DayOfWeek(Par0));
@@ -21,7 +21,7 @@ RKW_MEMBER(QCalendarWidget_weekdayTextFormat)
 
 RKW_MEMBER(QCalendarWidget_setWeekdayTextFormat)
 {
-    QCalendarWidget* self = static_cast<QCalendarWidget*>(m_pInstance);
+    auto* self = rkw::Wrapped<QCalendarWidget>(m_pInstance);
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a1 = nullptr;
