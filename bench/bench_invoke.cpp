@@ -15,15 +15,13 @@
 #include <QRect>
 #include <QWidget>
 
-#include <cstdlib>
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "atl/atlbase.h"
 #include "benchaims.h"
-#include "frame/wrappersinterfaces.h"
-#include "host/hostmoduleloader.h"
+#include "benchwrappershost.h"
 #include "oleauto.h"
 #include "typeinfo.h"
 
@@ -43,15 +41,8 @@ public slots:
 
 namespace {
 
-int g_argc = 1;
-char g_arg0[] = "bench_invoke";
-char* g_argv[] = {g_arg0, nullptr};
-
 // The application, the loaded library and one box of each kind over live objects.
-struct Session {
-    QApplication* app;
-    CHostModuleLoader loader;
-    ATL::CComPtr<IWrappersManager> manager;
+struct Session : BenchWrappersHost {
     QPoint point{7, 9};
     QRect rect{0, 0, 100, 50};
     QWidget* widget = nullptr;
@@ -60,24 +51,16 @@ struct Session {
     QtPeer peer;
     ATL::CComPtr<IDispatch> pointBox, rectBox, widgetBox, stringBox, listBox;
 
-    Session()
+    Session() : BenchWrappersHost("bench_invoke")
     {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        app = new QApplication(g_argc, g_argv);
         widget = new QWidget;
         widget->resize(120, 80);
         list = new QListWidget;
         peer.point = &point;
         peer.rect = &rect;
         peer.widget = widget;
-        if (!loader.Load(RK_WRAPPERS_LIBRARY))
+        if (!manager)
             return;
-        ATL::CComPtr<IUnknown> unknown, created;
-        loader.GetModuleIntf(&unknown);
-        ATL::CComQIPtr<IWrappersModule> module(unknown);
-        if (!module || FAILED(module->CreateWrappersManager(&created)))
-            return;
-        manager = ATL::CComQIPtr<IWrappersManager>(created);
         manager->CreateStaticWrapper(u"QPoint", &point, &pointBox);
         manager->CreateStaticWrapper(u"QRect", &rect, &rectBox);
         manager->CreateStaticWrapper(u"QWidget", widget, &widgetBox);
@@ -118,15 +101,6 @@ struct BoxCall {
     std::vector<VARIANT> args;
     LONG expected;
 };
-
-DISPID IdOf(IDispatch* box, const char16_t* name)
-{
-    std::u16string text(name);
-    LPOLESTR names[] = {text.data()};
-    DISPID id = DISPID_UNKNOWN;
-    box->GetIDsOfNames(IID_NULL, names, 1, 0, &id);
-    return id;
-}
 
 void RunBoxCall(benchmark::State& state, const BoxCall& call, bool byName)
 {

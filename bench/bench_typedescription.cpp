@@ -25,7 +25,7 @@
 #include "benchaims.h"
 #include "objectmodel/objectmanager.h"
 // The proxy tests' fake manager services and the ATL module.
-#include "proxy/typedescription_fixture.h"
+#include "proxy/objectmodel/typedescription_fixture.h"
 
 // 200 slots, written by the preprocessor (moc expands the macros too).
 #define BENCH_SLOT(n) void slot##n(int value) { m_sum += value; }
@@ -418,6 +418,8 @@ int main(int argc, char** argv)
              "TextRead_QMetaPropertyRead", 1.5, false},
             {"  the same / Qt's read and the host's boxing alone (what the proxy adds)", "TextRead_DispidKnown",
              "TextRead_QtReadAndHostBox", 0, false},
+            {"  Qt's read and the host's boxing alone / QMetaProperty::read (no read of a boxed value is less)",
+             "TextRead_QtReadAndHostBox", "TextRead_QMetaPropertyRead", 0, false},
             {"QLineEdit \"text\" read, GetIDsOfNames + Invoke / QObject::property", "TextRead_ByName",
              "TextRead_QObjectProperty", 1.5, false},
             {"setEnabled(true), DISPID known / QMetaMethod::invoke", "SetEnabled_DispidKnown/bool_argument",

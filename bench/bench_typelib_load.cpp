@@ -1,21 +1,18 @@
-// Loading the wrapper library. First the whole load in a fresh process, as a host does it: each iteration
-// forks this program (which has Qt loaded, as a host application has) and the child times dlopen of
-// librkQtWrappers.so with RTLD_NOW | RTLD_LOCAL, relocations and static initialisation included; the
-// child's CPU time of the call is the figure, which the other programs on the machine disturb less than
-// the wall-clock time. Beside it the same for a Qt plugin library, as a yardstick. Aim: under 3 ms.
-//
-// Then the cost of a wrapper object's first type-information request: the library object is built over
-// the generated constant tables of ZaRaviriZuva (registration at the module's load), found by the
-// module's path (LoadTypeLib), and asked for one interface. LoadModuleTypeInfo does this once per process,
-// so each iteration replays it over a fresh library object under a path of its own. The steady state (the
-// process holds the library) is measured beside it.
+// Loading the wrapper library, measured in fresh processes as a host meets it: each measurement starts
+// typelib_load_child anew (a program linked with nothing of Qt's or of this project's), which loads
+// Qt's core and GUI libraries, then times the load of QtWidgets, a Qt library of about the wrapper
+// library's size (the yardstick), and of librkQtWrappers.so (RTLD_NOW | RTLD_LOCAL: relocations and
+// static initialisation included, with the platform library it brings), and then the first
+// GetIDsOfNames of a box, which loads the embedded type library ZaRaviriZuva. Each figure is the child's
+// CPU time of the step, which the other programs on the machine disturb less than the wall-clock time.
+// Aims: the load under 3 ms, the first GetIDsOfNames under 1 ms. The steady state (the process holds
+// the type library) is measured beside them.
 #include <dlfcn.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
 
-#include <QLibraryInfo>
-#include <QString>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <string>
 
 #include "benchaims.h"
 #include "dispatch/module_typelib.h"
@@ -24,78 +21,61 @@
 
 namespace {
 
-double ThreadSeconds()
+// The CPU times of one fresh process's steps, in nanoseconds; negative when the process failed.
+struct FreshLoad {
+    double widgets = -1;
+    double wrappers = -1;
+    double firstLookup = -1;
+};
+
+// The folder of the Qt libraries this program uses, with its trailing slash.
+std::string QtLibraryFolder()
 {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&qVersion), &info) || info.dli_fname == nullptr)
+        return std::string();
+    const std::string core = info.dli_fname;
+    return core.substr(0, core.rfind('/') + 1);
 }
 
-// The CPU seconds of dlopen(path) in a forked child, or a negative number when the child could not
-// load it.
-double DlopenInChild(const std::string& path)
+FreshLoad LoadInFreshProcess()
 {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-        const double start = ThreadSeconds();
-        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        double seconds = ThreadSeconds() - start;
-        if (!handle)
-            seconds = -1;
-        (void)!write(pipeEnds[1], &seconds, sizeof seconds);
-        _exit(0);  // no unload, no exit handlers: only the load is measured
+    static const std::string folder = QtLibraryFolder();
+    const std::string command = std::string("'") + RK_LOAD_CHILD + "' '" + folder + "libQt5Core.so.5' '" + folder +
+                                "libQt5Gui.so.5' '" + folder + "libQt5Widgets.so.5' '" + RK_WRAPPERS_LIBRARY + "'";
+    FreshLoad load;
+    FILE* child = popen(command.c_str(), "r");
+    if (child == nullptr)
+        return load;
+    long long widgets = -1, wrappers = -1, firstLookup = -1;
+    if (std::fscanf(child, "%lld %lld %lld", &widgets, &wrappers, &firstLookup) == 3) {
+        load.widgets = static_cast<double>(widgets);
+        load.wrappers = static_cast<double>(wrappers);
+        load.firstLookup = static_cast<double>(firstLookup);
     }
-    close(pipeEnds[1]);
-    double seconds = -1;
-    if (child < 0 || read(pipeEnds[0], &seconds, sizeof seconds) != sizeof seconds)
-        seconds = -1;
-    close(pipeEnds[0]);
-    if (child > 0)
-        waitpid(child, nullptr, 0);
-    return seconds;
+    if (pclose(child) != 0)
+        return FreshLoad();
+    return load;
 }
 
-void Dlopen(benchmark::State& state, const std::string& path)
+void FreshProcess(benchmark::State& state, double FreshLoad::*figure)
 {
     for (auto _ : state) {
-        const double seconds = DlopenInChild(path);
-        if (seconds < 0) {
-            state.SkipWithError(("cannot load " + path).c_str());
+        const FreshLoad load = LoadInFreshProcess();
+        if (load.*figure < 0) {
+            state.SkipWithError("the fresh process failed");
             break;
         }
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(load.*figure * 1e-9);
     }
 }
 
-const std::string kOffscreenPlugin =
-    QLibraryInfo::location(QLibraryInfo::PluginsPath).toStdString() + "/platforms/libqoffscreen.so";
-BENCHMARK_CAPTURE(Dlopen, WrapperLibraryInFreshProcess, std::string(RK_WRAPPERS_LIBRARY))
+BENCHMARK_CAPTURE(FreshProcess, WrapperLibraryLoad, &FreshLoad::wrappers)
     ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(30);
-BENCHMARK_CAPTURE(Dlopen, QtPluginInFreshProcess, kOffscreenPlugin)
+BENCHMARK_CAPTURE(FreshProcess, QtWidgetsLoad, &FreshLoad::widgets)
     ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(30);
-
-void FirstTypeInfoRequest(benchmark::State& state)
-{
-    const char16_t path[] = u"/bench/fresh/librkQtWrappers.so";
-    for (auto _ : state) {
-        RegisterEmbeddedTypeLib(path, &kWrappersTypeLib);
-        ITypeLib* lib = nullptr;
-        ITypeInfo* info = nullptr;
-        LoadTypeLib(path, &lib);
-        if (!lib || FAILED(lib->GetTypeInfoOfGuid(__uuidof(Iwrp_QActionGroup), &info))) {
-            state.SkipWithError("the library could not be loaded");
-            break;
-        }
-        benchmark::DoNotOptimize(info);
-        info->Release();
-        lib->Release();
-        UnregisterEmbeddedTypeLib(path);
-    }
-}
-BENCHMARK(FirstTypeInfoRequest)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FreshProcess, FirstGetIDsOfNames, &FreshLoad::firstLookup)
+    ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(30);
 
 void LoadModuleTypeInfoLoaded(benchmark::State& state)
 {
@@ -118,9 +98,10 @@ int main(int argc, char** argv)
 {
     return RunBenchmarksWithAims(
         argc, argv,
-        {{"dlopen of librkQtWrappers.so in a fresh process (CPU time)", "Dlopen/WrapperLibraryInFreshProcess",
-          nullptr, 3e6, false},
-         {"the same for Qt's offscreen platform plugin (yardstick)", "Dlopen/QtPluginInFreshProcess", nullptr, 0,
-          false},
-         {"a wrapper object's first type-information request", "FirstTypeInfoRequest", nullptr, 1e6, false}});
+        {{"dlopen of librkQtWrappers.so in a fresh process (CPU time)", "FreshProcess/WrapperLibraryLoad", nullptr,
+          3e6, false},
+         {"  the same / dlopen of QtWidgets in the same fresh processes (yardstick)",
+          "FreshProcess/WrapperLibraryLoad", "FreshProcess/QtWidgetsLoad", 0, false},
+         {"a box's first GetIDsOfNames in a fresh process (CPU time)", "FreshProcess/FirstGetIDsOfNames", nullptr,
+          1e6, false}});
 }

@@ -40,7 +40,11 @@ public:
             // A benchmark that times itself (UseManualTime) reports its own measure as the real time.
             const double seconds =
                 run.run_name.time_type == "manual_time" ? run.real_accumulated_time : run.cpu_accumulated_time;
-            m_nanoseconds[run.run_name.function_name].push_back(seconds * 1e9 / static_cast<double>(run.iterations));
+            // Named as registered, with the arguments of a family ("Search/100").
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty())
+                name += "/" + run.run_name.args;
+            m_nanoseconds[name].push_back(seconds * 1e9 / static_cast<double>(run.iterations));
         }
     }
 
@@ -70,7 +74,7 @@ public:
 
     void PrintAims(const std::vector<BenchAim>& aims) const
     {
-        std::printf("\n%-72s %9s %9s %9s  %-13s\n", "aim", "ours ns", "peer ns", "measured", "limit");
+        std::printf("\n%-96s %9s %9s %9s  %-13s\n", "aim", "ours ns", "peer ns", "measured", "limit");
         for (const BenchAim& aim : aims) {
             const double ours = Median(aim.ours);
             const double peer = aim.peer != nullptr ? Median(aim.peer) : 1;
@@ -79,13 +83,13 @@ public:
             if (aim.limit == 0)
                 std::snprintf(limit, sizeof limit, "-");
             else if (aim.peer != nullptr)
-                std::snprintf(limit, sizeof limit, "%s %.1fx", kind, aim.limit);
+                std::snprintf(limit, sizeof limit, "%s %gx", kind, aim.limit);
             else if (aim.limit < 1000)
                 std::snprintf(limit, sizeof limit, "%s %.0f ns", kind, aim.limit);
             else
                 std::snprintf(limit, sizeof limit, "%s %.0f us", kind, aim.limit / 1000);
             if (ours < 0 || peer <= 0) {
-                std::printf("%-72s %9s %9s %9s  %-13s %s\n", aim.measure, "-", "-", "-", limit, "not run");
+                std::printf("%-96s %9s %9s %9s  %-13s %s\n", aim.measure, "-", "-", "-", limit, "not run");
                 continue;
             }
             const double value = ours / peer;
@@ -101,7 +105,7 @@ public:
             char peerTime[32] = "-";
             if (aim.peer != nullptr)
                 std::snprintf(peerTime, sizeof peerTime, "%.1f", peer);
-            std::printf("%-72s %9.1f %9s %9s  %-13s %s\n", aim.measure, ours, peerTime, measured, limit,
+            std::printf("%-96s %9.1f %9s %9s  %-13s %s\n", aim.measure, ours, peerTime, measured, limit,
                         verdict);
         }
     }

@@ -1,5 +1,5 @@
 // The interfaces of the automation host that the libraries call, with the IIDs the host answers.
-// The host implements them (tests/host/ has the test host's versions); the libraries only call them.
+// The host implements them (host/ has the test host's versions); the libraries only call them.
 // Every call may arrive on any thread unless its comment says otherwise.
 #pragma once
 

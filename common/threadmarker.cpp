@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "kernel.h"
-#include "windowcontext.h"
 
 void FormatThreadMarkerName(DWORD threadId, LPWSTR buffer, size_t size)
 {
@@ -27,15 +26,4 @@ bool ThreadMarkerEventExists(DWORD threadId)
         return false;
     CloseHandle(marker);
     return true;
-}
-
-CThreadMarkerScope::CThreadMarkerScope()
-    : m_created(ClvWindowContext::Instance().CreateThreadMarker(GetCurrentThreadId()))
-{
-}
-
-CThreadMarkerScope::~CThreadMarkerScope()
-{
-    if (m_created)
-        ClvWindowContext::Instance().RemoveThreadMarker(GetCurrentThreadId());
 }

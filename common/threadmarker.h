@@ -1,7 +1,7 @@
 // Thread markers: a named event "LVMRK<pid>P<tid>" (process id and thread id in decimal) marks a thread
 // as unable to run the executor's queued requests for now. While one exists, the executor runs nothing
 // on that thread and its callers keep waiting (windowcontext.h). The host's modules create such events;
-// CThreadMarkerScope is this module's own way to hold the executor off the current thread.
+// this module makes its own through the executor (CThreadMarkerScope, windowcontext.h).
 //
 // Threading: any thread.
 #pragma once
@@ -18,18 +18,3 @@ void FormatThreadMarkerName(DWORD threadId, LPWSTR buffer, size_t size);
 
 // Whether the thread's marker event exists (can be opened), whoever made it.
 bool ThreadMarkerEventExists(DWORD threadId);
-
-// Marks the current thread for the scope's life, unless it is marked already; then the scope neither
-// makes nor removes a marker.
-class CThreadMarkerScope {
-public:
-    CThreadMarkerScope();
-    ~CThreadMarkerScope();
-    CThreadMarkerScope(const CThreadMarkerScope&) = delete;
-    CThreadMarkerScope& operator=(const CThreadMarkerScope&) = delete;
-
-    bool CreatedMarker() const { return m_created; }
-
-private:
-    bool m_created;
-};

@@ -87,11 +87,21 @@ public:
     // Calls in flight that rely on these hooks, and cookies queued for the thread; guarded by the
     // context's hook lock.
     int uses = 0;
+    // Runs of the hook procedure under way on the thread (nested ones included), and whether the last
+    // use went while one was: the thread then removes the hooks as it leaves the procedure. Guarded by
+    // the context's hook lock.
+    int inside = 0;
+    bool removeOnLeave = false;
 
     void PushCookie(DWORD cookie)
     {
         std::lock_guard<std::mutex> lock(m_cookieLock);
         m_cookies.push_back(cookie);
+    }
+    bool HasCookies()
+    {
+        std::lock_guard<std::mutex> lock(m_cookieLock);
+        return !m_cookies.empty();
     }
     // The oldest queued cookie, 0 when none is queued.
     DWORD PopCookie()
@@ -119,8 +129,8 @@ struct ClvWindowContext::CThreadRequest {
     WindowContextCallback callback;
     void* data;
     DWORD threadId;
-    // Signalled when the target takes the request, or when shutdown withdraws it.
-    HANDLE started;
+    // The request's one event: signalled by the target when the callback has finished, or by shutdown
+    // when it withdraws the request. The state tells which.
     HANDLE finished;
     State state = State::Queued;
     std::atomic<bool> done{false};
@@ -189,11 +199,10 @@ ClvWindowContext::Submitted ClvWindowContext::Submit(DWORD threadId, WindowConte
         ~HookUse() { context->ReleaseThreadHook(threadId, hook); }
     } hookUse{this, threadId, hook};
 
-    OwnedHandle started(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     OwnedHandle finished(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    if (started.get() == nullptr || finished.get() == nullptr)
+    if (finished.get() == nullptr)
         return Submitted::NotRun;
-    CThreadRequest request{callback, data, threadId, started.get(), finished.get()};
+    CThreadRequest request{callback, data, threadId, finished.get()};
     {
         std::lock_guard<std::mutex> lock(m_queueLock);
         if (m_shuttingDown)
@@ -216,13 +225,14 @@ ClvWindowContext::Submitted ClvWindowContext::Submit(DWORD threadId, WindowConte
 }
 
 // True once the target has taken the request; false when it was withdrawn, by this caller at the end of a
-// period without a marker, or by shutdown.
+// period without a marker, or by shutdown. A request that runs at once has finished when this returns:
+// the caller then wakes once.
 bool ClvWindowContext::WaitForStart(CThreadRequest& request)
 {
     for (;;) {
         DWORD index = 0;
-        HANDLE started = request.started;
-        const bool signalled = CoWaitForMultipleHandles(0, kStartLimitMs, 1, &started, &index) == S_OK;
+        HANDLE finished = request.finished;
+        const bool signalled = CoWaitForMultipleHandles(0, kStartLimitMs, 1, &finished, &index) == S_OK;
         const bool held = !signalled && ThreadMarkerEventExists(request.threadId);
         std::lock_guard<std::mutex> lock(m_queueLock);
         switch (request.state) {
@@ -270,12 +280,19 @@ std::shared_ptr<ClvWindowContext::CThreadHook> ClvWindowContext::AcquireThreadHo
     }
 }
 
+// A caller usually lets go while the target is still inside the hook procedure that ran its request:
+// removing the hooks then would wait for the target to leave it. The target removes them itself as it
+// leaves instead (LeaveThreadHook), without waiting for anyone.
 void ClvWindowContext::ReleaseThreadHook(DWORD threadId, const std::shared_ptr<CThreadHook>& hook)
 {
     std::shared_ptr<CThreadHook> last;  // unhooked once the lock is released
     std::lock_guard<std::mutex> lock(m_hookLock);
     if (--hook->uses != 0)
         return;
+    if (hook->inside != 0) {
+        hook->removeOnLeave = true;
+        return;
+    }
     auto it = m_hooks.find(threadId);
     if (it != m_hooks.end() && it->second == hook) {
         last = std::move(it->second);
@@ -285,8 +302,43 @@ void ClvWindowContext::ReleaseThreadHook(DWORD threadId, const std::shared_ptr<C
 
 LRESULT ClvWindowContext::ThreadHookProc(int code, WPARAM wParam, LPARAM lParam)
 {
-    Instance().ExecuteQueuedRequests(GetCurrentThreadId());
+    ClvWindowContext& context = Instance();
+    const DWORD threadId = GetCurrentThreadId();
+    const std::shared_ptr<CThreadHook> hook = context.EnterThreadHook(threadId);
+    context.ExecuteQueuedRequests(threadId);
+    context.LeaveThreadHook(threadId, hook);
     return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+std::shared_ptr<ClvWindowContext::CThreadHook> ClvWindowContext::EnterThreadHook(DWORD threadId)
+{
+    std::lock_guard<std::mutex> lock(m_hookLock);
+    const auto found = m_hooks.find(threadId);
+    if (found == m_hooks.end())
+        return nullptr;
+    ++found->second->inside;
+    return found->second;
+}
+
+void ClvWindowContext::LeaveThreadHook(DWORD threadId, const std::shared_ptr<CThreadHook>& hook)
+{
+    if (!hook)
+        return;
+    std::shared_ptr<CThreadHook> last;
+    {
+        std::lock_guard<std::mutex> lock(m_hookLock);
+        if (--hook->inside != 0 || !hook->removeOnLeave)
+            return;
+        hook->removeOnLeave = false;
+        const auto it = m_hooks.find(threadId);
+        // Not when a new use came meanwhile, nor when shutdown took the hooks over.
+        if (hook->uses != 0 || it == m_hooks.end() || it->second != hook)
+            return;
+        last = std::move(it->second);
+        m_hooks.erase(it);
+    }
+    // From inside its own procedure: the removal waits for no other call.
+    last->Unhook();
 }
 
 // On the target thread, inside its message retrieval: possibly nested in a callback of an earlier
@@ -294,7 +346,9 @@ LRESULT ClvWindowContext::ThreadHookProc(int code, WPARAM wParam, LPARAM lParam)
 // while a callback runs.
 void ClvWindowContext::ExecuteQueuedRequests(DWORD threadId)
 {
-    if (ThreadMarkerEventExists(threadId))
+    // The marker holds queued work back; with none queued (the second hook of the message whose request
+    // the first hook ran) it need not be looked up.
+    if (!HasQueuedWork(threadId) || ThreadMarkerEventExists(threadId))
         return;
     for (;;) {
         CThreadRequest* request = nullptr;
@@ -310,7 +364,6 @@ void ClvWindowContext::ExecuteQueuedRequests(DWORD threadId)
         }
         if (request == nullptr)
             break;
-        SetEvent(request->started);
         request->Run();
         SetEvent(request->finished);  // the last touch: the caller may return as soon as this is set
     }
@@ -327,7 +380,7 @@ bool ClvWindowContext::Shutdown()
         // Woken under the lock: a withdrawn caller reads its state under the lock before it leaves.
         for (CThreadRequest* request : m_queue) {
             request->state = CThreadRequest::State::Withdrawn;
-            SetEvent(request->started);
+            SetEvent(request->finished);
         }
         m_queue.clear();
     }
@@ -439,6 +492,17 @@ void ClvWindowContext::RemoveThreadMarker(DWORD threadId)
     m_markers.erase(marker);
 }
 
+CThreadMarkerScope::CThreadMarkerScope()
+    : m_created(ClvWindowContext::Instance().CreateThreadMarker(GetCurrentThreadId()))
+{
+}
+
+CThreadMarkerScope::~CThreadMarkerScope()
+{
+    if (m_created)
+        ClvWindowContext::Instance().RemoveThreadMarker(GetCurrentThreadId());
+}
+
 void ClvWindowContext::CloseThreadMarkers()
 {
     std::lock_guard<std::mutex> lock(m_markerLock);
@@ -464,6 +528,19 @@ void ClvWindowContext::PostRevokeCookie(DWORD threadId, DWORD cookie)
         }
     }
     RevokeGlobalInterfaceCookie(cookie);
+}
+
+bool ClvWindowContext::HasQueuedWork(DWORD threadId)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        for (const CThreadRequest* request : m_queue)
+            if (request->threadId == threadId)
+                return true;
+    }
+    std::lock_guard<std::mutex> lock(m_hookLock);
+    const auto found = m_hooks.find(threadId);
+    return found != m_hooks.end() && found->second->HasCookies();
 }
 
 void ClvWindowContext::RevokeQueuedCookies(DWORD threadId)

@@ -2,7 +2,9 @@
 // thread) and waits until it has run there.
 //
 // It needs no help from the application: for the length of a call it installs a WH_GETMESSAGE and a
-// WH_CALLWNDPROC hook on the target thread (one pair per thread, shared by the calls in flight for it),
+// WH_CALLWNDPROC hook on the target thread (one pair per thread, shared by the calls in flight for it;
+// when the last call lets go while the thread is inside the hook procedure, the thread removes them as
+// it leaves it),
 // queues the request, wakes the thread with a posted WM_NULL and lets the hook procedure run the request
 // the next time the thread retrieves a message, also inside nested loops (modal dialogs, menus, a
 // callback that pumps). Requests for one thread run one after the other in the order they were queued.
@@ -56,6 +58,22 @@ void SetWindowResolver(WindowResolver resolver);
 // The resolver's answer for the window; null when none is set.
 HWND CallWindowResolver(HWND hWnd);
 
+// Marks the current thread for the scope's life with a marker of the context's own
+// (ClvWindowContext::CreateThreadMarker), unless it is marked already; then the scope neither makes nor
+// removes a marker.
+class CThreadMarkerScope {
+public:
+    CThreadMarkerScope();
+    ~CThreadMarkerScope();
+    CThreadMarkerScope(const CThreadMarkerScope&) = delete;
+    CThreadMarkerScope& operator=(const CThreadMarkerScope&) = delete;
+
+    bool CreatedMarker() const { return m_created; }
+
+private:
+    bool m_created;
+};
+
 class ClvWindowContext {
 public:
     // The process-wide context, created on first use (a module calls this at its place in its load
@@ -102,8 +120,14 @@ private:
 
     Submitted Submit(DWORD threadId, WindowContextCallback callback, void* data);
     bool WaitForStart(CThreadRequest& request);
+    // Whether a request or a cookie waits for the thread.
+    bool HasQueuedWork(DWORD threadId);
     std::shared_ptr<CThreadHook> AcquireThreadHook(DWORD threadId);
     void ReleaseThreadHook(DWORD threadId, const std::shared_ptr<CThreadHook>& hook);
+    // The target thread's side of its hook procedure: counts the run in the thread's hook record (null
+    // when it has none), and at the end of the last run removes the hooks whose last use went meanwhile.
+    std::shared_ptr<CThreadHook> EnterThreadHook(DWORD threadId);
+    void LeaveThreadHook(DWORD threadId, const std::shared_ptr<CThreadHook>& hook);
     void ExecuteQueuedRequests(DWORD threadId);
     // The hook side of PostRevokeCookie, after the thread's requests: revokes its queued cookies, each
     // giving back the hook use it held. Not nested: a revocation that pumps leaves the rest to the outer

@@ -11,7 +11,7 @@
 #include <QTimer>
 
 #include "atl/atlcom.h"
-#include "host/hostproxysession.h"
+#include "hostproxysession.h"
 #include "propertyvalues.h"
 #include "samplewindow.h"
 #include "widgettree.h"

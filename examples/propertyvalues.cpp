@@ -7,8 +7,8 @@
 
 #include "atl/atlcomcli.h"
 #include "atl/atlvariant.h"
-#include "host/hostguithread.h"
-#include "host/hostinstanceobject.h"
+#include "hostguithread.h"
+#include "hostinstanceobject.h"
 #include "oleauto.h"
 #include "typeinfo.h"
 

@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "host/hostproxysession.h"
+#include "hostproxysession.h"
 
 // S_OK, or the first failing call's HRESULT.
 HRESULT PrintPropertyValues(const CHostProxySession& session, std::FILE* out);

@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "host/hostproxysession.h"
+#include "hostproxysession.h"
 
 // Prints the tree below the application's main window; S_OK, or the failing call's HRESULT.
 HRESULT PrintWidgetTree(const CHostProxySession& session, std::FILE* out);

@@ -183,6 +183,7 @@ extern "C" PLATFORM_API void FreeLibraryAndExitThread(HMODULE hLibModule, DWORD 
 // ---- Process and system -------------------------------------------------------------------------------
 #define NORMAL_PRIORITY_CLASS 0x00000020u
 
+// Asked of the kernel once; a child forked from this process has its own.
 extern "C" PLATFORM_API DWORD GetCurrentProcessId();
 extern "C" PLATFORM_API HANDLE GetCurrentProcess();
 // The session is the POSIX session (getsid).

@@ -4,7 +4,7 @@
 
 #include "atl/atlvariant.h"
 #include "events/datetext.h"
-#include "helpers/dateconv.h"
+#include "qtutils/dateconv.h"
 
 void CQCalendarWidgetListener::Attach()
 {

@@ -3,7 +3,7 @@
 #include <QCheckBox>
 
 #include "atl/atlvariant.h"
-#include "helpers/controlfacts.h"
+#include "qtutils/controlfacts.h"
 
 void CQCheckBoxListener::Attach()
 {

@@ -6,8 +6,8 @@
 #include <QStyleOptionComboBox>
 
 #include "atl/atlvariant.h"
-#include "helpers/controlfacts.h"
-#include "helpers/itemids.h"
+#include "qtutils/controlfacts.h"
+#include "qtutils/itemids.h"
 #include "sysutils.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "atl/atlvariant.h"
 #include "events/datetext.h"
-#include "helpers/dateconv.h"
+#include "qtutils/dateconv.h"
 
 void CQDateTimeEditListener::Attach()
 {

@@ -4,7 +4,7 @@
 #include <QTableWidget>
 
 #include "atl/atlvariant.h"
-#include "helpers/itemids.h"
+#include "qtutils/itemids.h"
 
 void CQHeaderViewListener::Attach()
 {

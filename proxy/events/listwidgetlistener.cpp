@@ -3,7 +3,7 @@
 #include <QListView>
 
 #include "atl/atlvariant.h"
-#include "helpers/itemids.h"
+#include "qtutils/itemids.h"
 
 void CQListWidgetListener::Attach()
 {

@@ -4,7 +4,7 @@
 #include <QThread>
 #include <QWidget>
 
-#include "helpers/widgetthread.h"
+#include "qtutils/widgetthread.h"
 
 HRESULT RunOnObjectThread(QObject* object, WindowContextCallback callback, void* data)
 {
@@ -24,7 +24,7 @@ HRESULT RunOnObjectThread(QObject* object, WindowContextCallback callback, void*
     // for a widget whose window has not been created yet.
     const QCoreApplication* application = QCoreApplication::instance();
     if (application != nullptr && owner == application->thread())
-        return RunOnWidgetThread(nullptr, callback, data);
+        return RunOnWidgetThreadFor(object, nullptr, callback, data);
     return E_FAIL;
 }
 

@@ -13,7 +13,8 @@ class QObject;
 // the GUI-thread executor, on the thread of the object's native window (a widget's, or its nearest
 // native ancestor's), or, for an object of the application's thread without such a window, on the
 // thread of the main widget's window. S_OK when the callback ran to its end; E_INVALIDARG for a null
-// object or callback; E_FAIL when no window leads to the object's thread or the callback threw there;
+// object or callback; E_FAIL when no window leads to the object's thread, the object was deleted before
+// the request ran there (the callback then does not run) or the callback threw there;
 // the executor's HRESULT_FROM_WIN32(ERROR_TIMEOUT) when the thread did not take the call in time (it
 // then never runs).
 HRESULT RunOnObjectThread(QObject* object, WindowContextCallback callback, void* data);

@@ -5,7 +5,7 @@
 #include <QTabWidget>
 
 #include "atl/atlvariant.h"
-#include "helpers/itemids.h"
+#include "qtutils/itemids.h"
 
 bool CQTabBarListener::OnMouseEvent(QObject* watched, QMouseEvent* event)
 {

@@ -3,7 +3,7 @@
 #include <QTableView>
 
 #include "atl/atlvariant.h"
-#include "helpers/itemids.h"
+#include "qtutils/itemids.h"
 
 void CQTableWidgetListener::Attach()
 {

@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "events/tabbarlistener.h"
-#include "helpers/controlfacts.h"
+#include "qtutils/controlfacts.h"
 
 void CQTabWidgetListener::AddTabBarListener(QObject* object, const GUID* kind)
 {

@@ -5,8 +5,8 @@
 #include <QTreeWidget>
 
 #include "atl/atlvariant.h"
-#include "helpers/itemids.h"
-#include "helpers/itempath.h"
+#include "qtutils/itemids.h"
+#include "qtutils/itempath.h"
 
 void CQTreeWidgetListener::Attach()
 {

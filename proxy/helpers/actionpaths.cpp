@@ -5,7 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "helpers/mnemonic.h"
+#include "qtutils/mnemonic.h"
 
 QAction* ActionAtIndex(const QWidget* widget, int index)
 {

@@ -3,11 +3,11 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 
-#include "helpers/controlfacts.h"
+#include "qtutils/controlfacts.h"
 #include "helpers/helperargs.h"
-#include "helpers/nativewindow.h"
-#include "helpers/widgetthread.h"
-#include "objectmodel/qtstrings.h"
+#include "qtutils/nativewindow.h"
+#include "qtutils/widgetthread.h"
+#include "qtutils/qtstrings.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ struct ViewCall {
 
 HRESULT CrkQtComboBoxHelper::GetCurrentIndex(QComboBox* box, int* index)
 {
-    if (const HRESULT hr = CheckCall(box, index); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QComboBox>(box, index); FAILED(hr))
         return hr;
     *index = box->currentIndex();
     return S_OK;
@@ -67,7 +67,7 @@ HRESULT CrkQtComboBoxHelper::GetCurrentIndex(QComboBox* box, int* index)
 
 HRESULT CrkQtComboBoxHelper::GetItemText(QComboBox* box, int index, BSTR* text)
 {
-    if (const HRESULT hr = CheckCall(box, text); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QComboBox>(box, text); FAILED(hr))
         return hr;
     // An index without an item gives the empty text, as QComboBox answers.
     *text = QStringToBSTR(index == -1 ? box->currentText() : box->itemText(index));
@@ -76,11 +76,14 @@ HRESULT CrkQtComboBoxHelper::GetItemText(QComboBox* box, int index, BSTR* text)
 
 HRESULT CrkQtComboBoxHelper::GetItemRect(QComboBox* box, int index, int* x, int* y, int* width, int* height)
 {
-    if (const HRESULT hr = CheckCall(box, x, y, width, height); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QComboBox>(box, x, y, width, height); FAILED(hr))
         return hr;
     ViewCall call{nullptr};
     if (const HRESULT hr = ViewForItem(box, index, &call.view, &call.index); FAILED(hr))
         return hr;
+    // Only the open popup shows its items.
+    if (!IsOnScreen(call.view))
+        return E_FAIL;
     // The view lays its items out on its own thread; the rectangle is in its viewport's coordinates.
     const HRESULT hr = RunOnWidgetThread(call.view, [](void* data) {
         auto* record = static_cast<ViewCall*>(data);
@@ -96,7 +99,7 @@ HRESULT CrkQtComboBoxHelper::GetItemRect(QComboBox* box, int index, int* x, int*
 
 HRESULT CrkQtComboBoxHelper::SelectItem(QComboBox* box, int index)
 {
-    if (const HRESULT hr = CheckCall(box); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QComboBox>(box); FAILED(hr))
         return hr;
     ViewCall call{nullptr};
     if (const HRESULT hr = ViewForItem(box, index, &call.view, &call.index); FAILED(hr))
@@ -110,7 +113,7 @@ HRESULT CrkQtComboBoxHelper::SelectItem(QComboBox* box, int index)
 
 HRESULT CrkQtComboBoxHelper::ShowPopup(QComboBox* box, VARIANT_BOOL show)
 {
-    if (const HRESULT hr = CheckCall(box); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QComboBox>(box); FAILED(hr))
         return hr;
     // Only VARIANT_TRUE opens; any other value closes. Both are virtual, so an application's override runs.
     if (show == VARIANT_TRUE)
@@ -120,7 +123,7 @@ HRESULT CrkQtComboBoxHelper::ShowPopup(QComboBox* box, VARIANT_BOOL show)
 
 HRESULT CrkQtComboBoxHelper::IsPopupVisible(QComboBox* box, VARIANT_BOOL* visible)
 {
-    if (const HRESULT hr = CheckCall(box, visible); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QComboBox>(box, visible); FAILED(hr))
         return hr;
     *visible = ToVariantBool(IsComboPopupVisible(box));
     return S_OK;
@@ -128,12 +131,11 @@ HRESULT CrkQtComboBoxHelper::IsPopupVisible(QComboBox* box, VARIANT_BOOL* visibl
 
 HRESULT CrkQtComboBoxHelper::GetViewPort(QWidget* control, int kind, QWidget** viewport)
 {
-    if (const HRESULT hr = CheckCall(control, viewport); FAILED(hr))
+    if (viewport != nullptr)
+        *viewport = nullptr;
+    QComboBox* box = nullptr;
+    if (const HRESULT hr = CheckControl(control, box, viewport); FAILED(hr))
         return hr;
-    *viewport = nullptr;
-    auto* box = qobject_cast<QComboBox*>(control);
-    if (box == nullptr)
-        return E_INVALIDARG;
     if (kind != 0)
         return E_FAIL;
     QAbstractItemView* view = nullptr;
@@ -147,11 +149,9 @@ HRESULT CrkQtComboBoxHelper::GetViewPort(QWidget* control, int kind, QWidget** v
 
 HRESULT CrkQtComboBoxHelper::GetItemCount(QWidget* control, int* count)
 {
-    if (const HRESULT hr = CheckCall(control, count); FAILED(hr))
+    QComboBox* box = nullptr;
+    if (const HRESULT hr = CheckControl(control, box, count); FAILED(hr))
         return hr;
-    auto* box = qobject_cast<QComboBox*>(control);
-    if (box == nullptr)
-        return E_INVALIDARG;
     struct Count {
         QComboBox* box;
         int count = 0;
@@ -166,7 +166,7 @@ HRESULT CrkQtComboBoxHelper::GetItemCount(QWidget* control, int* count)
 
 HRESULT CrkQtComboBoxHelper::GetSelectionMode(QWidget* control, int* mode)
 {
-    if (const HRESULT hr = CheckCall(control, mode); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QComboBox>(control, mode); FAILED(hr))
         return hr;
     *mode = ToHostSelectionMode(QAbstractItemView::NoSelection);  // a combo box selects no items
     return S_OK;
@@ -174,5 +174,5 @@ HRESULT CrkQtComboBoxHelper::GetSelectionMode(QWidget* control, int* mode)
 
 HRESULT CrkQtComboBoxHelper::SelectAll(QWidget* control, VARIANT_BOOL)
 {
-    return CheckCall(control);  // nothing to select in a combo box
+    return CheckClass<QComboBox>(control);  // nothing to select in a combo box
 }

@@ -3,8 +3,7 @@
 //
 // Threading: texts and the current index are read on the caller's thread. The popup, the list's
 // creation and layout and the count go to the box's GUI thread; a call that could not run there returns
-// RunOnWidgetThread's failure. The list has a window only once the popup has been shown, so before that
-// an item's rectangle and scrolling fail.
+// RunOnWidgetThread's failure. An item has a rectangle only while the popup is open (E_FAIL otherwise).
 #pragma once
 
 #include "helpers/basecontrolhelper.h"

@@ -8,11 +8,11 @@
 #include <QStyleOptionButton>
 #include <QTableView>
 
-#include "helpers/controlfacts.h"
-#include "helpers/dateconv.h"
+#include "qtutils/controlfacts.h"
+#include "qtutils/dateconv.h"
 #include "helpers/helperargs.h"
-#include "helpers/nativewindow.h"
-#include "helpers/widgetthread.h"
+#include "qtutils/nativewindow.h"
+#include "qtutils/widgetthread.h"
 
 namespace {
 
@@ -45,13 +45,17 @@ QTableView* FindTableViewChild(QObject* object)
 
 // The clickable part of a check box or radio button as the widget's style draws it, in native-window
 // coordinates, with the low 32 bits of that window's handle (0 without one: then button coordinates).
+// E_FAIL, the outputs untouched, for a button that is not on screen.
+template <class Button>
 HRESULT GetButtonClickRect(QWidget* object, QStyle::SubElement element, bool styleSeesWidget, LONG* window,
                            int* x, int* y, int* width, int* height)
 {
-    QWidget* button = nullptr;
+    Button* button = nullptr;
     const HRESULT hr = CheckControl(object, button, window, x, y, width, height);
     if (FAILED(hr))
         return hr;
+    if (!IsOnScreen(button))
+        return E_FAIL;
     QStyleOptionButton option;
     option.initFrom(button);
     const QRect rect = button->style()->subElementRect(element, &option, styleSeesWidget ? button : nullptr);
@@ -156,7 +160,7 @@ HRESULT CrkQtCheckBoxHelper::IsTristate(QCheckBox* object, VARIANT_BOOL* tristat
 HRESULT CrkQtCheckBoxHelper::GetClickRect(QWidget* button, int, LONG* window, int* x, int* y, int* width,
                                           int* height)
 {
-    return GetButtonClickRect(button, QStyle::SE_CheckBoxClickRect, true, window, x, y, width, height);
+    return GetButtonClickRect<QCheckBox>(button, QStyle::SE_CheckBoxClickRect, true, window, x, y, width, height);
 }
 
 // ---- Radio button --------------------------------------------------------------------------------------
@@ -174,7 +178,7 @@ HRESULT CrkQtRadioButtonHelper::IsChecked(QAbstractButton* object, VARIANT_BOOL*
 HRESULT CrkQtRadioButtonHelper::GetClickRect(QWidget* button, int, LONG* window, int* x, int* y, int* width,
                                              int* height)
 {
-    return GetButtonClickRect(button, QStyle::SE_RadioButtonClickRect, false, window, x, y, width, height);
+    return GetButtonClickRect<QAbstractButton>(button, QStyle::SE_RadioButtonClickRect, false, window, x, y, width, height);
 }
 
 // ---- Calendar ------------------------------------------------------------------------------------------
@@ -210,11 +214,10 @@ HRESULT CrkQtCalendarWidgetHelper::GetMaximumDate(QCalendarWidget* calendar, DAT
 // The view port of the grid of days; every kind gives it.
 HRESULT CrkQtCalendarWidgetHelper::GetViewPort(QWidget* object, int, QWidget** viewport)
 {
-    if (viewport == nullptr)
-        return E_POINTER;
-    *viewport = nullptr;
-    if (object == nullptr)
-        return E_INVALIDARG;
+    if (viewport != nullptr)
+        *viewport = nullptr;
+    if (const HRESULT hr = CheckClass<QCalendarWidget>(object, viewport); FAILED(hr))
+        return hr;
     QTableView* grid = FindTableViewChild(object);
     if (grid == nullptr)
         return E_FAIL;

@@ -20,16 +20,28 @@ HRESULT CheckCall(const void* control, const Outs*... outs)
     return missingOut ? E_POINTER : S_OK;
 }
 
-// CheckCall, and then the control as the class the method works on: an object of another class gives
-// E_INVALIDARG too, since its members would be called as that class's.
-template <class T, class... Outs>
-HRESULT CheckControl(QObject* object, T*& control, const Outs*... outs)
+// The one class rule of the helper methods: CheckCall, and then whether the control is of one of the
+// classes the method works on (or of a class derived from one). A control of another class gives
+// E_INVALIDARG before anything of it is called, since its members would be called as that class's. The
+// test reads the object's meta-object, which any live QObject answers.
+template <class... Classes, class... Outs>
+HRESULT CheckClass(const QObject* object, const Outs*... outs)
 {
+    static_assert(sizeof...(Classes) > 0, "name the classes the method works on");
     const HRESULT hr = CheckCall(object, outs...);
     if (FAILED(hr))
         return hr;
-    control = qobject_cast<T*>(object);
-    return control != nullptr ? S_OK : E_INVALIDARG;
+    const bool known = (... || (Classes::staticMetaObject.cast(object) != nullptr));
+    return known ? S_OK : E_INVALIDARG;
+}
+
+// CheckClass with one class, and the control as that class for a method whose parameter names a base.
+template <class T, class... Outs>
+HRESULT CheckControl(QObject* object, T*& control, const Outs*... outs)
+{
+    const HRESULT hr = CheckClass<T>(object, outs...);
+    control = SUCCEEDED(hr) ? static_cast<T*>(object) : nullptr;
+    return hr;
 }
 
 inline VARIANT_BOOL ToVariantBool(bool value)

@@ -3,7 +3,8 @@
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 
-#include "helpers/widgetthread.h"
+#include "qtutils/nativewindow.h"
+#include "qtutils/widgetthread.h"
 
 bool CAbstractItemViewHelper::IsValidIndex(const QModelIndex& index) const
 {
@@ -47,6 +48,8 @@ HRESULT CAbstractItemViewHelper::GetVisualRect(QAbstractItemView* view, int row,
                                                const QModelIndex& parent) const
 {
     *rect = QRect();
+    if (!IsOnScreen(view))
+        return E_FAIL;
     const QModelIndex index = GetModelIndex(view, row, column, parent);
     if (!IsValidIndex(index))
         return S_OK;

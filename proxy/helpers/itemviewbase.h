@@ -38,7 +38,8 @@ public:
     HRESULT SetItemCaption(QAbstractItemView* view, int row, int column, const QString& text,
                            const QModelIndex& parent = {}) const;
     // The cell's rectangle in the view port as the view lays it out; the null rectangle (0, 0, -1, -1)
-    // when there is no such cell. The dispatch's failure when the view could not be asked.
+    // when there is no such cell. E_FAIL (and the null rectangle) for a view that is not on screen
+    // (IsOnScreen); the dispatch's failure when the view could not be asked.
     HRESULT GetVisualRect(QAbstractItemView* view, int row, int column, QRect* rect,
                           const QModelIndex& parent = {}) const;
     // Scrolls the cell into view without selecting it; a row or column of -1 stands for 0. Nothing to do

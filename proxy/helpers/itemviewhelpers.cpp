@@ -2,9 +2,9 @@
 
 #include <QAbstractItemView>
 
-#include "helpers/controlfacts.h"
+#include "qtutils/controlfacts.h"
 #include "helpers/helperargs.h"
-#include "helpers/widgetthread.h"
+#include "qtutils/widgetthread.h"
 
 HRESULT CrkQtItemViewHelper::GetSelectionMode(QWidget* object, int* mode)
 {

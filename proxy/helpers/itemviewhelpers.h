@@ -128,7 +128,7 @@ public:
     HRESULT GetItemCount(QWidget*, int*) override;  // the table's columns
 };
 
-// Items are model indexes found by their path (see helpers/itempath.h): a VT_I4 element is a row under
+// Items are model indexes found by their path (see qtutils/itempath.h): a VT_I4 element is a row under
 // the parent, a VT_BSTR element the exact display text of column 0; the path starts at the view's root
 // index. A path whose first element is VT_I4 -1 names the header, for the item text. A view without a
 // model has no items: every path fails at level 0. Rectangles are in view-port coordinates.

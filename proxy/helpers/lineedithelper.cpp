@@ -3,8 +3,8 @@
 #include <QLineEdit>
 
 #include "helpers/helperargs.h"
-#include "helpers/widgetthread.h"
-#include "objectmodel/qtstrings.h"
+#include "qtutils/widgetthread.h"
+#include "qtutils/qtstrings.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "helpers/helperargs.h"
 #include "helpers/itemviewhelpers.h"
-#include "helpers/widgetthread.h"
-#include "objectmodel/qtstrings.h"
+#include "qtutils/widgetthread.h"
+#include "qtutils/qtstrings.h"
 #include "safearray.h"
 
 HRESULT CrkQtListViewHelper::PutRows(const QVector<int>& list, VARIANT* rows)
@@ -128,10 +128,16 @@ HRESULT CrkQtListViewHelper::GetItemCount(QWidget* object, int* count)
 // Only VARIANT_TRUE selects all; any other value clears.
 HRESULT CrkQtListViewHelper::SelectAll(QWidget* list, VARIANT_BOOL all)
 {
+    if (const HRESULT hr = CheckClass<QListView>(list); FAILED(hr))
+        return hr;
     return SelectAllOnGuiThread(list, all == VARIANT_TRUE);
 }
 
 HRESULT CrkQtListViewHelper::GetViewPort(QWidget* list, int kind, QWidget** viewport)
 {
+    if (viewport != nullptr)
+        *viewport = nullptr;
+    if (const HRESULT hr = CheckClass<QListView>(list, viewport); FAILED(hr))
+        return hr;
     return GetOwnViewPort(list, kind, viewport);
 }

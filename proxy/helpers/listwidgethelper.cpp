@@ -4,9 +4,9 @@
 
 #include "helpers/helperargs.h"
 #include "helpers/itemviewhelpers.h"
-#include "helpers/nativewindow.h"
-#include "helpers/widgetthread.h"
-#include "objectmodel/qtstrings.h"
+#include "qtutils/nativewindow.h"
+#include "qtutils/widgetthread.h"
+#include "qtutils/qtstrings.h"
 
 // The rows in the order the items were selected, not in row order.
 HRESULT CrkQtListWidgetHelper::GetSelectedRows(QListWidget* object, VARIANT* rows)
@@ -58,6 +58,8 @@ HRESULT CrkQtListWidgetHelper::GetItemRect(QWidget* object, int row, int* x, int
     QListWidgetItem* item = list->item(row);
     if (item == nullptr)
         return CrkQtListViewHelper::GetItemRect(list, row, x, y, width, height);
+    if (!IsOnScreen(list))
+        return E_FAIL;
     QRect rect;
     hr = RunOnWidgetThread(list, [list, item, &rect] { rect = list->visualItemRect(item); });
     if (FAILED(hr))

@@ -4,16 +4,17 @@
 #include <QToolButton>
 
 #include "helpers/actionpaths.h"
-#include "helpers/controlfacts.h"
+#include "qtutils/controlfacts.h"
 #include "helpers/helperargs.h"
 #include "helpers/menubarlayout.h"
 #include "helpers/menuhelpers.h"
-#include "helpers/widgetthread.h"
-#include "objectmodel/qtstrings.h"
+#include "qtutils/nativewindow.h"
+#include "qtutils/qtstrings.h"
+#include "qtutils/widgetthread.h"
 
 HRESULT CrkQtMenuBarHelper::FindMenuByTitle(QWidget* widget, BSTR title, QMenu** menu)
 {
-    if (const HRESULT hr = CheckCall(widget, menu); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QWidget>(widget, menu); FAILED(hr))
         return hr;
     *menu = nullptr;
     const QString text = BSTRToQString(title);
@@ -29,11 +30,9 @@ HRESULT CrkQtMenuBarHelper::FindMenuByTitle(QWidget* widget, BSTR title, QMenu**
 
 HRESULT CrkQtMenuBarHelper::IsActionOnBar(QWidget* widget, int index, VARIANT_BOOL* onBar)
 {
-    if (const HRESULT hr = CheckCall(widget, onBar); FAILED(hr))
+    QMenuBar* bar = nullptr;
+    if (const HRESULT hr = CheckControl(widget, bar, onBar); FAILED(hr))
         return hr;
-    auto* bar = qobject_cast<QMenuBar*>(widget);
-    if (bar == nullptr)
-        return E_INVALIDARG;
     MenuBarPlace place;
     const HRESULT hr = LocateMenuBarAction(bar, index, &place);
     if (SUCCEEDED(hr))
@@ -43,7 +42,7 @@ HRESULT CrkQtMenuBarHelper::IsActionOnBar(QWidget* widget, int index, VARIANT_BO
 
 HRESULT CrkQtMenuBarHelper::GetViewPort(QWidget* widget, int, QWidget** viewport)
 {
-    if (const HRESULT hr = CheckCall(widget, viewport); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QMenuBar>(widget, viewport); FAILED(hr))
         return hr;
     *viewport = FirstChildToolButton(widget);
     return *viewport != nullptr ? S_OK : E_FAIL;
@@ -52,11 +51,9 @@ HRESULT CrkQtMenuBarHelper::GetViewPort(QWidget* widget, int, QWidget** viewport
 HRESULT CrkQtMenuBarHelper::GetActionRect(QWidget* widget, VARIANT_BOOL screen, int index, int* x, int* y,
                                           int* width, int* height)
 {
-    if (const HRESULT hr = CheckCall(widget, x, y, width, height); FAILED(hr))
+    QMenuBar* bar = nullptr;
+    if (const HRESULT hr = CheckControl(widget, bar, x, y, width, height); FAILED(hr))
         return hr;
-    auto* bar = qobject_cast<QMenuBar*>(widget);
-    if (bar == nullptr)
-        return E_INVALIDARG;
     QAction* action = ActionAtIndex(bar, index);
     if (action == nullptr)
         return E_FAIL;
@@ -68,10 +65,13 @@ HRESULT CrkQtMenuBarHelper::GetActionRect(QWidget* widget, VARIANT_BOOL screen, 
     QWidget* frame = bar;
     HRESULT hr = S_OK;
     if (place.onBar) {
+        if (!IsOnScreen(bar))
+            return E_FAIL;
         hr = ComputeMenuBarActionRect(bar, action, &rect);
     } else {
+        // An entry in the extension menu has a place only while that menu is open.
         QMenu* menu = place.extension->menu();
-        if (menu == nullptr)
+        if (menu == nullptr || !IsOnScreen(menu))
             return E_FAIL;
         struct Geometry {
             QMenu* menu;
@@ -94,12 +94,11 @@ HRESULT CrkQtMenuBarHelper::GetActionRect(QWidget* widget, VARIANT_BOOL screen, 
 
 HRESULT CrkQtMenuBarHelper::GetWindowHandle(QWidget* widget, int index, int* window)
 {
-    if (const HRESULT hr = CheckCall(widget, window); FAILED(hr))
+    if (window != nullptr)
+        *window = 0;
+    QMenuBar* bar = nullptr;
+    if (const HRESULT hr = CheckControl(widget, bar, window); FAILED(hr))
         return hr;
-    *window = 0;
-    auto* bar = qobject_cast<QMenuBar*>(widget);
-    if (bar == nullptr)
-        return E_INVALIDARG;
     MenuBarPlace place;
     if (const HRESULT hr = LocateMenuBarAction(bar, index, &place); FAILED(hr))
         return hr;

@@ -8,8 +8,8 @@
 #include <QToolButton>
 
 #include "helpers/actionpaths.h"
-#include "helpers/controlfacts.h"
-#include "helpers/widgetthread.h"
+#include "qtutils/controlfacts.h"
+#include "qtutils/widgetthread.h"
 
 namespace {
 

@@ -4,10 +4,11 @@
 #include <QToolButton>
 
 #include "helpers/actionpaths.h"
-#include "helpers/controlfacts.h"
+#include "qtutils/controlfacts.h"
 #include "helpers/helperargs.h"
 #include "helpers/menuhelpers.h"
-#include "objectmodel/qtstrings.h"
+#include "qtutils/nativewindow.h"
+#include "qtutils/qtstrings.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ namespace {
 template <class Flag>
 HRESULT ReadActionFlag(QWidget* menu, int index, VARIANT_BOOL* out, bool clearFirst, Flag flag)
 {
-    if (const HRESULT hr = CheckCall(menu, out); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QMenu, QMenuBar>(menu, out); FAILED(hr))
         return hr;
     if (clearFirst)
         *out = VARIANT_FALSE;
@@ -36,7 +37,7 @@ bool IsShown(const QWidget* widget)
 
 HRESULT CrkQtMenuHelper::GetActionText(QWidget* menu, int index, BSTR* text)
 {
-    if (const HRESULT hr = CheckCall(menu, text); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QMenu, QMenuBar>(menu, text); FAILED(hr))
         return hr;
     const QAction* action = ActionAtIndex(menu, index);
     if (action == nullptr)
@@ -47,7 +48,7 @@ HRESULT CrkQtMenuHelper::GetActionText(QWidget* menu, int index, BSTR* text)
 
 HRESULT CrkQtMenuHelper::GetActionCount(QWidget* menu, int* count)
 {
-    if (const HRESULT hr = CheckCall(menu, count); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QMenu, QMenuBar>(menu, count); FAILED(hr))
         return hr;
     *count = menu->actions().size();
     return S_OK;
@@ -55,7 +56,7 @@ HRESULT CrkQtMenuHelper::GetActionCount(QWidget* menu, int* count)
 
 HRESULT CrkQtMenuHelper::GetSubMenu(QWidget* menu, int index, QMenu** submenu)
 {
-    if (const HRESULT hr = CheckCall(menu, submenu); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QMenu, QMenuBar>(menu, submenu); FAILED(hr))
         return hr;
     const QAction* action = ActionAtIndex(menu, index);
     if (action == nullptr)
@@ -66,7 +67,7 @@ HRESULT CrkQtMenuHelper::GetSubMenu(QWidget* menu, int index, QMenu** submenu)
 
 HRESULT CrkQtMenuHelper::GetActionPath(QWidget* menu, int index, BSTR* path)
 {
-    if (const HRESULT hr = CheckCall(menu, path); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QMenu, QMenuBar>(menu, path); FAILED(hr))
         return hr;
     const QAction* action = ActionAtIndex(menu, index);
     if (action == nullptr)
@@ -77,22 +78,24 @@ HRESULT CrkQtMenuHelper::GetActionPath(QWidget* menu, int index, BSTR* path)
 
 HRESULT CrkQtMenuHelper::GetActionIndexAt(QWidget* menu, int x, int y, int* index)
 {
-    if (const HRESULT hr = CheckCall(menu, index); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QMenu, QMenuBar>(menu, index); FAILED(hr))
         return hr;
+    // Nothing lies at a point of a menu that is not on screen.
+    *index = -1;
+    if (!IsOnScreen(menu))
+        return S_OK;
     QAction* action = nullptr;
     if (auto* popup = qobject_cast<QMenu*>(menu))
         action = popup->actionAt(QPoint(x, y));
-    else if (auto* bar = qobject_cast<QMenuBar*>(menu))
-        action = bar->actionAt(QPoint(x, y));
     else
-        return E_INVALIDARG;
+        action = static_cast<QMenuBar*>(menu)->actionAt(QPoint(x, y));
     *index = action != nullptr ? menu->actions().indexOf(action) : -1;
     return S_OK;
 }
 
 HRESULT CrkQtMenuHelper::GetOwner(QWidget* menu, QWidget** owner, VARIANT_BOOL* context)
 {
-    if (const HRESULT hr = CheckCall(menu, owner, context); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QMenu, QMenuBar>(menu, owner, context); FAILED(hr))
         return hr;
     *owner = nullptr;
     *context = VARIANT_TRUE;
@@ -159,7 +162,7 @@ HRESULT CrkQtMenuHelper::HasIcon(QWidget* menu, int index, VARIANT_BOOL* icon)
 HRESULT CrkQtMenuHelper::GetActionRect(QWidget* menu, VARIANT_BOOL screen, int index, int* x, int* y, int* width,
                                        int* height)
 {
-    if (const HRESULT hr = CheckCall(menu, x, y, width, height); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QMenu, QMenuBar>(menu, x, y, width, height); FAILED(hr))
         return hr;
     *x = 0;
     *y = 0;
@@ -169,7 +172,7 @@ HRESULT CrkQtMenuHelper::GetActionRect(QWidget* menu, VARIANT_BOOL screen, int i
     if (popup == nullptr)
         return E_INVALIDARG;
     // A closed menu has no geometry the host could use.
-    if (!IsShown(popup))
+    if (!IsOnScreen(popup))
         return E_FAIL;
     QAction* action = ActionAtIndex(popup, index);
     if (action == nullptr)
@@ -182,7 +185,7 @@ HRESULT CrkQtMenuHelper::GetActionRect(QWidget* menu, VARIANT_BOOL screen, int i
 
 HRESULT CrkQtMenuHelper::GetAction(QWidget* menu, int index, QAction** action)
 {
-    if (const HRESULT hr = CheckCall(menu, action); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QMenu, QMenuBar>(menu, action); FAILED(hr))
         return hr;
     *action = ActionAtIndex(menu, index);
     return *action != nullptr ? S_OK : E_FAIL;
@@ -190,7 +193,7 @@ HRESULT CrkQtMenuHelper::GetAction(QWidget* menu, int index, QAction** action)
 
 HRESULT CrkQtMenuHelper::GetWindowHandle(QWidget* menu, int, int* window)
 {
-    if (const HRESULT hr = CheckCall(menu, window); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QMenu, QMenuBar>(menu, window); FAILED(hr))
         return hr;
     *window = IsShown(menu) ? WindowHandle32(menu->effectiveWinId()) : 0;
     return S_OK;

@@ -5,7 +5,10 @@
 // Conventions: the first argument is the control (a raw pointer to a live widget); results are HRESULTs;
 // booleans come back through VARIANT_BOOL out parameters, texts as BSTRs the caller frees (an empty text
 // is a null BSTR), dates as OLE DATEs, rectangles as x, y, width, height in the coordinates of the
-// native window that hosts the control. An item path is a VARIANT holding a SAFEARRAY of VARIANTs (VT_I4
+// native window that hosts the control, in Qt's logical pixels. Geometry is given only for what is on
+// screen: a rectangle of a control, item or action whose widget is hidden or was never shown is E_FAIL,
+// and such a widget has no action at a point and no visible point; its values and children stay readable.
+// A control of another class than the method works on gives E_INVALIDARG (CheckClass). An item path is a VARIANT holding a SAFEARRAY of VARIANTs (VT_I4
 // child index or VT_BSTR column-0 text), top level first; failedLevel gives the first element that
 // matched nothing, or -1.
 #pragma once

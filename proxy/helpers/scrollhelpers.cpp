@@ -6,8 +6,8 @@
 #include <QTextEdit>
 
 #include "helpers/helperargs.h"
-#include "helpers/widgetthread.h"
-#include "objectmodel/qtstrings.h"
+#include "qtutils/widgetthread.h"
+#include "qtutils/qtstrings.h"
 
 // ---- Scroll area --------------------------------------------------------------------------------------
 
@@ -24,7 +24,7 @@ QScrollBar* ChosenBar(const QAbstractScrollArea* area, VARIANT_BOOL vertical)
 template <class Out, class Read>
 HRESULT ReadBar(QAbstractScrollArea* area, VARIANT_BOOL vertical, Out* out, Out first, Read read)
 {
-    if (const HRESULT hr = CheckCall(area, out); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QAbstractScrollArea>(area, out); FAILED(hr))
         return hr;
     *out = first;
     const QScrollBar* bar = ChosenBar(area, vertical);
@@ -43,7 +43,7 @@ HRESULT CrkQtScrollAreaHelper::GetPosition(QAbstractScrollArea* area, VARIANT_BO
 
 HRESULT CrkQtScrollAreaHelper::SetPosition(QAbstractScrollArea* area, VARIANT_BOOL vertical, int position)
 {
-    if (const HRESULT hr = CheckCall(area); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QAbstractScrollArea>(area); FAILED(hr))
         return hr;
     struct Set {
         QScrollBar* bar;
@@ -89,7 +89,7 @@ namespace {
 // The selection's bounds in document positions; both -1 when nothing is selected.
 HRESULT SelectionBound(QTextEdit* edit, int* out, bool end)
 {
-    if (const HRESULT hr = CheckCall(edit, out); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QTextEdit>(edit, out); FAILED(hr))
         return hr;
     const QTextCursor cursor = edit->textCursor();
     if (cursor.selectedText().isEmpty())
@@ -103,7 +103,7 @@ HRESULT SelectionBound(QTextEdit* edit, int* out, bool end)
 
 HRESULT CrkQtTextEditHelper::GetText(QTextEdit* edit, BSTR* text)
 {
-    if (const HRESULT hr = CheckCall(edit, text); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QTextEdit>(edit, text); FAILED(hr))
         return hr;
     *text = QStringToBSTR(edit->toPlainText());
     return S_OK;
@@ -111,7 +111,7 @@ HRESULT CrkQtTextEditHelper::GetText(QTextEdit* edit, BSTR* text)
 
 HRESULT CrkQtTextEditHelper::SetText(QTextEdit* edit, BSTR text)
 {
-    if (const HRESULT hr = CheckCall(edit); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QTextEdit>(edit); FAILED(hr))
         return hr;
     struct Set {
         QTextEdit* edit;
@@ -125,7 +125,7 @@ HRESULT CrkQtTextEditHelper::SetText(QTextEdit* edit, BSTR text)
 
 HRESULT CrkQtTextEditHelper::GetSelectedText(QTextEdit* edit, BSTR* text)
 {
-    if (const HRESULT hr = CheckCall(edit, text); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QTextEdit>(edit, text); FAILED(hr))
         return hr;
     // The cursor separates paragraphs with U+2029 where the plain text has a line feed; the host
     // compares the two, so the selection uses the plain text's separator.
@@ -147,7 +147,7 @@ HRESULT CrkQtTextEditHelper::GetSelectionEnd(QTextEdit* edit, int* end)
 
 HRESULT CrkQtTextEditHelper::IsReadOnly(QTextEdit* edit, VARIANT_BOOL* readOnly)
 {
-    if (const HRESULT hr = CheckCall(edit, readOnly); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QTextEdit>(edit, readOnly); FAILED(hr))
         return hr;
     *readOnly = ToVariantBool(edit->isReadOnly());
     return S_OK;

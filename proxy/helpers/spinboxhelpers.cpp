@@ -5,9 +5,9 @@
 #include <QDoubleSpinBox>
 #include <QSpinBox>
 
-#include "helpers/dateconv.h"
+#include "qtutils/dateconv.h"
 #include "helpers/helperargs.h"
-#include "helpers/widgetthread.h"
+#include "qtutils/widgetthread.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ namespace {
 template <class Box, class Value>
 HRESULT SetBoxValue(Box* box, Value value)
 {
-    if (const HRESULT hr = CheckCall(box); FAILED(hr))
+    if (const HRESULT hr = CheckClass<Box>(box); FAILED(hr))
         return hr;
     struct Set {
         Box* box;
@@ -30,7 +30,7 @@ HRESULT SetBoxValue(Box* box, Value value)
 template <class Box, class Value>
 HRESULT ReadBoxValue(Box* box, Value* out, Value (Box::*getter)() const)
 {
-    if (const HRESULT hr = CheckCall(box, out); FAILED(hr))
+    if (const HRESULT hr = CheckClass<Box>(box, out); FAILED(hr))
         return hr;
     *out = (box->*getter)();
     return S_OK;
@@ -39,7 +39,7 @@ HRESULT ReadBoxValue(Box* box, Value* out, Value (Box::*getter)() const)
 // E_FAIL for an invalid date-time; a valid one that has no DATE gives -1.0.
 HRESULT ReadDateTime(QDateTimeEdit* edit, DATE* out, QDateTime (QDateTimeEdit::*getter)() const)
 {
-    if (const HRESULT hr = CheckCall(edit, out); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QDateTimeEdit>(edit, out); FAILED(hr))
         return hr;
     const QDateTime value = (edit->*getter)();
     if (!value.isValid())
@@ -52,11 +52,9 @@ HRESULT ReadDateTime(QDateTimeEdit* edit, DATE* out, QDateTime (QDateTimeEdit::*
 
 HRESULT CrkQtSpinBoxStepper::StepBy(QWidget* spin, int steps)
 {
-    if (const HRESULT hr = CheckCall(spin); FAILED(hr))
+    QAbstractSpinBox* box = nullptr;
+    if (const HRESULT hr = CheckControl(spin, box); FAILED(hr))
         return hr;
-    auto* box = qobject_cast<QAbstractSpinBox*>(spin);
-    if (box == nullptr)
-        return E_INVALIDARG;
     struct Step {
         QAbstractSpinBox* box;
         int steps;
@@ -113,7 +111,7 @@ HRESULT CrkQtDoubleSpinBoxHelper::GetMinimum(QDoubleSpinBox* spin, double* value
 
 HRESULT CrkQtDateTimeEditHelper::SetDateTime(QDateTimeEdit* edit, DATE value)
 {
-    if (const HRESULT hr = CheckCall(edit); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QDateTimeEdit>(edit); FAILED(hr))
         return hr;
     struct Set {
         QDateTimeEdit* edit;
@@ -144,9 +142,10 @@ HRESULT CrkQtDateTimeEditHelper::GetMinimumDateTime(QDateTimeEdit* edit, DATE* v
 
 HRESULT CrkQtDateTimeEditHelper::GetViewPort(QWidget* control, int, QWidget** viewport)
 {
-    if (const HRESULT hr = CheckCall(control, viewport); FAILED(hr))
+    if (viewport != nullptr)
+        *viewport = nullptr;
+    if (const HRESULT hr = CheckClass<QDateTimeEdit>(control, viewport); FAILED(hr))
         return hr;
-    *viewport = nullptr;
     // The calendar popup is a private class of Qt's, known only by its class name; the edit creates it
     // the first time its calendar is needed.
     QObject* popup = nullptr;

@@ -4,18 +4,18 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "helpers/controlfacts.h"
+#include "qtutils/controlfacts.h"
 #include "helpers/helperargs.h"
-#include "helpers/mnemonic.h"
-#include "helpers/nativewindow.h"
-#include "helpers/widgetthread.h"
-#include "objectmodel/qtstrings.h"
+#include "qtutils/mnemonic.h"
+#include "qtutils/nativewindow.h"
+#include "qtutils/widgetthread.h"
+#include "qtutils/qtstrings.h"
 
 // ---- Tool button --------------------------------------------------------------------------------------
 
 HRESULT CrkQtToolButtonHelper::GetText(QToolButton* button, BSTR* text)
 {
-    if (const HRESULT hr = CheckCall(button, text); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QToolButton>(button, text); FAILED(hr))
         return hr;
     *text = QStringToBSTR(button->text());  // accelerator marks kept
     return S_OK;
@@ -23,7 +23,7 @@ HRESULT CrkQtToolButtonHelper::GetText(QToolButton* button, BSTR* text)
 
 HRESULT CrkQtToolButtonHelper::IsEnabled(QToolButton* button, VARIANT_BOOL* enabled)
 {
-    if (const HRESULT hr = CheckCall(button, enabled); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QToolButton>(button, enabled); FAILED(hr))
         return hr;
     *enabled = ToVariantBool(button->isEnabled());
     return S_OK;
@@ -31,7 +31,7 @@ HRESULT CrkQtToolButtonHelper::IsEnabled(QToolButton* button, VARIANT_BOOL* enab
 
 HRESULT CrkQtToolButtonHelper::IsChecked(QToolButton* button, VARIANT_BOOL* checked)
 {
-    if (const HRESULT hr = CheckCall(button, checked); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QToolButton>(button, checked); FAILED(hr))
         return hr;
     *checked = ToVariantBool(button->isCheckable() && button->isChecked());
     return S_OK;
@@ -39,7 +39,7 @@ HRESULT CrkQtToolButtonHelper::IsChecked(QToolButton* button, VARIANT_BOOL* chec
 
 HRESULT CrkQtToolButtonHelper::IsCheckable(QToolButton* button, VARIANT_BOOL* checkable)
 {
-    if (const HRESULT hr = CheckCall(button, checkable); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QToolButton>(button, checkable); FAILED(hr))
         return hr;
     *checkable = ToVariantBool(button->isCheckable());
     return S_OK;
@@ -47,7 +47,7 @@ HRESULT CrkQtToolButtonHelper::IsCheckable(QToolButton* button, VARIANT_BOOL* ch
 
 HRESULT CrkQtToolButtonHelper::IsVisible(QToolButton* button, VARIANT_BOOL* visible)
 {
-    if (const HRESULT hr = CheckCall(button, visible); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QToolButton>(button, visible); FAILED(hr))
         return hr;
     *visible = ToVariantBool(button->testAttribute(Qt::WA_WState_Visible));
     return S_OK;
@@ -55,7 +55,7 @@ HRESULT CrkQtToolButtonHelper::IsVisible(QToolButton* button, VARIANT_BOOL* visi
 
 HRESULT CrkQtToolButtonHelper::HasMenu(QToolButton* button, VARIANT_BOOL* hasMenu)
 {
-    if (const HRESULT hr = CheckCall(button, hasMenu); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QToolButton>(button, hasMenu); FAILED(hr))
         return hr;
     *hasMenu = ToVariantBool(button->menu() != nullptr);
     return S_OK;
@@ -74,7 +74,7 @@ bool HasTab(const QTabWidget* tabs, int index)
 
 HRESULT CrkQtTabWidgetHelper::GetCount(QTabWidget* tabs, int* count)
 {
-    if (const HRESULT hr = CheckCall(tabs, count); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QTabWidget>(tabs, count); FAILED(hr))
         return hr;
     *count = tabs->count();
     return S_OK;
@@ -82,7 +82,7 @@ HRESULT CrkQtTabWidgetHelper::GetCount(QTabWidget* tabs, int* count)
 
 HRESULT CrkQtTabWidgetHelper::GetCurrentIndex(QTabWidget* tabs, int* index)
 {
-    if (const HRESULT hr = CheckCall(tabs, index); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QTabWidget>(tabs, index); FAILED(hr))
         return hr;
     *index = tabs->currentIndex();
     return S_OK;
@@ -90,7 +90,7 @@ HRESULT CrkQtTabWidgetHelper::GetCurrentIndex(QTabWidget* tabs, int* index)
 
 HRESULT CrkQtTabWidgetHelper::GetTabText(QTabWidget* tabs, int index, BSTR* text)
 {
-    if (const HRESULT hr = CheckCall(tabs, text); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QTabWidget>(tabs, text); FAILED(hr))
         return hr;
     *text = QStringToBSTR(StripMnemonic(tabs->tabText(index)));  // no tab: the empty text, as Qt answers
     return S_OK;
@@ -98,14 +98,14 @@ HRESULT CrkQtTabWidgetHelper::GetTabText(QTabWidget* tabs, int index, BSTR* text
 
 HRESULT CrkQtTabWidgetHelper::GetTabRect(QTabWidget* tabs, int index, int* x, int* y, int* width, int* height)
 {
-    if (const HRESULT hr = CheckCall(tabs, x, y, width, height); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QTabWidget>(tabs, x, y, width, height); FAILED(hr))
         return hr;
     *x = 0;
     *y = 0;
     *width = -1;
     *height = -1;
     QTabBar* bar = FirstChildTabBar(tabs);
-    if (bar == nullptr || !HasTab(tabs, index))
+    if (bar == nullptr || !HasTab(tabs, index) || !IsOnScreen(bar))
         return E_FAIL;
     // The tab bar lays its tabs out on its own thread.
     struct TabCall {
@@ -127,7 +127,7 @@ HRESULT CrkQtTabWidgetHelper::GetTabRect(QTabWidget* tabs, int index, int* x, in
 
 HRESULT CrkQtTabWidgetHelper::SelectTab(QTabWidget* tabs, int index, VARIANT_BOOL* selected)
 {
-    if (const HRESULT hr = CheckCall(tabs, selected); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QTabWidget>(tabs, selected); FAILED(hr))
         return hr;
     *selected = VARIANT_FALSE;
     const QTabBar* bar = FirstChildTabBar(tabs);
@@ -156,7 +156,7 @@ HRESULT CrkQtTabWidgetHelper::SelectTab(QTabWidget* tabs, int index, VARIANT_BOO
 
 HRESULT CrkQtTabWidgetHelper::IsTabEnabled(QTabWidget* tabs, int index, VARIANT_BOOL* enabled)
 {
-    if (const HRESULT hr = CheckCall(tabs, enabled); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QTabWidget>(tabs, enabled); FAILED(hr))
         return hr;
     *enabled = ToVariantBool(tabs->isTabEnabled(index));
     return S_OK;
@@ -164,7 +164,7 @@ HRESULT CrkQtTabWidgetHelper::IsTabEnabled(QTabWidget* tabs, int index, VARIANT_
 
 HRESULT CrkQtTabWidgetHelper::GetViewPort(QWidget* control, int kind, QWidget** viewport)
 {
-    if (const HRESULT hr = CheckCall(control, viewport); FAILED(hr))
+    if (const HRESULT hr = CheckClass<QTabWidget>(control, viewport); FAILED(hr))
         return hr;
     *viewport = nullptr;
     if (kind != 0)

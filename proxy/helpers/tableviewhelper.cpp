@@ -5,9 +5,9 @@
 
 #include "helpers/helperargs.h"
 #include "helpers/itemviewhelpers.h"
-#include "helpers/nativewindow.h"
-#include "helpers/widgetthread.h"
-#include "objectmodel/qtstrings.h"
+#include "qtutils/nativewindow.h"
+#include "qtutils/widgetthread.h"
+#include "qtutils/qtstrings.h"
 
 namespace {
 
@@ -28,12 +28,12 @@ HRESULT GetHeaderText(QTableWidget* object, int section, Qt::Orientation orienta
 }
 
 // The rectangle of the header section at a visual position, in native-window coordinates: across the
-// header's view port, along the section. E_FAIL, with every output -1, without the header or for a
-// hidden or missing section.
+// header's view port, along the section. E_FAIL, with every output -1, without the header, for a header
+// that is not on screen or for a hidden or missing section.
 HRESULT GetSectionRect(QHeaderView* header, int visualIndex, int* x, int* y, int* width, int* height)
 {
     *x = *y = *width = *height = -1;
-    if (header == nullptr)
+    if (header == nullptr || !IsOnScreen(header->viewport()))
         return E_FAIL;
     const int logical = header->logicalIndex(visualIndex);
     // Qt places a hidden section at its neighbour's position (with size 0) rather than at -1.
@@ -152,6 +152,8 @@ HRESULT CrkQtTableViewHelper::GetItemCount(QWidget* object, int* count)
 // Only VARIANT_TRUE selects all; any other value clears.
 HRESULT CrkQtTableViewHelper::SelectAll(QWidget* table, VARIANT_BOOL all)
 {
+    if (const HRESULT hr = CheckClass<QTableView>(table); FAILED(hr))
+        return hr;
     return SelectAllOnGuiThread(table, all == VARIANT_TRUE);
 }
 

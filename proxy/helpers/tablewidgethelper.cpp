@@ -5,8 +5,8 @@
 
 #include "helpers/helperargs.h"
 #include "helpers/itemviewhelpers.h"
-#include "helpers/widgetthread.h"
-#include "objectmodel/qtstrings.h"
+#include "qtutils/widgetthread.h"
+#include "qtutils/qtstrings.h"
 
 HRESULT CrkQtTableWidgetHelper::GetRowCount(QTableWidget* object, int* count)
 {

@@ -1,4 +1,4 @@
-// The tree view helper: the host names an item by its path (see helpers/itempath.h), which is looked up
+// The tree view helper: the host names an item by its path (see qtutils/itempath.h), which is looked up
 // in the view's model from its root index; the host hears back which level of the path matched
 // nothing. The view's root index itself (the empty path) is no row of the view, as the invisible root
 // item of a tree widget is none: it has children, but no text, selection or rectangle.
@@ -6,10 +6,10 @@
 #include <QTreeWidget>
 
 #include "helpers/helperargs.h"
-#include "helpers/itempath.h"
+#include "qtutils/itempath.h"
 #include "helpers/itemviewhelpers.h"
-#include "helpers/widgetthread.h"
-#include "objectmodel/qtstrings.h"
+#include "qtutils/widgetthread.h"
+#include "qtutils/qtstrings.h"
 
 namespace {
 
@@ -243,10 +243,16 @@ HRESULT CrkQtTreeViewHelper::GetItemCount(QWidget* object, int* count)
 // Any non-zero value selects all.
 HRESULT CrkQtTreeViewHelper::SelectAll(QWidget* tree, VARIANT_BOOL all)
 {
+    if (const HRESULT hr = CheckClass<QTreeView>(tree); FAILED(hr))
+        return hr;
     return SelectAllOnGuiThread(tree, all != VARIANT_FALSE);
 }
 
 HRESULT CrkQtTreeViewHelper::GetViewPort(QWidget* tree, int kind, QWidget** viewport)
 {
+    if (viewport != nullptr)
+        *viewport = nullptr;
+    if (const HRESULT hr = CheckClass<QTreeView>(tree, viewport); FAILED(hr))
+        return hr;
     return GetOwnViewPort(tree, kind, viewport);
 }

@@ -1,18 +1,18 @@
-// The tree widget helper: the host names an item by its path (see helpers/itempath.h) and hears back
+// The tree widget helper: the host names an item by its path (see qtutils/itempath.h) and hears back
 // which level of the path matched nothing. Expanding waits until the tree confirms the new state;
 // scrolling an item into view also brings its column into view. Every item is a QTreeWidgetItem, so
 // none of the tree view helper's model-based members answers here.
 #include <QScrollBar>
 #include <QTreeWidget>
 
-#include "events/treewidgetlistener.h"
+#include "helpers/treewidgetlistener.h"
 #include "helpers/helperargs.h"
-#include "helpers/itempath.h"
+#include "qtutils/itempath.h"
 #include "helpers/itemviewhelpers.h"
-#include "helpers/nativewindow.h"
-#include "helpers/widgetthread.h"
+#include "qtutils/nativewindow.h"
+#include "qtutils/widgetthread.h"
 #include "kernel.h"
-#include "objectmodel/qtstrings.h"
+#include "qtutils/qtstrings.h"
 
 namespace {
 
@@ -101,11 +101,12 @@ void ScrollColumnIntoView(QTreeWidget* tree, int column)
 }
 
 // Scrolls the item into view, again and again for up to a second while the cell's bottom-right corner
-// (where it was before scrolling) is not over the view port, then brings the column into view.
+// (where it was before scrolling) is not over the view port, then brings the column into view. A tree
+// that is not on screen is scrolled once: nothing of it can come to show over the view port.
 HRESULT ScrollTreeItemIntoView(QTreeWidget* tree, QTreeWidgetItem* item, int column)
 {
     QWidget* viewport = tree->viewport();
-    if (NativeWidgetOf(viewport) == nullptr)
+    if (NativeWidgetOf(viewport) == nullptr || !IsOnScreen(viewport))
         return RunOnWidgetThread(tree, [tree, item, column] {
             tree->scrollToItem(item, QAbstractItemView::EnsureVisible);
             ScrollColumnIntoView(tree, column);
@@ -246,6 +247,8 @@ HRESULT CrkQtTreeWidgetHelper::GetItemRect(QTreeWidget* object, VARIANT path, in
     HRESULT hr = FindPathItem(object, path, tree, item, failedLevel, x, y, width, height);
     if (FAILED(hr))
         return hr;
+    if (!IsOnScreen(tree))
+        return E_FAIL;
     QRect cell;
     hr = GetTreeCellRect(tree, item, column, &cell);
     if (FAILED(hr))
@@ -280,7 +283,9 @@ HRESULT CrkQtTreeWidgetHelper::EnsureItemVisible(QTreeWidget* object, VARIANT pa
     if (FAILED(hr))
         return hr;
     hr = ScrollTreeItemIntoView(tree, item, column);
-    for (int tries = 0; SUCCEEDED(hr) && tries < kVisibleTries; ++tries) {
+    // A tree that is not on screen shows no cell: nothing to wait for.
+    const bool onScreen = IsOnScreen(tree->viewport());
+    for (int tries = 0; SUCCEEDED(hr) && onScreen && tries < kVisibleTries; ++tries) {
         if (tries > 0)
             Sleep(kVisiblePauseMs);
         bool shown = false;

@@ -1,6 +1,6 @@
 #include "module/proxymodule.h"
 
-#include "module/productpath.h"
+#include "productpath.h"
 #include "objectmodel/objectmanager.h"
 
 namespace {

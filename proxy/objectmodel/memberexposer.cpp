@@ -3,6 +3,7 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <QWidget>
 
 #include "atl/atlcomcli.h"
 #include "hostinterfaces.h"
@@ -34,6 +35,29 @@ HRESULT ResolveInstanceObject(IUnknown* instance, const QMetaObject* cls, QObjec
     *object = qobject;
     return S_OK;
 }
+
+namespace {
+
+// Whether a box's object is of the class an object parameter names: QObject and QWidget by the object's
+// meta-object, the value classes by the wrapper library's factory name of the class (Qt's QVariantList and
+// QVariantMap are names of list and map classes there).
+bool IsOfParameterClass(IrkInstanceClass* box, const QtTypeDescriptor& type)
+{
+    QByteArray bare = type.name;
+    bare.replace("*", "");
+    if (bare == "QObject")
+        return box->IsOfClass(nullptr, &QObject::staticMetaObject) == S_OK;
+    if (bare == "QWidget")
+        return box->IsOfClass(nullptr, &QWidget::staticMetaObject) == S_OK;
+    if (bare == "QVariantList")
+        bare = "QList<QVariant>";
+    else if (bare == "QVariantMap")
+        bare = "QMap<QString,QVariant>";
+    const QString name = QString::fromLatin1(bare);
+    return box->IsOfClass(reinterpret_cast<LPCWSTR>(name.utf16()), nullptr) == S_OK;
+}
+
+}  // namespace
 
 HRESULT CrkQtMemberExposer::PrepareConvertedArgument(VARIANT* argument, const QtTypeDescriptor& type,
                                                      void** nullSlot, void** data)
@@ -69,11 +93,13 @@ HRESULT CrkQtMemberExposer::PrepareConvertedArgument(VARIANT* argument, const Qt
         *data = nullSlot;
         return S_OK;
     }
-    ATL::CComPtr<IrkInstanceProxy> proxy;
-    if (FAILED(dispatch->QueryInterface(__uuidof(IrkInstanceProxy), reinterpret_cast<void**>(&proxy))) || !proxy)
+    ATL::CComPtr<IrkInstanceClass> proxy;
+    if (FAILED(dispatch->QueryInterface(__uuidof(IrkInstanceClass), reinterpret_cast<void**>(&proxy))) || !proxy)
         return DISP_E_TYPEMISMATCH;
     void* native = nullptr;
     if (FAILED(proxy->GetInstance(&native)) || native == nullptr)
+        return DISP_E_TYPEMISMATCH;
+    if (!IsOfParameterClass(proxy, type))  // Qt would read an object of another class as this one
         return DISP_E_TYPEMISMATCH;
     *data = native;
     return S_OK;

@@ -58,7 +58,8 @@ protected:
     // in place (VariantChangeType, VARIANT_ALPHABOOL). An object takes VT_DISPATCH, or a reference to a
     // VARIANT holding one, whose IrkInstanceProxy gives the native pointer; a null IDispatch stands for
     // a null pointer when the type is a pointer (nullSlot then holds it). DISP_E_TYPEMISMATCH for any
-    // other argument; the conversion's failure as it is.
+    // other argument, a box whose object is not of the parameter's class (IrkInstanceClass) included; the
+    // conversion's failure as it is.
     static HRESULT PrepareArgument(VARIANT* argument, const QtTypeDescriptor& type, void** nullSlot, void** data)
     {
         // The usual argument, a scalar of the parameter's own type, is read where the VARIANT holds it.

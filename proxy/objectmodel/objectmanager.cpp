@@ -6,7 +6,7 @@
 #include "events/eventsnotifier.h"
 #include "helpers/controlshelper.h"
 #include "objectmodel/objectcontroller.h"
-#include "objectmodel/qtstrings.h"
+#include "qtutils/qtstrings.h"
 
 namespace {
 

@@ -3,17 +3,18 @@
 //
 // An embedded widget is one that is neither a window nor native: it draws inside an ancestor's native
 // window and has no window handle of its own.
+#include <algorithm>
 #include <cstring>
 
 #include <QApplication>
 #include <QMetaProperty>
 #include <QWidget>
 
-#include "helpers/nativewindow.h"
-#include "helpers/widgetthread.h"
+#include "qtutils/nativewindow.h"
+#include "qtutils/widgetthread.h"
 #include "objectmodel/objectmanager.h"
-#include "objectmodel/qtapplication.h"
-#include "objectmodel/qtstrings.h"
+#include "qtutils/qtapplication.h"
+#include "qtutils/qtstrings.h"
 #include "oleauto.h"
 #include "safearray.h"
 
@@ -24,6 +25,34 @@ bool IsNative(const QWidget* widget) { return widget->testAttribute(Qt::WA_Nativ
 bool IsEmbedded(const QWidget* widget) { return !IsWindowWidget(widget) && !IsNative(widget); }
 
 VARIANT_BOOL ToVariantBool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
+
+char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 0x20) : c; }
+
+// Whether two names are equal once upper-cased (QString::toUpper), without upper-cased copies in the
+// common case: ASCII is compared in place. Only a pair with another character is upper-cased, since
+// upper-casing such a character may change the text's length ("ß" becomes "SS"). Up to the first
+// character beyond ASCII the upper-cased texts line up unit for unit, so a difference there is final.
+bool SameUpperCaseName(const QString& a, const QString& b)
+{
+    const char16_t* x = reinterpret_cast<const char16_t*>(a.utf16());
+    const char16_t* y = reinterpret_cast<const char16_t*>(b.utf16());
+    const int common = std::min(a.size(), b.size());
+    for (int i = 0; i < common; ++i) {
+        if ((x[i] | y[i]) >= 0x80)
+            return a.toUpper() == b.toUpper();
+        if (x[i] != y[i] && AsciiUpper(x[i]) != AsciiUpper(y[i]))
+            return false;
+    }
+    if (a.size() == b.size())
+        return true;
+    // One is the other's beginning: only a character beyond ASCII in the rest could make up the length.
+    const QString& longer = a.size() > b.size() ? a : b;
+    const char16_t* rest = reinterpret_cast<const char16_t*>(longer.utf16());
+    for (int i = common; i < longer.size(); ++i)
+        if (rest[i] >= 0x80)
+            return a.toUpper() == b.toUpper();
+    return false;
+}
 
 // The common head of the simple reads: a widget and an out pointer.
 template <class T>
@@ -305,9 +334,9 @@ LONG CrkQtBaseObjectManager::HasSiblingWithSameName(QWidget* widget)
     QWidget* parent = widget != nullptr ? widget->parentWidget() : nullptr;
     if (parent == nullptr)
         return 0;
-    const QString name = widget->objectName().toUpper();
+    const QString name = widget->objectName();
     for (QObject* child : parent->children())
-        if (child != nullptr && child != widget && child->isWidgetType() && child->objectName().toUpper() == name)
+        if (child != nullptr && child != widget && child->isWidgetType() && SameUpperCaseName(child->objectName(), name))
             return kRkTrue16;
     return 0;
 }

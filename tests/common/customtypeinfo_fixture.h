@@ -14,9 +14,7 @@
 #include "atl/atlbase.h"
 #include "atl/atlcom.h"
 #include "customtypeinfo.h"
-
-class CTestAtlModule : public ATL::CAtlModuleT<CTestAtlModule> {};
-inline CTestAtlModule g_atlModule;
+#include "support/atl_test_module.h"
 
 struct HookCall {
     std::string hook;

@@ -4,7 +4,7 @@
 #include "bstrkeys.h"
 #include "oleauto.h"
 
-namespace {
+namespace test_bstrkeys {
 
 using namespace rkInprocHook;
 

@@ -7,7 +7,7 @@
 #include "support/countedunknown.h"
 #include "validname.h"
 
-namespace {
+namespace test_customtypeinfo {
 
 using rkInprocHook::MakeValidIdentifier;
 

@@ -13,7 +13,7 @@
 #include "common/customtypeinfo_fixture.h"
 #include "debugout.h"
 
-namespace {
+namespace test_customtypeinfo_build {
 
 const FUNCDESC kMethod = MakeFuncDesc(INVOKE_FUNC);
 

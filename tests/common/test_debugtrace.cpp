@@ -16,7 +16,7 @@
 #include "kernel.h"
 #include "textconv.h"
 
-namespace {
+namespace test_debugtrace {
 
 std::string ReadFile(const std::string& path)
 {

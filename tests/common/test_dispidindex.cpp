@@ -8,7 +8,7 @@
 
 #include "dispidindex.h"
 
-namespace {
+namespace test_dispidindex {
 
 using rkInprocHook::CDispidIndex;
 

@@ -7,7 +7,7 @@
 #include "memberusage.h"
 #include "threadsafetypeinfo.h"
 
-namespace {
+namespace test_memberusage {
 
 using namespace rkInprocHook;
 

@@ -13,11 +13,9 @@
 #include "librarymodule.h"
 #include "moduleintf.h"
 #include "textconv.h"
+#include "support/atl_test_module.h"
 
-namespace {
-
-class CTestAtlModule : public ATL::CAtlModuleT<CTestAtlModule> {};
-CTestAtlModule g_atlModule;
+namespace test_moduleintf {
 
 ATL::CComCriticalSection& TestModuleLock()
 {

@@ -8,7 +8,7 @@
 
 #include "nameindex.h"
 
-namespace {
+namespace test_nameindex {
 
 using rkInprocHook::CNameIndex;
 

@@ -5,13 +5,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -21,11 +24,9 @@
 #include "debugtrace.h"
 #include "objectprobe.h"
 #include "stubmanager.h"
+#include "support/atl_test_module.h"
 
-class CTestModule : public ATL::CAtlModuleT<CTestModule> {};
-CTestModule _AtlModule;
-
-namespace {
+namespace test_stubmanager {
 
 using rkInprocHook::CStubManager;
 
@@ -157,6 +158,70 @@ TEST_F(StubManager, KeepsOneEntryPerObject)
     for (const CountedUnknown* object : {&twice, &once, &stranger})
         EXPECT_EQ(object->refs(), 0);
     EXPECT_EQ(CountOf(NewTrace(), "WARNING! 1 object are not removed from stub manager during 0 ms!\r\n"), 1u);
+}
+
+// Objects that come and go in numbers grow and shrink the table and move entries within it; every one
+// registered is still found, once, by the removal that follows. The objects lie at random places in a
+// larger pool, so that some share their first slot in the table.
+TEST_F(StubManager, ManyObjectsComeAndGo)
+{
+    constexpr size_t kObjects = 3000;
+    std::vector<CountedUnknown> pool(size_t{1} << 20);
+    std::vector<CountedUnknown*> objects;
+    std::mt19937 random(7);
+    std::uniform_int_distribution<size_t> anywhere(0, pool.size() - 1);
+    while (objects.size() < kObjects) {
+        CountedUnknown* object = &pool[anywhere(random)];
+        if (std::find(objects.begin(), objects.end(), object) == objects.end())
+            objects.push_back(object);
+    }
+    // Registers all, forgets the odd ones, registers all again and forgets every third from the end: the
+    // objects left registered are the ones `kept` names.
+    const auto churn = [&](std::vector<IUnknown*>& kept) {
+        for (CountedUnknown* object : objects)
+            ASSERT_EQ(g_registry->AddStub(object), S_OK);
+        for (size_t i = 1; i < kObjects; i += 2)
+            g_registry->RemoveStub(objects[i]);
+        for (CountedUnknown* object : objects)
+            ASSERT_EQ(g_registry->AddStub(object), S_OK);
+        for (size_t i = kObjects; i-- > 0;)
+            if (i % 3 == 0)
+                g_registry->RemoveStub(objects[i]);
+        for (size_t i = 0; i < kObjects; ++i)
+            if (i % 3 != 0)
+                kept.push_back(objects[i]);
+    };
+    std::vector<IUnknown*> kept;
+    churn(kept);
+    EXPECT_EQ(g_registry->WaitForStubs(0), kept.size());
+
+    kept.clear();
+    churn(kept);
+    for (IUnknown* object : kept)
+        g_registry->RemoveStub(object);
+    EXPECT_EQ(g_registry->WaitForStubs(0), 0u);
+    for (const CountedUnknown* object : objects)
+        EXPECT_EQ(object->refs(), 0);
+}
+
+// Objects made and released on many threads at once, some held across the others' churn. Meant to run
+// under ThreadSanitizer too.
+TEST_F(StubManager, ObjectsOfManyThreads)
+{
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([] {
+            std::vector<ATL::CComPtr<IUnknown>> held;
+            for (int i = 0; i < 500; ++i) {
+                held.push_back(NewTrackedObject());
+                if (i % 3 == 0)
+                    held.erase(held.begin() + (i % static_cast<int>(held.size())));
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(g_registry->WaitForStubs(0), 0u);
 }
 
 // Counts every call made on it.

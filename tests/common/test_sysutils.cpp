@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "host/hostchildprocess.h"
+#include "hostchildprocess.h"
 #include "sysutils.h"
 
-namespace {
+namespace test_sysutils {
 
 // The version predicates, in the order a child prints those that hold.
 const struct {

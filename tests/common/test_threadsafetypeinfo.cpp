@@ -11,7 +11,7 @@
 #include "common/customtypeinfo_fixture.h"
 #include "threadsafetypeinfo.h"
 
-namespace {
+namespace test_threadsafetypeinfo {
 
 using rkInprocHook::CreateThreadSafeTypeInfo;
 

@@ -6,7 +6,7 @@
 #include "oleauto.h"
 #include "webobjecttypes.h"
 
-namespace {
+namespace test_webobjecttypes {
 
 std::u16string TypeOf(LPCWSTR name, bool includeHtml5)
 {

@@ -3,7 +3,7 @@
 #include "textconv.h"
 #include "wideformat.h"
 
-namespace {
+namespace test_wideformat {
 
 std::string Format(LPCWSTR format, ...)
 {

@@ -16,7 +16,7 @@
 #include "common/window_threads.h"
 #include "windowcontext.h"
 
-namespace {
+namespace test_windowcontext {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;

@@ -1,6 +1,6 @@
 // The executor's companions: thread markers made by this module, cookies revoked on the thread that
-// registered them, the window resolver, the two-argument calls and the process's main window. The GUI
-// thread (the tests' own) and a second Qt thread are the targets; worker threads call as a host does.
+// registered them, the window resolver and the two-argument calls. The GUI thread (the tests' own) and a
+// second Qt thread are the targets; worker threads call as a host does.
 #include <QWidget>
 
 #include <atomic>
@@ -12,7 +12,7 @@
 #include "common/window_threads.h"
 #include "windowcontext.h"
 
-namespace {
+namespace test_windowcontext_extras {
 
 HWND Hwnd(QWidget& widget) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(widget.winId())); }
 
@@ -200,29 +200,6 @@ TEST(TwoArgumentCalls, RunOnTheTargetThreadWithBothArguments)
     EXPECT_EQ(record.thread, target.id());
     EXPECT_EQ(second, 1);
     EXPECT_TRUE(RunOnThreadIdEx(target.id(), nullptr, nullptr, nullptr));  // a null function is skipped
-}
-
-TEST(ProcessWindows, MainWindowIsTheFirstVisibleOverlappedOne)
-{
-    EXPECT_EQ(FindProcessMainWindow(), nullptr);
-    QWidget tip(nullptr, Qt::ToolTip);
-    tip.show();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(FindProcessMainWindow(), Hwnd(tip));  // only a pop-up is visible
-
-    QWidget main;
-    main.show();
-    QCoreApplication::processEvents();
-    std::atomic<HWND> found{nullptr};
-    std::thread([&] { found = FindProcessMainWindow(); }).join();
-    EXPECT_EQ(found, Hwnd(tip)) << "the cached window stays while it is visible";
-    tip.hide();
-    QCoreApplication::processEvents();
-    std::thread([&] { found = FindProcessMainWindow(); }).join();
-    EXPECT_EQ(found, Hwnd(main));
-    main.hide();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(FindProcessMainWindow(), nullptr);
 }
 
 }  // namespace

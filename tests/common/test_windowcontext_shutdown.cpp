@@ -9,7 +9,7 @@
 #include "threadmarker.h"
 #include "windowcontext.h"
 
-namespace {
+namespace test_windowcontext_shutdown {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;

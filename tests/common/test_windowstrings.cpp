@@ -11,7 +11,7 @@
 #include "support/qt_test_app.h"
 #include "windowstrings.h"
 
-namespace {
+namespace test_windowstrings {
 
 HWND Hwnd(QWidget& widget) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(widget.winId())); }
 

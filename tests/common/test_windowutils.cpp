@@ -15,7 +15,7 @@
 #include "common/window_threads.h"
 #include "windowutils.h"
 
-namespace {
+namespace test_windowutils {
 
 HWND Hwnd(QWidget& widget) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(widget.winId())); }
 

@@ -1,5 +1,4 @@
-// What the control helper tests share. Include in place of proxy_test_app.h (which it includes, so from
-// exactly one source of a test program).
+// What the control helper tests share. Include in place of proxy_test_app.h, which it includes.
 // - Reaching a helper the way a host does: QueryInterface on the loaded proxy's objects manager for a
 //   helper interface (HostHelper), or on a helper for its further interfaces (QueryHelper); or making
 //   one in-process from the linked code, for a helper class the controls helper does not create

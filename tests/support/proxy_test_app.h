@@ -1,22 +1,20 @@
-// The harness of the proxy tests: the program's main(). The main thread is the application's GUI
+// The harness of the proxy tests. The main thread is the application's GUI
 // thread and runs the Qt event loop (offscreen unless QT_QPA_PLATFORM says otherwise, Fusion style);
 // the tests run on a second thread that plays the host. ProxySession() is the host's session with the
-// loaded proxy library (tests/host/hostproxysession.h), started before the first test and stopped after
-// the last; RunOnGuiThread (tests/host/hostguithread.h) builds and changes widgets on the GUI thread.
+// loaded proxy library (host/hostproxysession.h), started before the first test and stopped after
+// the last; RunOnGuiThread (host/hostguithread.h) builds and changes widgets on the GUI thread.
 //
 // The program also defines its ATL module, so tests may create the proxy's objects in-process through
-// the code they link. Include from exactly one source of a test program.
+// the code they link. The main() is support/proxy_test_main.cpp, which the proxy's test programs link.
 #pragma once
-
-#include <thread>
 
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
 #include "atl/atlcom.h"
-#include "host/hostguithread.h"
-#include "host/hostproxysession.h"
+#include "hostguithread.h"
+#include "hostproxysession.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -24,7 +22,7 @@
 #endif
 
 class CProxyTestModule : public ATL::CAtlModuleT<CProxyTestModule> {};
-CProxyTestModule _AtlModule;
+inline CProxyTestModule _AtlModule;
 
 inline CHostProxySession& ProxySession()
 {
@@ -59,22 +57,3 @@ public:
 private:
     void* m_loadedForLeakCheck = nullptr;
 };
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setQuitOnLastWindowClosed(false);  // tests close windows; the loop must outlive them
-    testing::InitGoogleTest(&argc, argv);
-    testing::AddGlobalTestEnvironment(new CProxySessionEnvironment);
-    int result = 1;
-    std::thread host([&result] {
-        result = RUN_ALL_TESTS();
-        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-    });
-    QApplication::exec();
-    host.join();
-    return result;
-}

@@ -1,6 +1,6 @@
-// For tests that need a running QApplication: the program's main() (offscreen, Fusion; the tests run on
-// the GUI thread) and a helper that runs the GUI thread's events while waiting for a condition.
-// Include from exactly one source of a test program.
+// For tests that need a running QApplication: their program links support/qt_test_main.cpp (offscreen,
+// Fusion; the tests run on the GUI thread). A helper runs the GUI thread's events while waiting for a
+// condition.
 #pragma once
 
 #include <QApplication>
@@ -20,14 +20,4 @@ bool ProcessEventsUntil(Done done, int timeoutMs = 5000)
         QThread::msleep(1);
     }
     return done();
-}
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

@@ -17,6 +17,7 @@ import emit_factory  # noqa: E402
 import emit_factory_index  # noqa: E402
 import emit_recorders  # noqa: E402
 import emit_typelib  # noqa: E402
+import emit_wrapper_names  # noqa: E402
 import generate  # noqa: E402
 import hash_tables  # noqa: E402
 
@@ -146,8 +147,8 @@ class WrapperClasses(Fixture):
                       '    u"C" u"\\0";', text)
         # "C" has A's chain and shares its tables; B's chain has three members.
         self.assertEqual(array(text, 'const WrapperFactoryEntry kWrapperFactory[]'),
-                         ['{0, 1, 0, 1, {0, 3}, {0, 3}},', '{2, 1, 1, 2, {4, 7}, {4, 7}},',
-                          '{4, 1, 3, 1, {0, 3}, {0, 3}},'])
+                         ['{0, 1, 0, 1, {0, 3}, {0, 3}, false},', '{2, 1, 1, 2, {4, 7}, {4, 7}, false},',
+                          '{4, 1, 3, 1, {0, 3}, {0, 3}, false},'])
         self.assertIn('const uint32_t kWrapperFactorySize = 3;', text)
         names = slots(array(text, 'const ChainNameSlot kChainNameSlots[]'))
         ids = slots(array(text, 'const ChainIdSlot kChainIdSlots[]'))
@@ -177,6 +178,34 @@ class WrapperClasses(Fixture):
                       '    {u"C_get", StaticVtableSlot(&Iwrp_C::C_get)},\n    {nullptr, -1}};\n', text)
         self.assertIn('    {"C", &Iwrp_C::iid, kMembers_C, 1, &CreateRecorder<Recorder_C>},\n', text)
 
+
+
+class ArgumentClasses(Fixture):
+    """What a member checks an object argument against: whether a factory row's object is a QObject, and the
+    factory names of the classes that name C++ types."""
+
+    def test_a_row_whose_chain_has_qt_metacall_holds_a_qobject(self):
+        core = CORE.replace('0x0D001002 A_set', '0x0D001001 A_qt_metacall (INT) -> INT value\n0x0D001002 A_set')
+        text = emit_factory.render(load.load(self.write(core=core)))
+        # A and B (chain A B) hold QObjects through A's qt_metacall; C's own chain has none.
+        self.assertEqual([row.rsplit(', ', 1)[1] for row in array(text, 'const WrapperFactoryEntry kWrapperFactory[]')],
+                         ['true},', 'true},', 'false},'])
+
+    def test_names_of_classes_that_bodies_work_on_first_one_wins(self):
+        lib = load.load(self.write(factory=FACTORY + '4 "D" A\n5 "A::iterator" A\n6 "E" A\n'))
+        os.makedirs(os.path.join(self.dir.name, 'bodies', 'core'))
+        with open(os.path.join(self.dir.name, 'bodies', 'core', 'd.cpp'), 'w') as f:
+            f.write('// E is named only here\nauto x = u"E";\nD* d = nullptr;\n')
+        text = emit_wrapper_names.render(lib, os.path.join(self.dir.name, 'bodies'))
+        # A, B and C: their generated bodies work on them; D: hand-written code names it; A's iterator with
+        # A; E appears only in a comment and a string.
+        self.assertIn('template <class T>\nconstexpr const char16_t* WrapperNameOf()\n{\n'
+                      '    if constexpr (std::is_same_v<T, A>)\n        return u"A";\n'
+                      '    else if constexpr (std::is_same_v<T, B>)\n        return u"B";\n'
+                      '    else if constexpr (std::is_same_v<T, C>)\n        return u"C";\n'
+                      '    else if constexpr (std::is_same_v<T, D>)\n        return u"D";\n'
+                      '    else if constexpr (std::is_same_v<T, A::iterator>)\n        return u"A::iterator";\n'
+                      '    else\n        return nullptr;\n}', text)
 
 
 class HashTables(unittest.TestCase):

@@ -101,8 +101,8 @@ class Bodies(Fixture):
 
     def test_object_arguments_in_order_pointer_or_not(self):
         self.assertBody('A_use', 'rkw::ObjectArgs<2> args;',
-                        'if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;',
-                        'if (HRESULT hr = args.Get(Par1, true, &a1); FAILED(hr)) return hr;',
+                        'if (HRESULT hr = args.Get(Par0, false, &a0, rkw::ClassOf<QPoint>()); FAILED(hr)) return hr;',
+                        'if (HRESULT hr = args.Get(Par1, true, &a1, rkw::ClassOf<QWidget>()); FAILED(hr)) return hr;',
                         'self->A::use(*static_cast<QPoint*>(a0), static_cast<QWidget*>(a1), rkw::Arg<bool>(Par2))',
                         'return args.Last();')
 
@@ -141,7 +141,7 @@ class Bodies(Fixture):
 
     def test_compile_time_check_only_resolves_its_argument(self):
         text = self.assertBody('A_qt_check_for_QOBJECT_macro_A_', 'rkw::ObjectArgs<1> args;\n    void* a0 = nullptr;\n'
-                               '    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;\n'
+                               '    if (HRESULT hr = args.Get(Par0, false, &a0, rkw::ClassOf<W>()); FAILED(hr)) return hr;\n'
                                '    return args.Last();')
         self.assertNotIn('m_pInstance', text)
 
@@ -167,11 +167,11 @@ class GuardedArguments(Fixture):
         self.lib = load.load(self.write(core=GUARDED))
 
     def test_a_pointer_that_must_name_an_object_is_resolved_like_a_reference(self):
-        self.assertIn('if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;\n'
+        self.assertIn('if (HRESULT hr = args.Get(Par0, false, &a0, rkw::ClassOf<QUndoCommand>()); FAILED(hr)) return hr;\n'
                       '    self->W::push(static_cast<QUndoCommand*>(a0));', body(self.lib, 'A_push'))
         text = body(self.lib, 'A_split')
-        self.assertIn('args.Get(Par0, false, &a0)', text)
-        self.assertIn('args.Get(Par1, false, &a1)', text)
+        self.assertIn('args.Get(Par0, false, &a0, rkw::ClassOf<B>())', text)
+        self.assertIn('args.Get(Par1, false, &a1, rkw::ClassOf<C>())', text)
         self.assertIn('W::split(*static_cast<B*>(a0), static_cast<C*>(a1));', text)
 
     def test_a_text_pointer_that_must_name_an_object_is_refused_when_null(self):

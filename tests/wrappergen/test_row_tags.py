@@ -47,6 +47,12 @@ CORE = """interface 1 Iwrp_P {00000000-0000-0000-0000-0000000000A1}
 0x0D001020 P_scanLine (INT) -> UI1* raw | `P::scanLine`(int) {index(Par0, image)}
 0x0D001021 P_removeColumn (INT) | `P::removeColumn`(int) {index(Par0, columns)}
 0x0D001022 P_push (DISPATCH) | `P::push`(QUndoCommand*) {object(Par0)}
+0x0D001023 P_color (INT) -> UINT value | `P::color`(int) const {index(Par0, colours)}
+0x0D001024 P_leftJustified (INT, UI1, I4) -> DISPATCH copy "P" | `P::leftJustified`(int width, char fill, bool truncate) const {width(Par0)}
+0x0D001025 P_resize (INT) | `P::resize`(int) {bits(Par0)}
+0x0D001026 P_endLayout () | `P::endLayout`() {layout}
+0x0D001027 P_fromLatin1 (UI1* inout, INT) -> DISPATCH copy "P" | `P::fromLatin1`(const char* str, int size) {static counted(Par0, Par1)}
+0x0D001028 P_advance (INT) | `P::operator+=`(int) {negated(Par0)}
 interface 2 Iwrp_%(F)s {00000000-0000-0000-0000-0000000000B1}
 0x0D001040 %(F)s_toInt () -> INT value | {flags(int)}
 0x0D001041 %(F)s_not () -> I4 value | {flags(!)}
@@ -65,9 +71,10 @@ WRITTEN = 'RKW_MEMBER(P_reset)\n{\n}\nRKW_MEMBER(P_rebuild)\n{\n}\n'
 
 # (member, statements before the call, the call): every tag, with the checks in the row's order.
 TAGGED = (
-    ('P_drawPoints', '    if (HRESULT hr = args.Get(Par0, true, &a0); FAILED(hr)) return hr;\n'
+    ('P_drawPoints', '    if (HRESULT hr = args.Get(Par0, true, &a0, rkw::ClassOf<QPoint>()); FAILED(hr)) return hr;\n'
                      '    if (Par1 < 0) return E_INVALIDARG;\n'
-                     '    if (Par1 > 0 && !a0) return E_POINTER;\n',
+                     '    if (Par1 > 0 && !a0) return E_POINTER;\n'
+                     '    if (!rkw::ReadableArray(a0, Par1, sizeof(QPoint))) return E_INVALIDARG;\n',
      'self->P::drawPoints(static_cast<const QPoint*>(a0), rkw::Arg<int>(Par1));'),
     ('P_fillRect', 'if (!rkw::EdgeFitsInt(Par0, Par2) || !rkw::EdgeFitsInt(Par1, Par3)) return DISP_E_OVERFLOW;',
      'self->P::fillRect(rkw::Arg<int>(Par0)'),
@@ -82,7 +89,7 @@ TAGGED = (
     ('P_insert', 'if (!rkw::InsertionFits(Par0, 1)) return E_INVALIDARG;', 'self->P::insert('),
     ('P_insert_2', 'if (!rkw::InsertionFits(Par0, qstrlen(reinterpret_cast<const char*>(Par1)))) return E_INVALIDARG;',
      'self->P::insert('),
-    ('P_insert_3', '    if (HRESULT hr = args.Get(Par1, false, &a1); FAILED(hr)) return hr;\n'
+    ('P_insert_3', '    if (HRESULT hr = args.Get(Par1, false, &a1, rkw::ClassOf<QByteArray>()); FAILED(hr)) return hr;\n'
                    '    if (!rkw::InsertionFits(Par0, static_cast<const QByteArray*>(a1)->size())) return E_INVALIDARG;',
      'self->P::insert('),
     # A string inserted into a byte array arrives as UTF-8, up to three bytes a unit.
@@ -92,21 +99,32 @@ TAGGED = (
      'self->P::replace('),
     ('P_count', 'if (qstrlen(reinterpret_cast<const char*>(Par0)) == 0) return E_INVALIDARG;', 'self->P::count('),
     ('P_reserve', 'if (Par0 < 0) return E_INVALIDARG;', 'self->P::reserve('),
-    ('P_load', '    if (Par1 < 0) return E_INVALIDARG;\n    if (Par1 > 0 && !Par0) return E_POINTER;', 'self->P::load('),
+    ('P_load', '    if (Par1 < 0) return E_INVALIDARG;\n    if (Par1 > 0 && !Par0) return E_POINTER;\n'
+               '    if (!rkw::ReadableArray(Par0, Par1, 1)) return E_INVALIDARG;', 'self->P::load('),
+    # A negative count is Qt's own (read to the terminator); a positive one must stand on readable elements.
+    ('P_fromLatin1', 'if (Par0 && Par1 > 0 && !rkw::ReadableArray(Par0, Par1, sizeof(*Par0))) return E_INVALIDARG;',
+     'P::fromLatin1('),
+    ('P_color', 'if (Par0 < 0 || Par0 >= self->colorCount()) return DISP_E_BADINDEX;', 'self->P::color('),
+    # Qt pads by the width less the length, which must be an int.
+    ('P_leftJustified', 'if (static_cast<long long>(Par0) - self->size() < INT_MIN) return E_INVALIDARG;',
+     'self->P::leftJustified('),
+    ('P_resize', 'if (Par0 > INT_MAX - 7) return E_INVALIDARG;', 'self->P::resize('),
+    ('P_endLayout', 'if (!rkw::LayoutBegun(*self)) return E_FAIL;', 'self->P::endLayout();'),
+    ('P_advance', 'if (Par0 == INT_MIN) return E_INVALIDARG;', '(*self) += rkw::Arg<int>(Par0);'),
     # Qt scans each text for its parameter list without an end.
     ('P_connects', "if (!std::strchr(reinterpret_cast<const char*>(Par0), '(') || "
                    "!std::strchr(reinterpret_cast<const char*>(Par1), '(')) return E_INVALIDARG;", 'rkw::StoreValue(RetPar, P::connects('),
     ('P_setRowCount', 'if (Par0 < 0 || !rkw::FitsQtArray(Par0, std::max(self->columnCount(), 1))) '
                       'return DISP_E_BADINDEX;', 'self->P::setRowCount('),
     # The column is tested after the object argument is resolved, before the call.
-    ('P_setText', 'if (HRESULT hr = args.Get(Par1, false, &a1); FAILED(hr)) return hr;\n'
+    ('P_setText', 'if (HRESULT hr = args.Get(Par1, false, &a1, rkw::ClassOf<QString>()); FAILED(hr)) return hr;\n'
                   '    if (Par0 < 0 || !rkw::FitsQtArray(Par0)) return DISP_E_BADINDEX;', 'self->P::setText('),
     ('P_cursorForward', 'Par1 = rkw::ClampedSteps(Par1, self->displayText().size());',
      'self->P::cursorForward(rkw::Arg<bool>(Par0), rkw::Arg<int>(Par1))'),
     ('P_number', 'if (!rkw::IsNumberBase(Par1)) return E_INVALIDARG;', 'P::number(rkw::Arg<int>(Par0), rkw::Arg<int>(Par1))'),
     ('P_setNum', 'if (!rkw::PrecisionFits(Par2)) return E_INVALIDARG;', 'self->P::setNum('),
     # The operation tags. A pointer that must name an object is resolved as a reference is.
-    ('P_push', 'if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;',
+    ('P_push', 'if (HRESULT hr = args.Get(Par0, false, &a0, rkw::ClassOf<QUndoCommand>()); FAILED(hr)) return hr;',
      'self->P::push(static_cast<QUndoCommand*>(a0));'),
     ('P_brush', 'if (!RetPar) return E_POINTER;',
      'self->QPalette::brush(QPalette::Current, rkw::Arg<QPalette::ColorRole>(Par0))'),
@@ -118,11 +136,11 @@ TAGGED = (
     ('P_DTOR_P', 'RKW_TRY', '    return S_OK;\n    RKW_CATCH'),
     (F + '_toInt', 'using W = QFlags<enum Qt::DropAction>;', 'rkw::StoreValue(RetPar, W::Int(*self));'),
     (F + '_not', 'if (!RetPar) return E_POINTER;', 'rkw::StoreValue(RetPar, !(*self));'),
-    (F + '_assign', 'args.Get(Par0, false, &a0)', '::new (copy.get()) QFlags<enum Qt::DropAction>((*self) = '
+    (F + '_assign', 'args.Get(Par0, false, &a0, rkw::ClassOf<W>())', '::new (copy.get()) QFlags<enum Qt::DropAction>((*self) = '
                                                '*static_cast<W*>(a0))'),
     (F + '_and', 'if (!RetPar) return E_POINTER;', '(*self) & rkw::Arg<W::enum_type>(Par0)'),
     (F + '_mask', 'if (!RetPar) return E_POINTER;', '(*self) &= Par0'),
-    (F + '_orAssign', 'args.Get(Par0, false, &a0)', '(*self) |= *static_cast<W*>(a0)'),
+    (F + '_orAssign', 'args.Get(Par0, false, &a0, rkw::ClassOf<W>())', '(*self) |= *static_cast<W*>(a0)'),
     (I + '_copy', 'RKW_TRY', 'return rkw::BackInserter<QVector<QPoint>>::Construct<const rkw::BackInserter<QVector<QPoint>>::W>'
                           '(m_pInstance, Par0);'),
     (I + '_container', 'RKW_TRY', 'return rkw::BackInserter<QVector<QPoint>>::Construct<QVector<QPoint>>(m_pInstance, Par0);'),
@@ -197,7 +215,7 @@ class TagFaults(Fixture):
             ('{size(x)}', 'tag size: x is not a parameter'),
             ('{forward(A::g, Par3)}', 'tag forward: Par3 is not a parameter of this member'),
             ('{forward(g)}', 'tag forward: g is not a qualified function name'),
-            ('{index(Par0, cells)}', 'tag index: cells is not an extent (polygon, path, image, text-objects, rows, '
+            ('{index(Par0, cells)}', 'tag index: cells is not an extent (polygon, path, image, colours, text-objects, rows, '
                                      'columns)'),
             ('{flags(^)}', 'tag flags: ^ is not a flag operator (int ! = & | |= &=)'),
             ('{flags(|=, flag)}', 'tag flags: flag is not an operand kind (object, enum, number)'),

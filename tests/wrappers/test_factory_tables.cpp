@@ -8,7 +8,7 @@
 #include "dispatch/module_typelib.h"
 #include "wrappers/wrapper_test_support.h"
 
-namespace {
+namespace test_factory_tables {
 
 // "QHash<QObject *,int>::const_iterator" -> "QHash_QObject___int__const_iterator".
 std::string Identifier(const char16_t* name)

@@ -9,7 +9,7 @@
 #include "generated/wrappers_text.h"
 #include "wrappers/wrapper_test_support.h"
 
-namespace {
+namespace test_module_typelib {
 
 TEST(ModuleTypeLib, UnavailableUntilRegisteredThenLoaded)
 {

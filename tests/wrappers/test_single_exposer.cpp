@@ -11,7 +11,7 @@
 #include "generated/wrappers_widgets.h"
 #include "wrappers/wrapper_test_support.h"
 
-namespace {
+namespace test_single_exposer {
 
 constexpr IID kUnknownIid = {0x0BADF00D, 0x0000, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 0x01}};
 

@@ -7,7 +7,7 @@
 #include "generated/recorded_interfaces.h"
 #include "wrappers/wrapper_test_support.h"
 
-namespace {
+namespace test_typelib_layout {
 
 // An argument that every parameter of its declared type accepts: a pointer parameter gets VT_BYREF of
 // its pointee type over a zeroed buffer, an object null, a number 0.

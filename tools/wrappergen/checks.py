@@ -10,6 +10,7 @@ from native_ops import Unsupported
 
 # The extent that an index is checked against, by the tag's word for the wrapped object.
 EXTENTS = {'polygon': 'self->size()', 'path': 'self->elementCount()', 'image': 'self->height()',
+           'colours': 'self->colorCount()',
            'text-objects': 'rkw::TextObjectCount(*self)', 'rows': 'self->rowCount()',
            'columns': 'self->columnCount()'}
 
@@ -29,8 +30,14 @@ def text_length(op, n):
     raise Unsupported('Par%d is no text: %s' % (n, op.params[n]))
 
 
+def _element(op, n):
+    """The element type of pointer parameter n: "const QPoint*" gives "QPoint"."""
+    return re.sub(r'^const\s+', '', op.params[n].strip()).rstrip('*').strip()
+
+
 def _array(op, array, count):
-    return ['if (Par%d < 0) return E_INVALIDARG;' % count, 'if (Par%d > 0 && !a%d) return E_POINTER;' % (count, array)]
+    return ['if (Par%d < 0) return E_INVALIDARG;' % count, 'if (Par%d > 0 && !a%d) return E_POINTER;' % (count, array),
+            'if (!rkw::ReadableArray(a%d, Par%d, sizeof(%s))) return E_INVALIDARG;' % (array, count, _element(op, array))]
 
 
 def _index(op, n, extent):
@@ -60,7 +67,13 @@ def _size(op, n):
 
 def _buffer(op, data, length):
     return ['if (Par%d < 0) return E_INVALIDARG;' % length,
-            'if (Par%d > 0 && !Par%d) return E_POINTER;' % (length, data)]
+            'if (Par%d > 0 && !Par%d) return E_POINTER;' % (length, data),
+            'if (!rkw::ReadableArray(Par%d, Par%d, 1)) return E_INVALIDARG;' % (data, length)]
+
+
+def _counted(op, data, length):
+    return ['if (Par%d && Par%d > 0 && !rkw::ReadableArray(Par%d, Par%d, sizeof(*Par%d))) return E_INVALIDARG;'
+            % (data, length, data, length, data)]
 
 
 def _signatures(op, *texts):
@@ -85,6 +98,10 @@ def _style(op):
     return ['if (!self->style()) return E_FAIL;']
 
 
+def _layout(op):
+    return ['if (!rkw::LayoutBegun(*self)) return E_FAIL;']
+
+
 def _base(op, n):
     return ['if (!rkw::IsNumberBase(Par%d)) return E_INVALIDARG;' % n]
 
@@ -93,11 +110,24 @@ def _precision(op, n):
     return ['if (!rkw::PrecisionFits(Par%d)) return E_INVALIDARG;' % n]
 
 
+def _width(op, n):
+    return ['if (static_cast<long long>(Par%d) - self->size() < INT_MIN) return E_INVALIDARG;' % n]
+
+
+def _bits(op, n):
+    return ['if (Par%d > INT_MAX - 7) return E_INVALIDARG;' % n]
+
+
+def _negated(op, n):
+    return ['if (Par%d == INT_MIN) return E_INVALIDARG;' % n]
+
+
 # Check tag -> the function of the operation and the tag's arguments that gives its statements.
 STATEMENTS = {
     'array': _array, 'index': _index, 'edges': _edges, 'insertion': _insertion, 'span': _span,
-    'needle': _needle, 'size': _size, 'buffer': _buffer, 'signatures': _signatures, 'qt-array': _qt_array,
+    'needle': _needle, 'size': _size, 'buffer': _buffer, 'counted': _counted, 'signatures': _signatures, 'qt-array': _qt_array,
     'steps': _steps, 'painter': _painter, 'style': _style, 'base': _base, 'precision': _precision,
+    'width': _width, 'bits': _bits, 'layout': _layout, 'negated': _negated,
 }
 
 

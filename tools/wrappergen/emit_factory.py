@@ -5,7 +5,9 @@ The names lie back to back in one UTF-16 pool and the chains back to back in one
 first, the type's own wrapper last) with a parallel array of the wrappers' interfaces (their positions in
 the type library); each row holds offsets into them. Each chain's index is two hash tables over its
 members, by name and by DISPID, whose slots hold wrapper << 16 | (local member index + 1)
-(wrappers/exposers/chainindex.h). wrappers/boxing/factory_tables.h declares the records.
+(wrappers/exposers/chainindex.h). A row also says whether its object is a QObject: a class of its chain
+declares qt_metacall, which moc writes for every QObject class. wrappers/boxing/factory_tables.h declares
+the records.
 """
 import hash_tables
 from emit_common import EmitError, banner, cpp_string, wrapped_interfaces
@@ -38,6 +40,11 @@ def chain_tables(lib, chain, first_func):
             [slot or EMPTY_SLOT for slot in hash_tables.table(by_id)])
 
 
+def is_qobject(lib, entry):
+    """Whether the objects of a factory row are QObjects: some class of its chain has a qt_metacall member."""
+    return any(m.name == cls + '_qt_metacall' for cls in entry.chain for m in lib.interface(cls).members)
+
+
 def check_limits(lib, entry, first_func):
     """A name slot holds a 16-bit function number, an 8-bit name length and an 8-bit wrapper position."""
     for cls in entry.chain:
@@ -68,7 +75,8 @@ def render(lib):
             tables[key] = ((len(name_slots), len(by_name) - 1), (len(id_slots), len(by_id) - 1))
             name_slots += by_name
             id_slots += by_id
-        rows.append((name_at, len(e.name), len(types), len(e.chain)) + tables[key] + (e.name,))
+        rows.append((name_at, len(e.name), len(types), len(e.chain)) + tables[key] +
+                    ('true' if is_qobject(lib, e) else 'false', e.name))
         names.append(e.name)
         name_at += len(e.name) + 1
         creators.append('    %s,  // %d' % (', '.join('Create_wrp_' + cls for cls in e.chain), e.row))
@@ -78,10 +86,10 @@ def render(lib):
     out += ['', 'const char16_t kWrapperFactoryNames[] =']
     out += ['    %s u"\\0"' % cpp_string(name) for name in names]
     out[-1] += ';'
-    out += ['', '// name, name length, chain, chain length, {name table}, {DISPID table}',
+    out += ['', '// name, name length, chain, chain length, {name table}, {DISPID table}, QObject',
             'const WrapperFactoryEntry kWrapperFactory[] = {']
-    out += ['    {%d, %d, %d, %d, {%d, %d}, {%d, %d}},  // %s' % (a, b, c, d, n[0], n[1], i[0], i[1], name)
-            for a, b, c, d, n, i, name in rows]
+    out += ['    {%d, %d, %d, %d, {%d, %d}, {%d, %d}, %s},  // %s' % (a, b, c, d, n[0], n[1], i[0], i[1], q, name)
+            for a, b, c, d, n, i, q, name in rows]
     out += ['};', '', 'const uint32_t kWrapperFactorySize = %d;' % len(lib.factory), '']
     out += ['// name key, function + 1, name length, wrapper', 'const ChainNameSlot kChainNameSlots[] = {']
     out += _rows(name_slots, 4) + ['};', '']

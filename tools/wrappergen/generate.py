@@ -27,6 +27,7 @@ import emit_lifecycle
 import emit_recorders
 import emit_typelib
 import emit_unavailable
+import emit_wrapper_names
 import emit_written
 import enumerations
 import load
@@ -46,6 +47,7 @@ EMITTERS = {
     'lifecycle': emit_lifecycle,
     'enumerations': emit_enumerations,
     'recorders': emit_recorders,
+    'wrapper_names': emit_wrapper_names,
 }
 
 

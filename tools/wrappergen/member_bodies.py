@@ -1,7 +1,8 @@
 """The body of a wrapper member that its row determines, and where every other member's body comes from.
 
 A generated body performs, in order: the test of the wrapped object (E_POINTER on a box over null, for
-members that read it) and of RetPar; the object arguments through their instance proxies (rkw::ObjectArgs);
+members that read it) and of RetPar; the object arguments through their boxes (rkw::ObjectArgs), each
+checked against the class its parameter names (rkw::ClassOf);
 the test of each enumeration argument against its enumerators (enumerations.py); the checks that the row's
 tags ask for (checks.py); the number and pointer arguments; for a copy result the memory of the copy; the
 one native operation; the result (stored, or boxed through m_pManager under the row's boxing name); the
@@ -129,9 +130,10 @@ class Body:
             self.setup.append('if (!%s) return E_POINTER;' % name)
         if param.type == 'DISPATCH':
             pointer = native.endswith('*')
+            cls = _base(native[:-1] if pointer else native)
             self.setup.append('void* a%d = nullptr;' % n)
-            self.setup.append('if (HRESULT hr = args.Get(%s, %s, &a%d); FAILED(hr)) return hr;'
-                              % (name, 'true' if pointer and n not in self.op.required else 'false', n))
+            self.setup.append('if (HRESULT hr = args.Get(%s, %s, &a%d, rkw::ClassOf<%s>()); FAILED(hr)) return hr;'
+                              % (name, 'true' if pointer and n not in self.op.required else 'false', n, cls))
             if pointer:
                 return 'static_cast<%s>(a%d)' % (native, n)
             return '*static_cast<%s*>(a%d)' % (_base(native), n)
@@ -271,7 +273,8 @@ def generated(interface, member, names, enums=None):
     if op.kind == 'check':
         return render(interface, member, lines + [
             'rkw::ObjectArgs<1> args;', 'void* a0 = nullptr;',
-            'if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;', 'return args.Last();'])
+            'if (HRESULT hr = args.Get(Par0, false, &a0, rkw::ClassOf<W>()); FAILED(hr)) return hr;',
+            'return args.Last();'])
     body = Body(member, op, generic, enums)
     expression = body.operation(cls)
     reads = op.kind not in ('static',)

@@ -13,7 +13,7 @@ back-inserter steps), emit_lifecycle.py (constructs).
 import re
 from dataclasses import dataclass
 
-EXTENTS = ('polygon', 'path', 'image', 'text-objects', 'rows', 'columns')
+EXTENTS = ('polygon', 'path', 'image', 'colours', 'text-objects', 'rows', 'columns')
 FLAG_OPERATORS = {'int': False, '!': False, '=': True, '&': True, '|': True, '|=': True, '&=': True}
 FLAG_OPERANDS = ('object', 'enum', 'number')
 BACK_INSERTER_STEPS = ('copy', 'container', 'itself', 'append')
@@ -50,13 +50,19 @@ VOCABULARY = {
     'needle': ('par',),                         # a text searched for is not empty
     'size': ('par',),                           # a size is not negative
     'buffer': ('par', 'par'),                   # a byte buffer and its length
+    'counted': ('par', 'par'),                  # elements and their count, readable when the count is
+                                                # positive (a negative one: Qt reads to the terminator)
     'signatures': ('par+',),                    # texts that must hold a parameter list
     'qt-array': ('par', 'function?'),           # a count Qt can allocate, times the parts function's result
     'steps': ('par',),                          # a count of steps, bounded by the text's length
     'painter': (),                              # an engine that has a painter
     'style': (),                                # a style painter that holds a style
+    'layout': (),                               # a text layout (a line's layout) that beginLayout has prepared
     'base': ('par',),                           # a number base that Qt can write
     'precision': ('par',),                      # a precision that Qt can write
+    'width': ('par',),                          # a width that a text is padded to, its padding within an int
+    'bits': ('par',),                           # a count of bits whose bytes Qt can count
+    'negated': ('par',),                        # a number that Qt negates, so it has a negation in an int
 }
 _TAG = re.compile(r'([a-z][a-z-]*)(?:\(([^()]*)\))?(?: |$)')
 

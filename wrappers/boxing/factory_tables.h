@@ -16,6 +16,7 @@ struct WrapperFactoryEntry {
     uint32_t chainLength;   // at least 1: the wrapped base classes first, its own class last
     StaticHashSlice names;  // the chain's name table: a slice of kChainNameSlots
     StaticHashSlice ids;    // the chain's DISPID table: a slice of kChainIdSlots
+    bool qobject;           // the object is a QObject (see WrapperChainIndex)
 };
 
 extern const WrapperFactoryEntry kWrapperFactory[];
@@ -37,5 +38,6 @@ inline WrapperChainIndex FactoryChainIndex(const WrapperFactoryEntry& entry)
     index.nameMask = entry.names.mask;
     index.idSlots = kChainIdSlots + entry.ids.first;
     index.idMask = entry.ids.mask;
+    index.qobject = entry.qobject;
     return index;
 }

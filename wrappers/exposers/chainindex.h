@@ -6,8 +6,7 @@
 // the slot and a hit reads the name once to confirm it; a DISPID slot carries the DISPID and its wrapper.
 // Within a chain every name and every DISPID belongs to one wrapper, so each is in its table once.
 //
-// Constant data, readable from any thread. A default-constructed index has no tables: the exposer then
-// walks its chain.
+// Constant data, readable from any thread.
 #pragma once
 
 #include <cstddef>
@@ -38,13 +37,13 @@ struct ChainIdSlot {
 };
 
 struct WrapperChainIndex {
-    const uint16_t* types = nullptr;  // one per wrapper; null: no index
+    const uint16_t* types = nullptr;  // one per wrapper
     const ChainNameSlot* nameSlots = nullptr;
-    uint32_t nameMask = 0;
     const ChainIdSlot* idSlots = nullptr;
+    uint32_t nameMask = 0;
     uint32_t idMask = 0;
+    bool qobject = false;  // the object is a QObject: a class of the chain is one (it has qt_metacall)
 
-    explicit operator bool() const { return types != nullptr; }
     // The wrapper whose interface has a member of this name (ASCII letters folded) and the member's
     // DISPID; false when no wrapper of the chain has one.
     bool FindName(const char16_t* name, uint32_t* wrapper, DISPID* id) const;

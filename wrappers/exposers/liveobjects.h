@@ -11,11 +11,10 @@
 
 namespace LiveObjects {
 
-// Creates the registry; S_OK, or why it could not be created (then none is open).
-HRESULT Open();
+void Open();
 
 // Cuts the clients of every listed object, waits up to `waitMs` for them to be released and closes the
-// registry. Nothing happens when none is open.
+// registry. Nothing happens when it is not open.
 void Drain(DWORD waitMs);
 
 void Add(IUnknown* object);

@@ -10,7 +10,7 @@ CWrappersModule* g_instance = nullptr;
 
 CWrappersModule::CWrappersModule()
 {
-    m_initResult = LiveObjects::Open();
+    LiveObjects::Open();
     g_instance = this;
 }
 
@@ -22,13 +22,3 @@ CWrappersModule::~CWrappersModule()
 }
 
 CWrappersModule* CWrappersModule::Instance() { return g_instance; }
-
-HRESULT CWrappersModule::QueryModuleIntf(IUnknown** moduleIntf)
-{
-    if (moduleIntf == nullptr)
-        return E_POINTER;
-    *moduleIntf = nullptr;
-    if (FAILED(m_initResult))
-        return m_initResult;
-    return CLibraryModule::QueryModuleIntf(moduleIntf);
-}

@@ -3,8 +3,8 @@
 // library's load code creates the one instance (a test program that links the library's code creates its
 // own); Instance() finds it.
 //
-// Lifetime: the constructor creates the registry, the destructor drains it (cuts the clients of the
-// exposers still alive and waits up to 1000 ms for them to be released) and then releases it. The
+// Lifetime: the constructor opens the registry, the destructor drains it (cuts the clients of the
+// exposers still alive and waits up to 1000 ms for them to be released) and then closes it. The
 // process-wide type library must be released only after that drain, so the module is created after it
 // (see wrappers/CMakeLists.txt) and destroyed before it.
 //
@@ -23,13 +23,4 @@ public:
     // The one instance; null before it is created and after it is destroyed.
     static CWrappersModule* Instance();
 
-    // S_OK, or why the module cannot serve (its registry could not be created).
-    HRESULT InitResult() const { return m_initResult; }
-
-    // Creates the module interface on first use and hands it out as IUnknown with one reference; the
-    // failure of InitResult() or of the creation otherwise.
-    HRESULT QueryModuleIntf(IUnknown** moduleIntf);
-
-private:
-    HRESULT m_initResult = S_OK;
 };

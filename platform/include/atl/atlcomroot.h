@@ -166,6 +166,13 @@ public:                                                                         
          return ATL::CComObjectRootBase::_Delegate(static_cast<_ComMapClass*>(pThis)->punk, riid, ppv);     \
      }},
 
+// iid is answered by the class's static function func(pThis, riid, ppv, dw), where pThis is the object;
+// its failure is the query's answer.
+#define COM_INTERFACE_ENTRY_FUNC(iid, dw, func)                                                             \
+    {&(iid), nullptr, [](void* pThis, REFIID riid, void** ppv) -> HRESULT {                                 \
+         return _ComMapClass::func(pThis, riid, ppv, (dw));                                                 \
+     }},
+
 // Every IID not answered by an earlier entry is offered to the inner object in member punk.
 #define COM_INTERFACE_ENTRY_AGGREGATE_BLIND(punk)                                                           \
     {nullptr, nullptr, [](void* pThis, REFIID riid, void** ppv) -> HRESULT {                                \

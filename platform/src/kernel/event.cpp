@@ -52,8 +52,10 @@ public:
 
     void Set(bool signalled)
     {
-        std::lock_guard<std::mutex> guard(WaitLock());
-        signalled_ = signalled;
+        {
+            std::lock_guard<std::mutex> guard(WaitLock());
+            signalled_ = signalled;
+        }
         if (signalled)
             NotifyWaiters();
     }

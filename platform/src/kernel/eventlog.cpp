@@ -29,14 +29,14 @@ SinkSlot& Sink()
     return *slot;
 }
 
-std::mutex g_lock;
+std::mutex g_eventLogLock;
 std::unordered_set<EventSource*>& LiveSources()
 {
     static auto* sources = new std::unordered_set<EventSource*>;  // never destroyed
     return *sources;
 }
 
-// Caller holds g_lock.
+// Caller holds g_eventLogLock.
 const char* KeptIdentity(const std::string& name)
 {
     static auto* names = new std::set<std::string>;  // never destroyed: syslog may still use them
@@ -64,7 +64,7 @@ extern "C" HANDLE RegisterEventSourceW(LPCWSTR lpUNCServerName, LPCWSTR lpSource
         return nullptr;
     }
     auto* source = new EventSource{lpSourceName};
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_eventLogLock);
     LiveSources().insert(source);
     return source;
 }
@@ -86,7 +86,7 @@ extern "C" BOOL ReportEventW(HANDLE hEventLog, WORD wType, WORD, DWORD, PSID, WO
 
     std::u16string name;
     {
-        std::lock_guard<std::mutex> lock(g_lock);  // also keeps openlog and syslog of one report together
+        std::lock_guard<std::mutex> lock(g_eventLogLock);  // also keeps openlog and syslog of one report together
         auto* source = static_cast<EventSource*>(hEventLog);
         if (!LiveSources().count(source)) {
             SetLastError(ERROR_INVALID_HANDLE);
@@ -115,7 +115,7 @@ extern "C" BOOL DeregisterEventSource(HANDLE hEventLog)
 {
     auto* source = static_cast<EventSource*>(hEventLog);
     {
-        std::lock_guard<std::mutex> lock(g_lock);
+        std::lock_guard<std::mutex> lock(g_eventLogLock);
         if (!LiveSources().erase(source)) {
             SetLastError(ERROR_INVALID_HANDLE);
             return FALSE;

@@ -97,7 +97,7 @@ size_t CopySlice(uintptr_t address, size_t size, char* buffer)
 {
     struct iovec local = {buffer, size};
     struct iovec remote = {reinterpret_cast<void*>(address), size};
-    const ssize_t copied = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
+    const ssize_t copied = process_vm_readv(static_cast<pid_t>(GetCurrentProcessId()), &local, 1, &remote, 1, 0);
     if (copied < 0 && errno == ENOSYS)
         return CopySliceThroughPipe(address, size, buffer);
     return copied > 0 ? static_cast<size_t>(copied) : 0;

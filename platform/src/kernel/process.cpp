@@ -1,7 +1,9 @@
 // The process: its identity, session, priority, tracer and command line, and the machine's name.
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -64,9 +66,23 @@ CommandLine& TheCommandLine()
     return *line;
 }
 
+// The process id, asked of the kernel once (getpid is a system call on every call); 0 until then. A child
+// forked from this process asks again for its own.
+std::atomic<DWORD> g_processId{0};
+[[maybe_unused]] const int kForkHandler =
+    pthread_atfork(nullptr, nullptr, [] { g_processId.store(static_cast<DWORD>(getpid()), std::memory_order_relaxed); });
+
 }  // namespace
 
-DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
+DWORD GetCurrentProcessId()
+{
+    DWORD id = g_processId.load(std::memory_order_relaxed);
+    if (id == 0) {
+        id = static_cast<DWORD>(getpid());
+        g_processId.store(id, std::memory_order_relaxed);
+    }
+    return id;
+}
 
 BOOL ProcessIdToSessionId(DWORD dwProcessId, DWORD* pSessionId)
 {

@@ -32,7 +32,7 @@ struct OpenKey {
     ValueMap values;  // snapshot taken at open
 };
 
-std::mutex g_lock;
+std::mutex g_registryLock;
 std::unordered_set<OpenKey*>& LiveKeys()
 {
     static auto* keys = new std::unordered_set<OpenKey*>;  // never destroyed: keys may close at exit
@@ -89,7 +89,7 @@ std::optional<Hive> PredefinedHive(HKEY key)
     return std::nullopt;
 }
 
-// Caller holds g_lock.
+// Caller holds g_registryLock.
 OpenKey* LiveKey(HKEY key)
 {
     auto* open = static_cast<OpenKey*>(key);
@@ -110,7 +110,7 @@ LSTATUS OpenKeyUtf8(HKEY parent, const std::string& subKey, DWORD options, REGSA
     if (auto hive = PredefinedHive(parent)) {
         ref = KeyRef{*hive, false, {}};
     } else {
-        std::lock_guard<std::mutex> lock(g_lock);
+        std::lock_guard<std::mutex> lock(g_registryLock);
         OpenKey* open = LiveKey(parent);
         if (!open)
             return ERROR_INVALID_HANDLE;
@@ -125,7 +125,7 @@ LSTATUS OpenKeyUtf8(HKEY parent, const std::string& subKey, DWORD options, REGSA
     if (!values)
         return ERROR_FILE_NOT_FOUND;
     auto* open = new OpenKey{std::move(ref), std::move(*values)};
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_registryLock);
     LiveKeys().insert(open);
     *result = open;
     return ERROR_SUCCESS;
@@ -154,7 +154,7 @@ LSTATUS QueryValueUtf8(HKEY key, const std::string& name, LPDWORD reserved, LPDW
         return ERROR_INVALID_PARAMETER;
 
     std::optional<ValueMap> loaded;
-    std::unique_lock<std::mutex> lock(g_lock, std::defer_lock);
+    std::unique_lock<std::mutex> lock(g_registryLock, std::defer_lock);
     const ValueMap* values = nullptr;
     if (auto hive = PredefinedHive(key)) {
         loaded = LoadKey(KeyRef{*hive, false, {}});
@@ -231,7 +231,7 @@ extern "C" LSTATUS RegCloseKey(HKEY hKey)
         return ERROR_SUCCESS;
     std::unique_ptr<OpenKey> open;
     {
-        std::lock_guard<std::mutex> lock(g_lock);
+        std::lock_guard<std::mutex> lock(g_registryLock);
         open.reset(LiveKey(hKey));
         if (!open)
             return ERROR_INVALID_HANDLE;

@@ -37,14 +37,14 @@ struct Entry {
     DWORD size;
 };
 
-std::mutex g_lock;
+std::mutex g_resourcesLock;
 std::list<Entry>& Entries()
 {
     static auto* entries = new std::list<Entry>;  // never destroyed: modules may withdraw theirs at exit
     return *entries;
 }
 
-// Caller holds g_lock.
+// Caller holds g_resourcesLock.
 const Entry* LiveEntry(HRSRC handle)
 {
     for (const Entry& entry : Entries())
@@ -63,7 +63,7 @@ extern "C" BOOL RegisterModuleResource(HMODULE module, LPCWSTR type, LPCWSTR nam
         return FALSE;
     }
     Entry added{module, ResourceKey::From(type), ResourceKey::From(name), data, size};
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_resourcesLock);
     for (const Entry& entry : Entries()) {
         if (entry.module == module && entry.type == added.type && entry.name == added.name) {
             SetLastError(ERROR_ALREADY_EXISTS);
@@ -76,7 +76,7 @@ extern "C" BOOL RegisterModuleResource(HMODULE module, LPCWSTR type, LPCWSTR nam
 
 extern "C" void UnregisterModuleResources(HMODULE module)
 {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_resourcesLock);
     Entries().remove_if([module](const Entry& entry) { return entry.module == module; });
 }
 
@@ -91,7 +91,7 @@ extern "C" HRSRC FindResourceW(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType)
     const ResourceKey type = ResourceKey::From(lpType);
     const ResourceKey name = ResourceKey::From(lpName);
     DWORD error = ERROR_RESOURCE_DATA_NOT_FOUND;
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_resourcesLock);
     for (Entry& entry : Entries()) {
         if (entry.module != hModule)
             continue;
@@ -111,7 +111,7 @@ extern "C" HRSRC FindResourceW(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType)
 
 extern "C" HGLOBAL LoadResource(HMODULE, HRSRC hResInfo)
 {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_resourcesLock);
     const Entry* entry = LiveEntry(hResInfo);
     if (!entry) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -124,7 +124,7 @@ extern "C" LPVOID LockResource(HGLOBAL hResData) { return hResData; }
 
 extern "C" DWORD SizeofResource(HMODULE, HRSRC hResInfo)
 {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_resourcesLock);
     const Entry* entry = LiveEntry(hResInfo);
     if (!entry) {
         SetLastError(ERROR_INVALID_HANDLE);

@@ -14,6 +14,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "kernel/thread_registry.h"
 #include "kernel/waitable.h"
 
 namespace rk {
@@ -47,9 +48,11 @@ public:
 
     void End(DWORD exitCode)
     {
-        std::lock_guard<std::mutex> guard(WaitLock());
-        exitCode_ = exitCode;
-        ended_ = true;
+        {
+            std::lock_guard<std::mutex> guard(WaitLock());
+            exitCode_ = exitCode;
+            ended_ = true;
+        }
         NotifyWaiters();
     }
 
@@ -121,8 +124,8 @@ void* ThreadMain(void* argument)
     {
         std::lock_guard<std::mutex> guard(WaitLock());
         self.tid = tid;
-        NotifyWaiters();
     }
+    NotifyWaiters();
     info.self.reset();
     EndOnExit end{self};
     self.pendingExitCode = info.start(info.parameter);
@@ -192,7 +195,8 @@ HANDLE OpenThread(DWORD, BOOL, DWORD dwThreadId)
     std::shared_ptr<KernelObject> object = FindRunning(dwThreadId);
     if (!object && dwThreadId == GetCurrentThreadId())
         object = CurrentThreadObject();
-    if (!object && dwThreadId != 0 && TaskAlive(dwThreadId))
+    // A thread the layer knows is running without asking the kernel; any other is looked for there.
+    if (!object && dwThreadId != 0 && (IsKnownThread(dwThreadId) || TaskAlive(dwThreadId)))
         object = std::make_shared<ThreadObject>(dwThreadId, true);
     if (!object) {
         SetLastError(ERROR_INVALID_PARAMETER);

@@ -9,7 +9,6 @@
 #include <unordered_map>
 
 #include "kernel.h"
-#include "user/thread_message_pump.h"
 
 namespace rk {
 namespace {
@@ -30,6 +29,8 @@ std::unordered_map<DWORD, Known>& Records()
     static auto* records = new std::unordered_map<DWORD, Known>;
     return *records;
 }
+
+std::atomic<MessagePumpFactory> g_pumpFactory{nullptr};
 
 enum class Membership { Unknown, Known, Ended };
 thread_local Membership t_membership = Membership::Unknown;
@@ -75,6 +76,8 @@ int HookChainIndex(int idHook)
     }
 }
 
+void SetMessagePumpFactory(MessagePumpFactory factory) { g_pumpFactory = factory; }
+
 void TouchCurrentThread()
 {
     if (t_membership != Membership::Unknown)
@@ -85,11 +88,17 @@ void TouchCurrentThread()
 
     Known known;
     known.record.thread = QThread::currentThread();
-    known.record.pump = CreateMessagePump();
+    known.record.pump = g_pumpFactory.load()();
     // Emitted in the finishing thread itself, before wait() returns to whoever will delete the QThread.
     known.finished = QObject::connect(known.record.thread, &QThread::finished, &LeaveCurrentThread);
     std::lock_guard<std::mutex> guard(Lock());
     Records()[GetCurrentThreadId()] = std::move(known);
+}
+
+bool IsKnownThread(DWORD tid)
+{
+    std::lock_guard<std::mutex> guard(Lock());
+    return Records().count(tid) != 0;
 }
 
 bool WithQueueThread(DWORD tid, const std::function<void(ThreadRecord&)>& use)

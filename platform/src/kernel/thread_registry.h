@@ -42,8 +42,17 @@ struct ThreadRecord {
     std::vector<std::shared_ptr<Hook>> chains[kHookChainCount];  // newest hook first
 };
 
-// Registers the calling thread unless it is known already (or is ending). Cheap after the first call.
+// Makes the calling thread's pump, the object living in that thread that receives its thread messages.
+using MessagePumpFactory = QObject* (*)();
+// Set once by the thread-message layer as this library loads, before any thread can register.
+void SetMessagePumpFactory(MessagePumpFactory factory);
+
+// Registers the calling thread unless it is known already (or is ending), with a pump from the factory.
+// Cheap after the first call.
 void TouchCurrentThread();
+
+// Whether the thread `tid` is known: it has entered and not yet left, so it is running.
+bool IsKnownThread(DWORD tid);
 
 // Runs `use` under the lock with the record of `tid` if that thread is known and has a Qt event
 // dispatcher (a message queue); returns whether it ran.

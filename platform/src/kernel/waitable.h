@@ -11,7 +11,8 @@
 namespace rk {
 
 // One lock guards the signal state of every waitable object. Whoever changes a state takes it, changes
-// the state and calls NotifyWaiters(), which wakes every waiting thread to re-check its objects.
+// the state, releases it and then calls NotifyWaiters(), which wakes every waiting thread to re-check its
+// objects: woken after the release, a waiter finds the lock free instead of sleeping again on it.
 std::mutex& WaitLock();
 std::condition_variable& WaitCondition();
 inline void NotifyWaiters() { WaitCondition().notify_all(); }

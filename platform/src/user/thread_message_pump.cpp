@@ -1,8 +1,6 @@
 // Thread messages. PostThreadMessageW turns a message into a Qt event for the target thread's pump; the
 // pump's thread "retrieves" the message when its event loop, or any nested one, delivers that event, and
 // runs its hooks as Windows runs them for a retrieved and dispatched message.
-#include "user/thread_message_pump.h"
-
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -46,10 +44,15 @@ public:
     }
 };
 
+// Tells the thread registry, as the library loads, to give each thread it registers a pump.
+struct MessagePumpFactoryRegistration {
+    MessagePumpFactoryRegistration()
+    {
+        SetMessagePumpFactory([]() -> QObject* { return new MessagePump; });
+    }
+} g_messagePumpFactoryRegistration;
+
 }  // namespace
-
-QObject* CreateMessagePump() { return new MessagePump; }
-
 }  // namespace rk
 
 // The message records no cursor position: nothing reads it for thread messages.

@@ -96,12 +96,15 @@ HWND GetParent(HWND hWnd)
 
 DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId)
 {
-    rk::WindowInfo info;
-    if (!Lookup(hWnd, &info))
+    rk::TouchCurrentThread();
+    DWORD tid = 0;
+    if (!rk::FindWindowThread(hWnd, &tid)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
+    }
     if (lpdwProcessId)
         *lpdwProcessId = GetCurrentProcessId();
-    return info.tid;
+    return tid;
 }
 
 BOOL GetWindowRect(HWND hWnd, LPRECT lpRect)

@@ -71,8 +71,6 @@ QWidget* WidgetOf(QWindow* window)
     return window->inherits("QWidgetWindow") ? QWidget::find(window->winId()) : nullptr;
 }
 
-LONG Scaled(int value, qreal ratio) { return static_cast<LONG>(qRound(value * ratio)); }
-
 // Reads a window's state. Owner thread only.
 WindowInfo Capture(QWindow* window)
 {
@@ -98,13 +96,13 @@ WindowInfo Capture(QWindow* window)
     }
     info.className = (widget ? widget->metaObject() : window->metaObject())->className();
 
-    const qreal ratio = window->devicePixelRatio();
-    info.origin = {Scaled(window->x(), ratio), Scaled(window->y(), ratio)};
-    info.width = Scaled(window->width(), ratio);
-    info.height = Scaled(window->height(), ratio);
+    // Logical pixels, as QWindow and QWidget give them: the proxy combines these rectangles with the
+    // widgets' own geometry, so under a scale factor both must be in the same unit.
+    info.origin = {window->x(), window->y()};
+    info.width = window->width();
+    info.height = window->height();
     const QMargins margins = window->frameMargins();
-    info.frame = {Scaled(margins.left(), ratio), Scaled(margins.top(), ratio), Scaled(margins.right(), ratio),
-                  Scaled(margins.bottom(), ratio)};
+    info.frame = {margins.left(), margins.top(), margins.right(), margins.bottom()};
     return info;
 }
 
@@ -291,6 +289,17 @@ bool FindWindowInfo(HWND hwnd, WindowInfo* info)
         own = it->second.window;
     }
     *info = Refresh(own);
+    return true;
+}
+
+bool FindWindowThread(HWND hwnd, DWORD* tid)
+{
+    AwaitApplicationStart();
+    std::lock_guard<std::mutex> guard(Lock());
+    auto it = Entries().find(reinterpret_cast<uintptr_t>(hwnd));
+    if (it == Entries().end())
+        return false;
+    *tid = it->second.info.tid;
     return true;
 }
 

@@ -16,10 +16,10 @@ struct WindowInfo {
     bool child = false;  // a child window: `origin` is in its parent's client area, else on screen
     DWORD style = 0;
     DWORD exStyle = 0;
-    POINT origin = {0, 0};  // top-left corner of the client area, in device pixels
-    LONG width = 0;         // client area, in device pixels
+    POINT origin = {0, 0};  // top-left corner of the client area, in Qt's logical pixels
+    LONG width = 0;         // client area, in logical pixels
     LONG height = 0;
-    RECT frame = {0, 0, 0, 0};  // frame widths around the client area, in device pixels
+    RECT frame = {0, 0, 0, 0};  // frame widths around the client area, in logical pixels
     std::string className;
 };
 
@@ -31,6 +31,8 @@ void AwaitApplicationStart();
 
 // The window's state; false for an unknown window.
 bool FindWindowInfo(HWND hwnd, WindowInfo* info);
+// The window's thread alone, which never changes for a window: no state is taken or copied.
+bool FindWindowThread(HWND hwnd, DWORD* tid);
 bool IsKnownWindow(HWND hwnd);
 
 // The top-level windows of one thread, or of every thread for tid 0, in ascending handle order.

@@ -4,11 +4,9 @@
 
 #include "atl/atlcom.h"
 #include "support/countedunknown.h"
+#include "support/atl_test_module.h"
 
-class CTestModule : public CAtlModuleT<CTestModule> {};
-CTestModule _AtlModule;
-
-namespace {
+namespace test_atl_aggregation {
 
 #define TEST_IID(n) {0x3c5e0000 + (n), 0x3333, 0x4444, {0x90, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07}}
 

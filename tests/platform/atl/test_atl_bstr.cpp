@@ -5,11 +5,9 @@
 #include <string>
 
 #include "atl/atlbase.h"
+#include "support/atl_test_module.h"
 
-class CTestModule : public CAtlModuleT<CTestModule> {};
-CTestModule _AtlModule;
-
-namespace {
+namespace test_atl_bstr {
 
 std::u16string Text(BSTR s) { return std::u16string(s, SysStringLen(s)); }
 

@@ -6,11 +6,9 @@
 
 #include "atl/atlbase.h"
 #include "support/countedunknown.h"
+#include "support/atl_test_module.h"
 
-class CTestModule : public CAtlModuleT<CTestModule> {};
-CTestModule _AtlModule;
-
-namespace {
+namespace test_atl_comptr {
 
 // Counts references like CountedUnknown and records the last late-bound call.
 class CountedDispatch final : public IDispatch {

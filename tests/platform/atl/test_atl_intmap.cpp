@@ -4,11 +4,9 @@
 #include <vector>
 
 #include "atl/atlcom.h"
+#include "support/atl_test_module.h"
 
-class CTestModule : public CAtlModuleT<CTestModule> {};
-CTestModule _AtlModule;
-
-namespace {
+namespace test_atl_intmap {
 
 #define TEST_IID(n) {0x7a2d0000 + (n), 0x1111, 0x2222, {0x80, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07}}
 
@@ -30,6 +28,8 @@ struct IBase : IUnknown {
 };
 constexpr IID IID_Alias = TEST_IID(6);
 constexpr IID IID_Missing = TEST_IID(7);
+constexpr IID IID_ByFunction = TEST_IID(8);
+constexpr IID IID_RefusedByFunction = TEST_IID(9);
 
 // Inherits IFoo twice (through IFooA and IFooB), so every interface sits at its own offset and a wrong
 // cast in the map shows up as a wrong pointer.
@@ -48,10 +48,24 @@ public:
     COM_INTERFACE_ENTRY(IFooB)
     COM_INTERFACE_ENTRY(IBar)
     COM_INTERFACE_ENTRY_IID(IID_Alias, IBar)
+    COM_INTERFACE_ENTRY_FUNC(IID_ByFunction, 7, AnswerIBar)
+    COM_INTERFACE_ENTRY_FUNC(IID_RefusedByFunction, 0, AnswerIBar)
+    COM_INTERFACE_ENTRY_IID(IID_RefusedByFunction, IFooA)  // never reached: the function's answer stands
     COM_INTERFACE_ENTRY_CHAIN(CBase)
     END_COM_MAP()
 
     int Foo() override { return 1; }
+
+    // IBar when the entry's value is 7; E_NOINTERFACE otherwise.
+    static HRESULT AnswerIBar(void* pThis, REFIID, void** ppv, DWORD_PTR dw)
+    {
+        if (dw != 7)
+            return E_NOINTERFACE;
+        IBar* bar = static_cast<CMulti*>(pThis);
+        bar->AddRef();
+        *ppv = bar;
+        return S_OK;
+    }
 };
 
 class InterfaceMap : public ::testing::Test {
@@ -83,6 +97,7 @@ TEST_F(InterfaceMap, EachEntryAnswersWithItsOwnSubobject)
         {"IFooB", IFooB::iid, static_cast<IFooB*>(c)},
         {"IBar", IBar::iid, static_cast<IBar*>(c)},
         {"alias IID for IBar", IID_Alias, static_cast<IBar*>(c)},
+        {"function entry", IID_ByFunction, static_cast<IBar*>(c)},
         {"chained base map", IBase::iid, static_cast<IBase*>(c)},
     };
     for (const Case& k : cases) {
@@ -114,6 +129,9 @@ TEST_F(InterfaceMap, FailuresClearTheOutputAndTakeNoReference)
 {
     void* pv = reinterpret_cast<void*>(uintptr_t{0xBAD});
     EXPECT_EQ(Query(IID_Missing, &pv), E_NOINTERFACE);
+    EXPECT_EQ(pv, nullptr);
+    pv = reinterpret_cast<void*>(uintptr_t{0xBAD});
+    EXPECT_EQ(Query(IID_RefusedByFunction, &pv), E_NOINTERFACE);
     EXPECT_EQ(pv, nullptr);
     EXPECT_EQ(Query(IID_IUnknown, nullptr), E_POINTER);
     EXPECT_EQ(Query(IID_Missing, nullptr), E_POINTER);

@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "atl/atlcom.h"
+#include "support/atl_test_module.h"
 
-class CTestModule : public CAtlModuleT<CTestModule> {};
-CTestModule _AtlModule;
-
-namespace {
+namespace test_atl_object {
 
 struct IFoo : IUnknown {
     static constexpr IID iid = {0x6b1c0a01, 0x2f3e, 0x4d5a, {0x9e, 0x01, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66}};

@@ -7,11 +7,9 @@
 #include <vector>
 
 #include "atl/atlcom.h"
+#include "support/atl_test_module.h"
 
-class CTestModule : public CAtlModuleT<CTestModule> {};
-CTestModule _AtlModule;
-
-namespace {
+namespace test_atl_threading {
 
 struct IFoo : IUnknown {
     static constexpr IID iid = {0x5d8f0001, 0x5555, 0x6666, {0xA0, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07}};

@@ -7,11 +7,9 @@
 
 #include "atl/atlbase.h"
 #include "support/countedunknown.h"
+#include "support/atl_test_module.h"
 
-class CTestModule : public CAtlModuleT<CTestModule> {};
-CTestModule _AtlModule;
-
-namespace {
+namespace test_atl_variant {
 
 // Counts references; the IDispatch members are never called here.
 class CountedDispatch final : public IDispatch {

@@ -10,7 +10,7 @@
 #include "oleauto.h"
 #include "support/countedunknown.h"
 
-namespace {
+namespace test_com {
 
 template <typename F>
 void onOtherThread(F f)
@@ -78,8 +78,6 @@ IGlobalInterfaceTable* globalTable()
               S_OK);
     return git;
 }
-
-}  // namespace
 
 TEST(Apartment, InitializationIsCountedPerThread)
 {
@@ -445,3 +443,5 @@ TEST(CoCreateInstance, OnlyTheGlobalInterfaceTableIsRegistered)
     b->Release();
     EXPECT_EQ(outer.refs(), 0);
 }
+
+}  // namespace test_com

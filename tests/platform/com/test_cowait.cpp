@@ -9,7 +9,7 @@
 #include "com.h"
 #include "kernel.h"
 
-namespace {
+namespace test_cowait {
 
 class CoWait : public testing::Test {
 protected:

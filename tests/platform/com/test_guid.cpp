@@ -9,7 +9,7 @@
 
 void PrintTo(const GUID& g, std::ostream* os) { *os << rk::GuidToString(g); }
 
-namespace {
+namespace test_guid {
 
 std::u16string utf16(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
@@ -17,8 +17,6 @@ static_assert(rk::GuidFromText("00020400-0000-0000-C000-000000000046") == IID_ID
               "the text parser reads every field");
 static_assert(rk::GuidFromText("1cf2b120-547d-101b-8e65-08002b2bd119") == IID_IErrorInfo,
               "the text parser takes lower case");
-
-}  // namespace
 
 TEST(Guid, TextRoundTrip)
 {
@@ -125,3 +123,5 @@ TEST(Guid, CreatedGuidsAreRandomVersion4)
         EXPECT_EQ(g.Data4[0] & 0xC0, 0x80);
     }
 }
+
+}  // namespace test_guid

@@ -7,7 +7,7 @@
 
 #include "kernel.h"
 
-namespace {
+namespace test_critical_section {
 
 bool TryEnterFromOtherThread(CRITICAL_SECTION* cs)
 {

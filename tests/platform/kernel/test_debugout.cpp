@@ -8,7 +8,7 @@
 
 #include "debugout.h"
 
-namespace {
+namespace test_debugout {
 
 struct Collected {
     std::mutex lock;

@@ -12,7 +12,7 @@
 
 extern char** environ;
 
-namespace {
+namespace test_environment {
 
 TEST(Environment, GetReturnsLengthOrNeededSize)
 {

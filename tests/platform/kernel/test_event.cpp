@@ -5,7 +5,7 @@
 
 #include "kernel.h"
 
-namespace {
+namespace test_event {
 
 TEST(Event, ManualResetStaysSignalledUntilReset)
 {

@@ -8,7 +8,7 @@
 #include "eventlog.h"
 #include "kernel.h"
 
-namespace {
+namespace test_eventlog {
 
 TEST(EventLog, SourceLifetimeAndReports)
 {
@@ -56,7 +56,7 @@ TEST(EventLog, RegistrationNeedsALocalNamedSource)
 
 }  // namespace
 
-namespace {
+namespace test_eventlog {
 
 struct Report {
     std::u16string source;

@@ -9,7 +9,7 @@
 
 #include "filemapping.h"
 
-namespace {
+namespace test_filemapping {
 
 // A name unique to this process and test, so parallel test runs never meet.
 std::u16string UniqueName(const char* tag)

@@ -11,7 +11,7 @@
 #include "kernel.h"
 #include "textconv.h"
 
-namespace {
+namespace test_module {
 
 std::string FileNameOf(HMODULE module)
 {

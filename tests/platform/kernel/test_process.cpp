@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-namespace {
+namespace test_process {
 
 std::string ReadFile(const std::string& path)
 {
@@ -94,6 +94,32 @@ TEST(Process, SessionPriorityAndTracer)
     const std::string status = ReadFile("/proc/self/status");
     const bool traced = status.find("TracerPid:\t0\n") == std::string::npos;
     EXPECT_EQ(IsDebuggerPresent() != FALSE, traced);
+}
+
+// The id is asked of the kernel once; a forked child must not keep its parent's, or its reads of its own
+// memory would read the parent's.
+TEST(Process, IdIsTheKernelsAndAForkedChildHasItsOwn)
+{
+    EXPECT_EQ(GetCurrentProcessId(), DWORD(getpid()));
+    volatile int value = 1;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        value = 2;
+        int read = 0;
+        SIZE_T size = 0;
+        const bool own = GetCurrentProcessId() == DWORD(getpid()) && GetCurrentProcessId() != DWORD(getppid());
+        const bool readOwn = ReadProcessMemory(GetCurrentProcess(), const_cast<int*>(&value), &read, sizeof read,
+                                               &size) &&
+                             size == sizeof read && read == 2;
+        _exit((own ? 0 : 1) | (readOwn ? 0 : 2));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the child's id is its parent's, 2: it read its parent's memory";
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(GetCurrentProcessId(), DWORD(getpid()));
 }
 
 TEST(Process, ComputerNameIsTheHostNameUpToItsFirstDot)

@@ -12,7 +12,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace test_registry {
 
 // A private registry root holding the two hive files, moved into place through RK_REGISTRY_ROOT.
 class RegistryTest : public ::testing::Test {

@@ -4,7 +4,7 @@
 #include "kernel.h"
 #include "resources.h"
 
-namespace {
+namespace test_resources {
 
 const char kManifest[] = "<manifest/>";
 const BYTE kBlob[] = {1, 2, 3, 4, 5};

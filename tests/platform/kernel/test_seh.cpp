@@ -10,7 +10,7 @@
 
 #include "seh.h"
 
-namespace {
+namespace test_seh {
 
 volatile int g_sink;
 

@@ -10,7 +10,7 @@
 
 #include "kernel.h"
 
-namespace {
+namespace test_system {
 
 TEST(SystemInfo, DescribesThisWordSizeAndMachine)
 {

@@ -7,7 +7,7 @@
 #include "kernel.h"
 #include "textconv.h"
 
-namespace {
+namespace test_text {
 
 TEST(TextConv, RoundTripsEveryPlane)
 {

@@ -9,7 +9,7 @@
 
 #include "kernel.h"
 
-namespace {
+namespace test_thread {
 
 DWORD KernelThreadId() { return static_cast<DWORD>(syscall(SYS_gettid)); }
 

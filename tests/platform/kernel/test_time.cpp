@@ -4,7 +4,7 @@
 
 #include "kernel.h"
 
-namespace {
+namespace test_time {
 
 TEST(Clock, TickCountsAndCountersAdvanceTogether)
 {

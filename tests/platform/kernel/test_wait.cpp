@@ -7,7 +7,7 @@
 
 #include "kernel.h"
 
-namespace {
+namespace test_wait {
 
 struct Events {
     HANDLE h[3];

@@ -15,7 +15,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace test_winver {
 
 struct Version {
     DWORD ms, ls;

@@ -17,7 +17,7 @@
 #include "support/static_tables.h"
 #include "support/variant_text.h"
 
-namespace {
+namespace test_invoke {
 
 // ---- The interface and an object that records its calls ---------------------------------------------------
 struct ITest : IDispatch {

@@ -11,7 +11,7 @@
 #include "statictypelib.h"
 #include "support/static_tables.h"
 
-namespace {
+namespace test_typelib {
 
 // ---- The table: two dual interfaces, twelve members ----------------------------------------------------
 constexpr char16_t kStrings[] =

@@ -19,7 +19,7 @@
 #include "support/qt_test_app.h"
 #include "winuser.h"
 
-namespace {
+namespace test_hooks {
 
 // What one hook call saw.
 struct HookCall {

@@ -5,7 +5,7 @@
 
 #include "kernel.h"
 
-namespace {
+namespace test_message {
 
 std::u16string Message(DWORD code)
 {

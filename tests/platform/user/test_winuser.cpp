@@ -29,7 +29,7 @@ static std::ostream& operator<<(std::ostream& out, const RECT& r)
     return out << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
 }
 
-namespace {
+namespace test_winuser {
 
 HWND Hwnd(WId id) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(id)); }
 

@@ -7,7 +7,7 @@
 
 #include "oleauto.h"
 
-namespace {
+namespace test_bstr {
 
 struct BstrFree {
     void operator()(OLECHAR* b) const { SysFreeString(b); }

@@ -8,7 +8,7 @@
 #include "oleauto.h"
 #include "support/variant_text.h"
 
-namespace {
+namespace test_decimal {
 
 std::u16string wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 

@@ -11,7 +11,7 @@
 #include "safearray.h"
 #include "support/countedunknown.h"
 
-namespace {
+namespace test_safearray {
 
 struct ArrayDeleter {
     void operator()(SAFEARRAY* psa) const { EXPECT_EQ(SafeArrayDestroy(psa), S_OK); }
@@ -60,8 +60,6 @@ void forEachIndex(const std::vector<SAFEARRAYBOUND>& bounds, F f)
         }
     }
 }
-
-}  // namespace
 
 TEST(SafeArray, ShapeAndAddressingInOneToThreeDimensions)
 {
@@ -669,3 +667,5 @@ TEST(SafeArray, NullArgumentsAreRejected)
     EXPECT_EQ(SafeArrayCreate(VT_I4, 1, nullptr), nullptr);
     EXPECT_EQ(sa->cLocks, 0u);  // no failed call left a lock behind
 }
+
+}  // namespace test_safearray

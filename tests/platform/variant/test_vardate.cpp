@@ -7,7 +7,7 @@
 
 #include "oleauto.h"
 
-namespace {
+namespace test_vardate {
 
 std::string narrow(BSTR b)
 {

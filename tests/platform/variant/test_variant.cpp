@@ -7,7 +7,7 @@
 #include "support/counting_dispatch.h"
 #include "support/variant_text.h"
 
-namespace {
+namespace test_variant {
 
 VARIANT makeBstr(const char16_t* text)
 {

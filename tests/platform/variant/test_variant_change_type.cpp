@@ -14,7 +14,7 @@
 #include "support/counting_dispatch.h"
 #include "support/variant_text.h"
 
-namespace {
+namespace test_variant_change_type {
 
 // ---- Source values ------------------------------------------------------------------------------------
 VARIANT make(VARTYPE vt)

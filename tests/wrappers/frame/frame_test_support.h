@@ -1,12 +1,15 @@
 // Shared by the in-process tests of the wrapper frame: the program's ATL module object and wrapper module
-// state (live-object registry), fake wrapper objects with a chain of our own, and small helpers.
+// state (live-object registry), fake wrapper objects with a chain and chain index of our own, and small
+// helpers.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <initializer_list>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "atl/atlbase.h"
 #include "atl/atlcom.h"
@@ -90,6 +93,43 @@ HRESULT FakeCreator(void* instance, CStaticWrappersManager* manager, IDispatch**
     state->manager = manager;
     return object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(wrapper));
 }
+
+// The index of a chain of fakes, built as the generator builds one: each fake owns the DISPIDs of its
+// state (as given when the index is made); no names. It must outlive the exposers made with it.
+class FakeChainIndex {
+public:
+    explicit FakeChainIndex(std::initializer_list<const FakeWrapperState*> chain)
+        : m_types(chain.size(), 0), m_names(1, ChainNameSlot{0, 0, 0, 0}), m_ids(64, ChainIdSlot{0, 0})
+    {
+        uint32_t position = 0;
+        for (const FakeWrapperState* state : chain) {
+            ++position;
+            for (DISPID id : state->owned) {
+                uint32_t k = 0;
+                while (m_ids[StaticHashProbe(StaticIdHash(id), k, kIdMask)].wrapper != 0)
+                    ++k;
+                m_ids[StaticHashProbe(StaticIdHash(id), k, kIdMask)] = ChainIdSlot{id, position};
+            }
+        }
+    }
+
+    WrapperChainIndex Index() const
+    {
+        WrapperChainIndex index;
+        index.types = m_types.data();
+        index.nameSlots = m_names.data();
+        index.idSlots = m_ids.data();
+        index.nameMask = 0;
+        index.idMask = kIdMask;
+        return index;
+    }
+
+private:
+    static constexpr uint32_t kIdMask = 63;
+    std::vector<uint16_t> m_types;
+    std::vector<ChainNameSlot> m_names;
+    std::vector<ChainIdSlot> m_ids;
+};
 
 inline std::string Utf8(const char16_t* text)
 {

@@ -14,7 +14,7 @@
 #include "frame/wrappersmanager.h"
 #include "wrappers/frame/frame_test_support.h"
 
-namespace {
+namespace test_frame_factory {
 
 struct FactoryRow {
     std::u16string name;
@@ -263,9 +263,10 @@ TEST_F(FactoryTest, ChainWithAMissingWrapperFailsWhole)
     g_fakeStates[1] = nullptr;  // creation fails
     g_fakeStates[2] = &third;
     const WrapperCreator chain[] = {FakeCreator<0>, FakeCreator<1>, FakeCreator<2>};
+    const FakeChainIndex index{&first, &third, &third};
     const LONG locks = ModuleLockCount();
     IDispatch* result = reinterpret_cast<IDispatch*>(uintptr_t{0x5A5A});
-    EXPECT_EQ(CreateWrapperExposer(chain, 3, nullptr, manager, nullptr, &result), E_OUTOFMEMORY);
+    EXPECT_EQ(CreateWrapperExposer(chain, 3, nullptr, manager, nullptr, &result, index.Index()), E_OUTOFMEMORY);
     EXPECT_EQ(result, reinterpret_cast<IDispatch*>(uintptr_t{0x5A5A}));
     EXPECT_EQ(first.alive, 0);
     EXPECT_EQ(third.alive, 0);
@@ -274,7 +275,7 @@ TEST_F(FactoryTest, ChainWithAMissingWrapperFailsWhole)
     g_fakeStates[1] = &third;
     ATL::CComPtr<IDispatch> exposer;
     int native = 0;
-    ASSERT_EQ(CreateWrapperExposer(chain, 2, &native, manager, nullptr, &exposer), S_OK);
+    ASSERT_EQ(CreateWrapperExposer(chain, 2, &native, manager, nullptr, &exposer, index.Index()), S_OK);
     EXPECT_EQ(first.instance, &native);
     EXPECT_EQ(first.manager, static_cast<CStaticWrappersManager*>(manager));
     EXPECT_EQ(first.alive + third.alive, 2);

@@ -2,18 +2,27 @@
 // owned copies and on derived objects, objects that are not ours given as arguments, and the question
 // that a taking member asks before it runs. Through real boxes of the static factory and the members'
 // own bodies, called as a host calls them.
+#include <QAction>
+#include <QActionGroup>
+#include <QButtonGroup>
+#include <QPushButton>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include <climits>
 #include <thread>
 
 #include "frame/wrappersmanager.h"
-#include "host/hostdispatchfactory.h"
+#include "hostdispatchfactory.h"
 #include "support/qt_test_app.h"
 #include "wrappers/frame/frame_test_support.h"
 #include "wrappers/members/dispatch_call.h"
 
-namespace {
+namespace test_frame_hostile {
 
 using dispatch_call::Call;
 using dispatch_call::Dispatch;
@@ -104,6 +113,91 @@ TEST(HostileHost, AnObjectThatIsNotOursIsRefusedWhereANullIsTaken)
         EXPECT_EQ(Call(box, u"QWidget_setParent", {Dispatch(overNull)}).member, S_OK);
         EXPECT_EQ(child.parentWidget(), nullptr);
     });
+}
+
+// A box of another class is refused before Qt reads its object as the class the parameter names; a box of
+// the class itself, of a class its chain holds, or (for a QObject class) over an object that derives from
+// it is taken.
+TEST(HostileHost, AnObjectArgumentMustBeOfTheClassItsParameterNames)
+{
+    QAction action(QStringLiteral("before"), nullptr);
+    QActionGroup group(nullptr);
+    QButtonGroup buttons;
+    QPushButton button;
+    QPoint point(3, 4);
+    QString text(QStringLiteral("after"));
+    QTextCharFormat charFormat;
+    charFormat.setFontItalic(true);
+    QTextFormat format(QTextFormat::CharFormat);
+    CStaticWrappersManager manager;
+    ATL::CComPtr<IDispatch> actionBox = Box(manager, u"QAction", &action);
+    ATL::CComPtr<IDispatch> groupBox = Box(manager, u"QActionGroup", &group);
+    ATL::CComPtr<IDispatch> buttonsBox = Box(manager, u"QButtonGroup", &buttons);
+    ATL::CComPtr<IDispatch> pointBox = Box(manager, u"QPoint", &point);
+    ATL::CComPtr<IDispatch> textBox = Box(manager, u"QString", &text);
+    ATL::CComPtr<IDispatch> buttonAsWidget = Box(manager, u"QWidget", &button);  // made under a base's name
+    ATL::CComPtr<IDispatch> charFormatBox = Box(manager, u"QTextCharFormat", &charFormat);  // chain QTextFormat first
+    ATL::CComPtr<IDispatch> formatBox = Box(manager, u"QTextFormat", &format);
+    OnHostThread([&] {
+        struct Case {
+            const char* what;
+            IDispatch* box;
+            const char16_t* member;
+            IDispatch* argument;
+            HRESULT expected;
+        };
+        const Case cases[] = {
+            {"a point where a text is wanted", actionBox, u"QAction_setText", pointBox, E_INVALIDARG},
+            {"an action where a text is wanted", actionBox, u"QAction_setText", actionBox, E_INVALIDARG},
+            {"a point where an action group is wanted", actionBox, u"QAction_setActionGroup", pointBox, E_INVALIDARG},
+            {"a widget where an action group is wanted", actionBox, u"QAction_setActionGroup", buttonAsWidget,
+             E_INVALIDARG},
+            {"a text where a format is wanted", formatBox, u"QTextFormat_merge", textBox, E_INVALIDARG},
+            {"an action where a button is wanted", buttonsBox, u"QButtonGroup_addButton", actionBox, E_INVALIDARG},
+        };
+        for (const Case& c : cases)
+            EXPECT_EQ(Call(c.box, c.member, {Dispatch(c.argument)}).member, c.expected) << c.what;
+        EXPECT_EQ(action.text(), QStringLiteral("before"));
+        EXPECT_EQ(action.actionGroup(), nullptr);
+        EXPECT_TRUE(buttons.buttons().isEmpty());
+        EXPECT_FALSE(format.hasProperty(QTextFormat::FontItalic));
+
+        // The right classes: the class itself, a class of the box's chain, a QObject derived from the class
+        // whatever name its box was made under.
+        EXPECT_EQ(Call(actionBox, u"QAction_setText", {Dispatch(textBox)}).member, S_OK);
+        EXPECT_EQ(action.text(), QStringLiteral("after"));
+        EXPECT_EQ(Call(formatBox, u"QTextFormat_merge", {Dispatch(charFormatBox)}).member, S_OK);
+        EXPECT_TRUE(format.hasProperty(QTextFormat::FontItalic));
+        EXPECT_EQ(Call(actionBox, u"QAction_setActionGroup", {Dispatch(groupBox)}).member, S_OK);
+        EXPECT_EQ(action.actionGroup(), &group);
+        EXPECT_EQ(Call(buttonsBox, u"QButtonGroup_addButton", {Dispatch(buttonAsWidget)}).member, S_OK);
+        EXPECT_EQ(button.group(), &buttons);
+    });
+    action.setActionGroup(nullptr);
+    buttons.removeButton(&button);
+}
+
+// Qt's resize to no rows removes the whole table and then resizes the columns of the table it deleted; the
+// member stops at the removal. Counts that would have Qt insert cells for minutes are refused.
+TEST(HostileHost, ATextTableResizedToNothingIsRemovedAndHugeInsertionsAreRefused)
+{
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    QTextTable* table = cursor.insertTable(2, 3);
+    CStaticWrappersManager manager;
+    ATL::CComPtr<IDispatch> box = Box(manager, u"QTextTable", table);
+    OnHostThread([&] {
+        EXPECT_EQ(Call(box, u"QTextTable_insertColumns", {Int(0), Int(INT_MAX)}).member, E_INVALIDARG);
+        EXPECT_EQ(Call(box, u"QTextTable_insertRows", {Int(0), Int(INT_MAX)}).member, E_INVALIDARG);
+        EXPECT_EQ(Call(box, u"QTextTable_resize", {Int(-1), Int(2)}).member, E_INVALIDARG);
+        EXPECT_EQ(table->columns(), 3);
+        EXPECT_EQ(Call(box, u"QTextTable_insertColumns", {Int(0), Int(2)}).member, S_OK);
+        EXPECT_EQ(table->columns(), 5);
+        EXPECT_EQ(Call(box, u"QTextTable_resize", {Int(0), Int(0)}).member, S_OK);
+    });
+    QTextCursor start(&document);
+    EXPECT_EQ(start.currentTable(), nullptr);
+    EXPECT_TRUE(document.rootFrame()->childFrames().isEmpty());
 }
 
 TEST(HostileHost, ATakingMemberAsksBeforeItTakesWithoutBoxingForTheHost)

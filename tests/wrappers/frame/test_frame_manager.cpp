@@ -1,11 +1,11 @@
 // The wrappers manager: its identity, the notificator (what it is kept as, what it receives, clearing
 // it) and the boxing of heap copies, which the box owns on the static path and the host on the other.
 #include "frame/wrappersmanager.h"
-#include "host/hostdispatchfactory.h"
-#include "host/hostobject.h"
+#include "hostdispatchfactory.h"
+#include "hostobject.h"
 #include "wrappers/frame/frame_test_support.h"
 
-namespace {
+namespace test_frame_manager {
 
 typedef ATL::CComPtr<ATL::CComObject<CrkQtStaticWrappersManager>> ManagerPtr;
 

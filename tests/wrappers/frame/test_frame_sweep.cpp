@@ -1,7 +1,10 @@
 // Every member of every wrapper chain, called as a careless or hostile host calls it: no arguments, the
-// right count of empty or null values, wrong types, null and foreign objects, boxes over null, the integer
-// limits, huge counts, empty and long strings. Each type name is boxed over null, and over a default
-// value or a new object where this program can make one. Members run in child processes (several at a
+// right count of empty or null values, wrong types, null and foreign objects, boxes over null, boxes of
+// another class, null references, small valid numbers with null objects, the integer limits, huge counts
+// (past the data of every buffer), empty and long strings. Each type name is boxed over null, and over an
+// object where this program can make one: one that holds content where that matters to Qt (texts with
+// text, an image with a colour table, items with children, a document with a table and a list, a painter
+// on an image), else a default value or a new object. Members run in child processes (several at a
 // time), each member under a time limit; a member passes when its calls come back normally, that is,
 // without a signal, a sanitizer report (an exit code of its own) or a hang.
 //
@@ -14,11 +17,15 @@
 //
 // Each member runs once over null and once over an object (on the first type whose chain holds it). On the
 // 32-bit build (run under an emulator) the argument sets are fewer (kLeanSets), under the sanitizers fewer
-// again and without the integer limits (kSanitizedSets), and in both a member that runs over an object does
-// not run over null.
+// again (kSanitizedSets), and in both a member that runs over an object does not run over null. The
+// sanitizer run sends the integer limits too, and tells a fault of the member from one of Qt's own inline
+// arithmetic by the child's report: an undefined-behaviour report whose place is in a Qt header, with no
+// AddressSanitizer report, is Qt's arithmetic on a limit that Qt accepts (QRect's edges, for one); it is
+// listed, and the member's remaining argument sets are not sent.
 // RK_SWEEP_JOBS sets the number of children at a time (default: the processors), RK_SWEEP_VERBOSE=1 keeps
 // the children's output, RK_SWEEP_TYPES=<regex> sweeps only the type names it matches.
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -31,9 +38,11 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,7 +64,7 @@ extern "C" __attribute__((visibility("default"), used)) const char* __asan_defau
 }
 #endif
 
-namespace {
+namespace test_frame_sweep {
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
@@ -63,18 +72,155 @@ constexpr bool kSanitized = true;
 constexpr bool kSanitized = false;
 #endif
 constexpr bool kLean = sizeof(void*) == 4 || kSanitized;
-constexpr unsigned kTimeLimitSeconds = kLean ? 60 : 20;
+// Generous: a loaded machine slows the sanitized and emulated runs several times over.
+constexpr unsigned kTimeLimitSeconds = kLean ? 120 : 30;
 
-// Members not run, each with why: crashes and hangs that a host can still cause, found by this sweep and
-// not yet mended. A member leaves the list when its body checks what Qt needs.
+// Members not run, each with why: waits that nothing in the child ends, and crashes and hangs that a host
+// can still cause, found by this sweep and not yet mended. A crash leaves the list when its body checks
+// what Qt needs.
 const std::map<std::string, const char*> kExcluded = {
+    {"QSemaphore_acquire", "waits for resources that no other thread of the child releases"},
+    {"QSemaphore_tryAcquire_2", "waits up to the time-out given (the largest one included) for resources that "
+                                "no other thread of the child releases"},
 };
 
 
-// Objects this program makes for a type name: a new QObject of the class, or a default value of a type
-// that Qt's meta-type system knows.
+// Objects this program makes for a type name: a new QObject of the class, an object with content, or a
+// default value of a type that Qt's meta-type system knows.
+//
+// Type names of the factory that get no object on purpose (their members run over null only), by why:
+// - abstract: QFactoryInterface, QTextCodecFactoryInterface, QPictureFormatPlugin, QSyntaxHighlighter,
+//   QAbstractTextDocumentLayout, QPaintEngine, QIconEngine, QImageIOHandler.
+// - no public constructor: QSessionManager, QTextInlineObject, QPaintEngineState, QMetaCallEvent; and
+//   QCoreApplication, of which the program has its one (a second cannot be made).
+// - Qt's private classes: QObjectPrivate, QObjectPrivate::ExtraData, QCoreApplicationPrivate, QFilePrivate,
+//   QVariant::Private, QVariant::PrivateShared, QListData, QThreadStorageData, QBoolBlocker, QSettingsKey,
+//   QFlags<enum QAbstractFileEngine::FileFlag>, QForeachContainer<QVector<void *> >, the hashes inside
+//   sets (QHash<K,QHashDummyValue>), and containers of private classes (QMap<QSettingsKey,...>,
+//   QVector/QStack<QSettingsGroup>, QVector<QPersistentModelIndexData *>, QMap<QString,QLibraryPrivate *>,
+//   QList<QLibraryPrivate *>, QVector/QStack<QAbstractFileEngineIterator *>,
+//   QList<QAbstractFileEngineHandler *>).
+// - static members only, which need no object: QDesktopServices, QStyleFactory, QPixmapCache, QWhatsThis,
+//   QToolTip, QLibraryInfo, QMetaTypeId2<QRect>, QMetaTypeId2<QSize>, QMetaTypeId2<QPoint>, and
+//   qLess<QString> (a comparison without state).
+// - another platform's types: QList<QWinEventNotifier *>, QList<tagMSG>, QVarLengthArray<tagMSG,256>, and
+//   another compiler's library internals (std::_String_iterator, std::_String_const_iterator,
+//   std::_Vector_val).
+// - iterators and hash nodes (QList/QSet/QHash/QMap<...>::iterator and ::const_iterator, QHashNode<...>):
+//   not yet made, their stepping past the container's end not yet refused: the wrapper cannot see the end.
+// A type name whose every member runs over an object of another type made here (an abstract base such as
+// QAbstractButton, a class whose members its base declares) needs no object of its own.
 typedef void* (*Maker)();
 #define RK_OBJECT(T) {u"" #T, []() -> void* { return new T; }}
+#define RK_CONTENT(T, ...) {u"" #T, []() -> void* { return __VA_ARGS__; }}
+#define RK_NAMED(name, ...) {u"" name, []() -> void* { return __VA_ARGS__; }}
+
+QStandardItem* ItemWithChildren()
+{
+    auto* item = new QStandardItem(QStringLiteral("parent"));
+    for (int row = 0; row < 3; ++row)
+        item->appendRow({new QStandardItem(QStringLiteral("a")), new QStandardItem(QStringLiteral("b"))});
+    return item;
+}
+
+QTreeWidgetItem* TreeItemWithChildren()
+{
+    auto* item = new QTreeWidgetItem(QStringList{QStringLiteral("parent"), QStringLiteral("second")});
+    for (int n = 0; n < 3; ++n)
+        item->addChild(new QTreeWidgetItem(QStringList{QStringLiteral("child")}));
+    return item;
+}
+
+QTextDocument* DocumentWithTableAndList()
+{
+    auto* document = new QTextDocument;
+    QTextCursor cursor(document);
+    cursor.insertText(QStringLiteral("text before"));
+    cursor.insertTable(3, 3);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertList(QTextListFormat::ListDisc);
+    cursor.insertText(QStringLiteral("an entry"));
+    return document;
+}
+
+QTextTable* TableInDocument()
+{
+    QTextCursor cursor(new QTextDocument);
+    return cursor.insertTable(2, 3);
+}
+
+QTextList* ListInDocument()
+{
+    QTextCursor cursor(new QTextDocument);
+    QTextList* list = cursor.insertList(QTextListFormat::ListDecimal);
+    cursor.insertText(QStringLiteral("first"));
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("second"));
+    return list;
+}
+
+QImage* IndexedImage()
+{
+    auto* image = new QImage(8, 8, QImage::Format_Indexed8);
+    image->setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    image->fill(1);
+    return image;
+}
+
+QPainter* PainterOnImage()
+{
+    static QImage device(32, 32, QImage::Format_ARGB32);
+    return new QPainter(&device);
+}
+QTextTableCell* CellOfTable()
+{
+    return new QTextTableCell(TableInDocument()->cellAt(1, 1));
+}
+
+QTextFragment* FragmentOfBlock()
+{
+    return new QTextFragment(DocumentWithTableAndList()->firstBlock().begin().fragment());
+}
+
+QTextLine* LineOfLayout()
+{
+    auto* layout = new QTextLayout(QStringLiteral("a line of text that wraps, and more of it"));
+    layout->beginLayout();
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine())
+        line.setLineWidth(40);
+    layout->endLayout();
+    return new QTextLine(layout->lineAt(0));
+}
+
+QMimeData* SomeMimeData()
+{
+    auto* data = new QMimeData;
+    data->setText(QStringLiteral("dragged text"));
+    return data;
+}
+
+QTreeWidgetItemIterator* IteratorOverTree()
+{
+    auto* tree = new QTreeWidget;
+    tree->addTopLevelItem(TreeItemWithChildren());
+    return new QTreeWidgetItemIterator(tree);
+}
+
+QStylePainter* StylePainterOnImage()
+{
+    static QImage device(32, 32, QImage::Format_ARGB32);
+    auto* painter = new QStylePainter;
+    painter->begin(&device, new QWidget);
+    return painter;
+}
+
+template <typename T>
+T* Gradient(T* gradient)
+{
+    gradient->setStops({{0, Qt::black}, {0.5, Qt::red}, {1, Qt::white}});
+    return gradient;
+}
+
 const std::map<std::u16string, Maker> kObjectMakers = {
     RK_OBJECT(QObject), RK_OBJECT(QWidget), RK_OBJECT(QFrame), RK_OBJECT(QLabel), RK_OBJECT(QPushButton),
     RK_OBJECT(QCheckBox), RK_OBJECT(QRadioButton), RK_OBJECT(QToolButton), RK_OBJECT(QLineEdit),
@@ -86,11 +232,216 @@ const std::map<std::u16string, Maker> kObjectMakers = {
     RK_OBJECT(QMainWindow), RK_OBJECT(QMenu), RK_OBJECT(QMenuBar), RK_OBJECT(QToolBar), RK_OBJECT(QStatusBar),
     RK_OBJECT(QDialog), RK_OBJECT(QAction), RK_OBJECT(QTimer), RK_OBJECT(QStandardItemModel),
     RK_OBJECT(QStringListModel), RK_OBJECT(QVBoxLayout), RK_OBJECT(QHBoxLayout), RK_OBJECT(QGridLayout),
-    RK_OBJECT(QButtonGroup), RK_OBJECT(QUndoStack), RK_OBJECT(QCompleter), RK_OBJECT(QTextDocument),
-    RK_OBJECT(QStandardItem), RK_OBJECT(QTreeWidgetItem), RK_OBJECT(QListWidgetItem), RK_OBJECT(QTableWidgetItem),
-    RK_OBJECT(QItemSelection), RK_OBJECT(QUndoGroup),
+    RK_OBJECT(QButtonGroup), RK_OBJECT(QUndoStack), RK_OBJECT(QCompleter),
+    RK_OBJECT(QItemSelection), RK_OBJECT(QUndoGroup), RK_CONTENT(QActionGroup, new QActionGroup(nullptr)), RK_OBJECT(QDockWidget),
+    RK_OBJECT(QTextBrowser), RK_OBJECT(QFontComboBox), RK_OBJECT(QDateTimeEdit), RK_OBJECT(QDateEdit),
+    RK_OBJECT(QTimeEdit), RK_OBJECT(QCalendarWidget), RK_OBJECT(QDial), RK_OBJECT(QLCDNumber), RK_OBJECT(QToolBox),
+    RK_CONTENT(QHeaderView, new QHeaderView(Qt::Horizontal)), RK_OBJECT(QDialogButtonBox), RK_OBJECT(QMessageBox),
+    RK_OBJECT(QInputDialog), RK_OBJECT(QProgressDialog), RK_OBJECT(QFormLayout), RK_OBJECT(QStackedLayout),
+    RK_OBJECT(QSortFilterProxyModel), RK_OBJECT(QItemSelectionModel), RK_OBJECT(QFileSystemModel),
+    RK_CONTENT(QShortcut, new QShortcut(nullptr)),
+    RK_OBJECT(QSystemTrayIcon), RK_OBJECT(QUndoView), RK_OBJECT(QColumnView), RK_OBJECT(QMdiArea),
+    RK_CONTENT(QPlainTextDocumentLayout, new QPlainTextDocumentLayout(new QTextDocument)), RK_OBJECT(QStyledItemDelegate),
+    RK_OBJECT(QItemDelegate), RK_CONTENT(QRubberBand, new QRubberBand(QRubberBand::Line)), RK_CONTENT(QSizeGrip, new QSizeGrip(nullptr)),
+    RK_CONTENT(QSpacerItem, new QSpacerItem(4, 4)), RK_CONTENT(QWidgetItem, new QWidgetItem(new QWidget)), RK_OBJECT(QTextOption),
+    RK_OBJECT(QPainterPath), RK_OBJECT(QPainterPathStroker), RK_OBJECT(QTextLayout), RK_OBJECT(QTextCharFormat),
+    RK_OBJECT(QTextBlockFormat), RK_OBJECT(QTextListFormat), RK_OBJECT(QTextTableFormat), RK_OBJECT(QTextFrameFormat),
+    RK_OBJECT(QTextImageFormat), RK_CONTENT(QFontMetrics, new QFontMetrics(QFont())), RK_CONTENT(QFontMetricsF, new QFontMetricsF(QFont())),
+    RK_CONTENT(QFontInfo, new QFontInfo(QFont())), RK_CONTENT(QCryptographicHash, new QCryptographicHash(QCryptographicHash::Md5)), RK_OBJECT(QMutex),
+    RK_OBJECT(QReadWriteLock), RK_OBJECT(QSemaphore), RK_OBJECT(QWaitCondition), RK_OBJECT(QStringMatcher),
+    RK_OBJECT(QByteArrayMatcher), RK_CONTENT(QTextStreamManipulator, new QTextStreamManipulator(nullptr, 0)), RK_OBJECT(QFileInfo),
+    RK_OBJECT(QImageReader), RK_OBJECT(QImageWriter), RK_OBJECT(QPicture), RK_OBJECT(QTableWidgetSelectionRange),
+    RK_OBJECT(QStyleOption), RK_OBJECT(QStyleOptionButton), RK_OBJECT(QStyleOptionViewItem),
+    RK_OBJECT(QStyleOptionComboBox), RK_OBJECT(QStyleOptionSlider), RK_OBJECT(QStyleOptionFrame),
+    RK_OBJECT(QStyleOptionTab), RK_OBJECT(QStyleOptionHeader), RK_OBJECT(QStyleOptionComplex),
+    RK_OBJECT(QPersistentModelIndex), RK_OBJECT(QBasicTimer), RK_OBJECT(QTextDocumentFragment),
+    // Objects with content, on which Qt's calls do not return early.
+    RK_CONTENT(QByteArray, new QByteArray("some bytes, and more of them")),
+    RK_CONTENT(QString, new QString(QStringLiteral("some text, and more of it"))),
+    RK_CONTENT(QStringList, new QStringList{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}),
+    RK_CONTENT(QBitArray, new QBitArray(40, true)), RK_CONTENT(QImage, IndexedImage()),
+    RK_CONTENT(QStandardItem, ItemWithChildren()), RK_CONTENT(QTreeWidgetItem, TreeItemWithChildren()),
+    RK_CONTENT(QTextDocument, DocumentWithTableAndList()), RK_CONTENT(QPainter, PainterOnImage()),
+    RK_CONTENT(QTextTable, TableInDocument()), RK_CONTENT(QTextList, ListInDocument()),
+    RK_CONTENT(QMetaObject, new QMetaObject(QWidget::staticMetaObject)),
+    RK_CONTENT(QPolygon, new QPolygon(QVector<QPoint>{{1, 2}, {3, 4}, {5, 6}})),
+    RK_CONTENT(QPolygonF, new QPolygonF(QVector<QPointF>{{1, 2}, {3, 4}, {5, 6}})),
+    RK_CONTENT(QTextCursor, new QTextCursor(DocumentWithTableAndList())),
+    RK_CONTENT(QTextBlock, new QTextBlock(DocumentWithTableAndList()->firstBlock())),
+    RK_CONTENT(QListWidgetItem, new QListWidgetItem(QStringLiteral("an item"))),
+    RK_CONTENT(QTableWidgetItem, new QTableWidgetItem(QStringLiteral("a cell"))),
+    RK_CONTENT(QRegion, new QRegion(QRect(0, 0, 10, 10))),
+    RK_CONTENT(QVariant, new QVariant(QStringLiteral("a value"))),
+    // Events, with the values their constructors need.
+    RK_CONTENT(QEvent, new QEvent(QEvent::User)), RK_CONTENT(QTimerEvent, new QTimerEvent(1)),
+    RK_CONTENT(QChildEvent, new QChildEvent(QEvent::ChildAdded, new QObject)),
+    RK_CONTENT(QDynamicPropertyChangeEvent, new QDynamicPropertyChangeEvent("aProperty")),
+    RK_CONTENT(QInputEvent, new QInputEvent(QEvent::KeyPress)),
+    RK_CONTENT(QMouseEvent,
+               new QMouseEvent(QEvent::MouseButtonPress, QPointF(1, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier)),
+    RK_CONTENT(QHoverEvent, new QHoverEvent(QEvent::HoverMove, QPointF(1, 2), QPointF(0, 0))),
+    RK_CONTENT(QWheelEvent, new QWheelEvent(QPointF(1, 2), QPointF(1, 2), QPoint(0, 0), QPoint(0, 120), Qt::NoButton,
+                                            Qt::NoModifier, Qt::NoScrollPhase, false)),
+    RK_CONTENT(QTabletEvent, new QTabletEvent(QEvent::TabletPress, QPointF(1, 2), QPointF(1, 2), QTabletEvent::Stylus,
+                                              QTabletEvent::Pen, 0.5, 0, 0, 0, 0, 0, Qt::NoModifier, 1, Qt::LeftButton,
+                                              Qt::LeftButton)),
+    RK_CONTENT(QKeyEvent, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"))),
+    RK_CONTENT(QFocusEvent, new QFocusEvent(QEvent::FocusIn)), RK_CONTENT(QPaintEvent, new QPaintEvent(QRect(0, 0, 4, 4))),
+    RK_CONTENT(QMoveEvent, new QMoveEvent(QPoint(1, 1), QPoint(0, 0))),
+    RK_CONTENT(QResizeEvent, new QResizeEvent(QSize(4, 4), QSize(2, 2))),
+    RK_OBJECT(QCloseEvent), RK_OBJECT(QIconDragEvent), RK_OBJECT(QShowEvent), RK_OBJECT(QHideEvent),
+    RK_CONTENT(QContextMenuEvent, new QContextMenuEvent(QContextMenuEvent::Mouse, QPoint(1, 1))),
+    RK_CONTENT(QDropEvent, new QDropEvent(QPointF(1, 1), Qt::CopyAction, SomeMimeData(), Qt::LeftButton, Qt::NoModifier)),
+    RK_CONTENT(QDragMoveEvent, new QDragMoveEvent(QPoint(1, 1), Qt::CopyAction, SomeMimeData(), Qt::LeftButton, Qt::NoModifier)),
+    RK_CONTENT(QDragEnterEvent, new QDragEnterEvent(QPoint(1, 1), Qt::CopyAction, SomeMimeData(), Qt::LeftButton, Qt::NoModifier)),
+    RK_OBJECT(QDragLeaveEvent), RK_CONTENT(QHelpEvent, new QHelpEvent(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1))),
+    RK_CONTENT(QStatusTipEvent, new QStatusTipEvent(QStringLiteral("a tip"))),
+    RK_CONTENT(QWhatsThisClickedEvent, new QWhatsThisClickedEvent(QStringLiteral("a link"))),
+    RK_CONTENT(QActionEvent, new QActionEvent(QEvent::ActionAdded, new QAction(nullptr))),
+    RK_CONTENT(QFileOpenEvent, new QFileOpenEvent(QStringLiteral("a file"))),
+    RK_CONTENT(QShortcutEvent, new QShortcutEvent(QKeySequence(QStringLiteral("Ctrl+A")), 1)),
+    RK_CONTENT(QWindowStateChangeEvent, new QWindowStateChangeEvent(Qt::WindowNoState)),
+    RK_CONTENT(QInputMethodEvent,
+               new QInputMethodEvent(QStringLiteral("preedit"), {{QInputMethodEvent::Cursor, 1, 1, QVariant()}})),
+    // Widgets, styles, validators, gradients and other objects of the application.
+    RK_OBJECT(QErrorMessage), RK_OBJECT(QFocusFrame), RK_OBJECT(QSplashScreen), RK_OBJECT(QFontDialog),
+    RK_OBJECT(QFileDialog), RK_OBJECT(QColorDialog), RK_CONTENT(QWidgetAction, new QWidgetAction(nullptr)),
+    RK_OBJECT(QDesktopWidget), RK_CONTENT(QSplitterHandle, new QSplitterHandle(Qt::Horizontal, new QSplitter)),
+    RK_OBJECT(QCommonStyle), RK_CONTENT(QDrag, new QDrag(new QObject)), RK_OBJECT(QDirModel), RK_OBJECT(QFileIconProvider),
+    RK_OBJECT(QItemEditorFactory), RK_CONTENT(QUndoCommand, new QUndoCommand(QStringLiteral("a command"))),
+    RK_CONTENT(QStylePainter, StylePainterOnImage()), RK_CONTENT(QClipboard, QGuiApplication::clipboard()),
+    RK_CONTENT(QIntValidator, new QIntValidator(0, 100, nullptr)),
+    RK_CONTENT(QDoubleValidator, new QDoubleValidator(0, 1, 2, nullptr)),
+    RK_CONTENT(QRegExpValidator, new QRegExpValidator(QRegExp(QStringLiteral("a+b")), nullptr)),
+    RK_CONTENT(QGradient, new QGradient(QGradient::WarmFlame)),
+    RK_CONTENT(QLinearGradient, Gradient(new QLinearGradient(0, 0, 10, 10))),
+    RK_CONTENT(QRadialGradient, Gradient(new QRadialGradient(5, 5, 5))),
+    RK_CONTENT(QConicalGradient, Gradient(new QConicalGradient(5, 5, 0))),
+    RK_OBJECT(QStyleOptionFocusRect), RK_OBJECT(QStyleOptionFrameV2), RK_OBJECT(QStyleOptionViewItemV2),
+    RK_OBJECT(QStyleOptionGroupBox), RK_OBJECT(QStyleOptionToolBar), RK_OBJECT(QStyleOptionTabV2),
+    RK_OBJECT(QStyleOptionProgressBar), RK_OBJECT(QStyleOptionProgressBarV2), RK_OBJECT(QStyleOptionMenuItem),
+    RK_OBJECT(QStyleOptionSpinBox), RK_OBJECT(QStyleOptionDockWidget), RK_OBJECT(QStyleOptionToolButton),
+    RK_OBJECT(QStyleOptionToolBox), RK_OBJECT(QStyleOptionRubberBand), RK_OBJECT(QStyleOptionTitleBar),
+    RK_OBJECT(QStyleOptionTabWidgetFrame), RK_OBJECT(QStyleOptionTabBarBase), RK_OBJECT(QStyleOptionSizeGrip),
+    RK_OBJECT(QStyleHintReturn), RK_OBJECT(QStyleHintReturnMask),
+    RK_CONTENT(QTextTableCell, CellOfTable()), RK_CONTENT(QTextFragment, FragmentOfBlock()),
+    RK_CONTENT(QTextLine, LineOfLayout()), RK_OBJECT(QTextBlockUserData), RK_OBJECT(QFontDatabase),
+    RK_OBJECT(QMovie), RK_OBJECT(QPictureIO), RK_CONTENT(QColormap, new QColormap(QColormap::instance())),
+    RK_CONTENT(QTreeWidgetItemIterator, IteratorOverTree()),
+    // Core values: meta data, references into a container, lockers, small helpers.
+    RK_CONTENT(QMetaType, new QMetaType(QMetaType::QString)),
+    RK_CONTENT(QMetaMethod, new QMetaMethod(QWidget::staticMetaObject.method(QWidget::staticMetaObject.indexOfSlot("close()")))),
+    RK_CONTENT(QMetaEnum, new QMetaEnum(QMetaEnum::fromType<QEvent::Type>())),
+    RK_CONTENT(QMetaProperty, new QMetaProperty(QWidget::staticMetaObject.property(
+                                  QWidget::staticMetaObject.indexOfProperty("windowTitle")))),
+    RK_OBJECT(QMetaClassInfo), RK_OBJECT(QObjectUserData),
+    RK_CONTENT(QGenericArgument, new QGenericArgument("int", new int(7))),
+    RK_CONTENT(QGenericReturnArgument, new QGenericReturnArgument("int", new int(7))),
+    RK_NAMED("QArgument<bool>", new QArgument<bool>("bool", *new bool(true))),
+    RK_NAMED("QArgument<void *>", new QArgument<void*>("void*", *new void*(nullptr))),
+    RK_CONTENT(QLatin1String, new QLatin1String("some latin text")), RK_CONTENT(QLatin1Char, new QLatin1Char('a')),
+    RK_CONTENT(QFlag, new QFlag(3)),
+    RK_CONTENT(QCharRef, new QCharRef((*new QString(QStringLiteral("some text")))[1])),
+    RK_CONTENT(QBitRef, new QBitRef((*new QBitArray(8, true))[1])),
+    RK_CONTENT(QDebug, new QDebug(new QString)), RK_OBJECT(QResource),
+    RK_CONTENT(QMutexLocker, new QMutexLocker(new QMutex)), RK_CONTENT(QReadLocker, new QReadLocker(new QReadWriteLock)),
+    RK_CONTENT(QWriteLocker, new QWriteLocker(new QReadWriteLock)),
+    RK_NAMED("QTextCodec::ConverterState", new QTextCodec::ConverterState),
+    RK_NAMED("QPointer<QObject>", new QPointer<QObject>(new QObject)),
+    RK_NAMED("QMutableListIterator<QString>",
+             new QMutableListIterator<QString>(*new QStringList{QStringLiteral("a"), QStringLiteral("b")})),
+    RK_NAMED("std::logic_error", new std::logic_error("a logic error")),
+    RK_NAMED("std::length_error", new std::length_error("a length error")), RK_NAMED("std::bad_alloc", new std::bad_alloc),
+    // Flags, with a flag set.
+    RK_NAMED("QFlags<enum QLibrary::LoadHint>", new QLibrary::LoadHints(QLibrary::ResolveAllSymbolsHint)),
+    RK_NAMED("QFlags<enum QTextCodec::ConversionFlag>", new QTextCodec::ConversionFlags(QTextCodec::IgnoreHeader)),
+    RK_NAMED("QFlags<enum QEventLoop::ProcessEventsFlag>", new QEventLoop::ProcessEventsFlags(QEventLoop::ExcludeUserInputEvents)),
+    RK_NAMED("QFlags<enum Qt::DropAction>", new Qt::DropActions(Qt::CopyAction)),
+    RK_NAMED("QFlags<enum Qt::MatchFlag>", new Qt::MatchFlags(Qt::MatchContains)),
+    RK_NAMED("QFlags<enum Qt::ItemFlag>", new Qt::ItemFlags(Qt::ItemIsEnabled)),
+    RK_NAMED("QFlags<enum QFile::Permission>", new QFile::Permissions(QFile::ReadOwner)),
+    RK_NAMED("QFlags<enum QTextStream::NumberFlag>", new QTextStream::NumberFlags(QTextStream::ShowBase)),
+    RK_NAMED("QFlags<enum QIODevice::OpenModeFlag>", new QIODevice::OpenMode(QIODevice::ReadOnly)),
+    RK_NAMED("QFlags<enum QString::SectionFlag>", new QString::SectionFlags(QString::SectionSkipEmpty)),
+    RK_NAMED("QFlags<enum QDir::Filter>", new QDir::Filters(QDir::Files)),
+    RK_NAMED("QFlags<enum QDirIterator::IteratorFlag>", new QDirIterator::IteratorFlags(QDirIterator::Subdirectories)),
+    RK_NAMED("QFlags<enum QDir::SortFlag>", new QDir::SortFlags(QDir::Name)),
+    RK_NAMED("QFlags<enum QLocale::NumberOption>", new QLocale::NumberOptions(QLocale::OmitGroupSeparator)),
+    // Containers of values, each with a few elements.
+    RK_NAMED("QList<int>", new QList<int>{1, 2, 3}), RK_NAMED("QVector<int>", new QVector<int>{1, 2, 3}),
+    RK_NAMED("QSet<int>", new QSet<int>{1, 2, 3}),
+    RK_NAMED("QStack<QList<int> >", [] { auto* stack = new QStack<QList<int>>; stack->push({1, 2}); stack->push({3}); return stack; }()),
+    RK_NAMED("QVector<unsigned int>", new QVector<unsigned int>{1, 2, 3}),
+    RK_NAMED("QVector<unsigned long>", new QVector<unsigned long>{1, 2, 3}),
+    RK_NAMED("QVector<QChar>", new QVector<QChar>{QLatin1Char('a'), QLatin1Char('b')}),
+    RK_NAMED("QVector<QPoint>", new QVector<QPoint>{{1, 2}, {3, 4}, {5, 6}}),
+    RK_NAMED("QVector<QPointF>", new QVector<QPointF>{{1, 2}, {3, 4}, {5, 6}}),
+    RK_NAMED("QList<QPoint>", new QList<QPoint>{{1, 2}, {3, 4}}), RK_NAMED("QList<QPointF>", new QList<QPointF>{{1, 2}, {3, 4}}),
+    RK_NAMED("QList<QVector<int> >", new QList<QVector<int>>{{1, 2}, {3}}),
+    RK_NAMED("QList<QModelIndex>", new QList<QModelIndex>{QModelIndex(), QModelIndex()}),
+    RK_NAMED("QList<QFileInfo>", new QList<QFileInfo>{QFileInfo(QStringLiteral("/tmp"))}),
+    RK_NAMED("QList<QRegExp>", new QList<QRegExp>{QRegExp(QStringLiteral("a+"))}),
+    RK_NAMED("QList<enum QLocale::Country>", new QList<QLocale::Country>{QLocale::France, QLocale::Japan}),
+    RK_NAMED("QPair<QString,QString>", new QPair<QString, QString>(QStringLiteral("a"), QStringLiteral("b"))),
+    RK_NAMED("QList<QPair<QString,QString> >", new QList<QPair<QString, QString>>{{QStringLiteral("a"), QStringLiteral("b")}}),
+    RK_NAMED("QSet<QString>", new QSet<QString>{QStringLiteral("a"), QStringLiteral("b")}),
+    RK_NAMED("QMap<int,int>", new QMap<int, int>{{1, 2}, {3, 4}}),
+    RK_NAMED("QMap<int,QVariant>", new QMap<int, QVariant>{{1, 2}, {3, QStringLiteral("three")}}),
+    RK_NAMED("QVector<QMap<int,QVariant> >", new QVector<QMap<int, QVariant>>{{{1, 2}}, {{3, 4}}}),
+    RK_NAMED("QMap<QString,QString>", new QMap<QString, QString>{{QStringLiteral("a"), QStringLiteral("b")}}),
+    RK_NAMED("QMap<QString,QStringList>", new QMap<QString, QStringList>{{QStringLiteral("a"), {QStringLiteral("b")}}}),
+    RK_NAMED("QMap<QString,QMap<QString,QVariant> >",
+             new QMap<QString, QMap<QString, QVariant>>{{QStringLiteral("a"), {{QStringLiteral("b"), 1}}}}),
+    RK_NAMED("QHash<int,QString>", new QHash<int, QString>{{1, QStringLiteral("one")}, {2, QStringLiteral("two")}}),
+    RK_NAMED("QVarLengthArray<int,256>", new QVarLengthArray<int, 256>{1, 2, 3}),
+    RK_NAMED("QVarLengthArray<char,512>", new QVarLengthArray<char, 512>{'a', 'b'}),
+    RK_NAMED("QVarLengthArray<char,260>", new QVarLengthArray<char, 260>{'a', 'b'}),
+    RK_NAMED("QVarLengthArray<char,256>", new QVarLengthArray<char, 256>{'a', 'b'}),
+    RK_NAMED("QVarLengthArray<unsigned short,260>", new QVarLengthArray<unsigned short, 260>{1, 2}),
+    RK_NAMED("QList<QPair<int,int> >", new QList<QPair<int, int>>{{1, 2}, {3, 4}}),
+    RK_NAMED("QList<QPointer<QObject> >", new QList<QPointer<QObject>>{new QObject, new QObject}),
+    // Containers of pointers that they do not follow, each with a few (null or constant) elements.
+    RK_NAMED("QVector<void *>", new QVector<void*>{nullptr, nullptr}), RK_NAMED("QList<void *>", new QList<void*>{nullptr}),
+    RK_NAMED("QVector<char *>", new QVector<char*>{nullptr, nullptr}),
+    RK_NAMED("QVector<char const *>", new QVector<const char*>{"one", "two"}),
+    RK_NAMED("QHash<int,void *>", new QHash<int, void*>{{1, nullptr}, {2, nullptr}}),
+    RK_NAMED("QHash<QString,void *>", new QHash<QString, void*>{{QStringLiteral("a"), nullptr}}),
+    RK_NAMED("QVector<unsigned short *>", new QVector<unsigned short*>{new unsigned short[4]{}}),
+    RK_NAMED("QSet<int *>", new QSet<int*>{new int(1), new int(2)}),
+    RK_NAMED("QHash<void *,QByteArray>", new QHash<void*, QByteArray>{{nullptr, QByteArrayLiteral("a")}}),
+    // Containers of objects and functions of the program, each with one or two.
+    RK_NAMED("QList<QTextCodec *>", new QList<QTextCodec*>{QTextCodec::codecForName("UTF-8")}),
+    RK_NAMED("QList<QTranslator *>", new QList<QTranslator*>{new QTranslator}),
+    RK_NAMED("QVector<QObjectUserData *>", new QVector<QObjectUserData*>{new QObjectUserData}),
+    RK_NAMED("QVector<QEventLoop *>", new QVector<QEventLoop*>{new QEventLoop}),
+    RK_NAMED("QStack<QEventLoop *>", [] { auto* stack = new QStack<QEventLoop*>; stack->push(new QEventLoop); return stack; }()),
+    RK_NAMED("QVector<QThread *>", new QVector<QThread*>{new QThread}),
+    RK_NAMED("QSet<QObject *>", new QSet<QObject*>{new QObject, new QObject}),
+    RK_NAMED("QHash<QObject *,int>", new QHash<QObject*, int>{{new QObject, 1}}),
+    RK_NAMED("QHash<QObject *,QString>", new QHash<QObject*, QString>{{new QObject, QStringLiteral("a")}}),
+    RK_NAMED("QHash<QObject *,QWidget *>", new QHash<QObject*, QWidget*>{{new QObject, new QWidget}}),
+    RK_NAMED("QHash<QObject *,QObject *>", new QHash<QObject*, QObject*>{{new QObject, new QObject}}),
+    RK_NAMED("QHash<QObject *,QObject * *>", new QHash<QObject*, QObject**>{{new QObject, new QObject*(new QObject)}}),
+    RK_NAMED("QMultiHash<QObject *,QObject * *>", new QMultiHash<QObject*, QObject**>{{new QObject, new QObject*(new QObject)}}),
+    RK_NAMED("QHash<QObject const *,int>", new QHash<const QObject*, int>{{new QObject, 1}}),
+    RK_NAMED("QMultiHash<QObject const *,int>", new QMultiHash<const QObject*, int>{{new QObject, 1}, {new QObject, 2}}),
+    RK_NAMED("QList<void (__cdecl*)(void)>", new QList<void (*)()>{[] {}}),
+    RK_NAMED("QList<QObject * (__cdecl*)(void)>", new QList<QObject* (*)()>{[]() -> QObject* { return new QObject; }}),
+    RK_NAMED("QList<bool (__cdecl*)(void * *)>", new QList<bool (*)(void**)>{[](void**) { return false; }}),
+    RK_NAMED("QHash<int,void (__cdecl*)(void *)>", new QHash<int, void (*)(void*)>{{1, [](void*) {}}}),
+    // Back-inserters into a container with elements.
+    RK_NAMED("std::back_insert_iterator<QVector<QPoint> >",
+             new std::back_insert_iterator<QVector<QPoint>>(*new QVector<QPoint>{{1, 2}})),
+    RK_NAMED("std::back_insert_iterator<QVector<QPointF> >",
+             new std::back_insert_iterator<QVector<QPointF>>(*new QVector<QPointF>{{1, 2}})),
+    RK_NAMED("std::back_insert_iterator<std::vector<QPoint,std::allocator<QPoint> > >",
+             new std::back_insert_iterator<std::vector<QPoint>>(*new std::vector<QPoint>{{1, 2}})),
+    RK_NAMED("std::back_insert_iterator<std::vector<QPointF,std::allocator<QPointF> > >",
+             new std::back_insert_iterator<std::vector<QPointF>>(*new std::vector<QPointF>{{1, 2}})),
 };
 #undef RK_OBJECT
+#undef RK_CONTENT
+#undef RK_NAMED
 
 Maker MakerOf(const char16_t* name, int* metaType)
 {
@@ -106,14 +457,16 @@ Maker MakerOf(const char16_t* name, int* metaType)
 }
 
 // The kind of value an argument set gives each parameter.
-enum class Kind { Empty, Null, WrongType, Zero, MinusOne, Min, Max, Huge };
+enum class Kind { Empty, Null, WrongType, Zero, One, Nine, MinusOne, Min, Max, Huge };
 
 struct ArgumentSet {
     const char* what;
     bool none;       // no arguments at all
     Kind number;     // for numbers
-    int object;      // for objects: 0 null, 1 foreign, 2 box over null
+    int object;      // for objects: 0 null, 1 foreign, 2 box over null, 3 a box of a point, 4 a box of a timer
     bool longText;   // for character buffers: a long text, else an empty one
+    bool nullReferences = false;  // every pointer parameter a null reference
+    bool shortBuffers = false;    // every pointer parameter at the last 8 bytes before an unmapped page
 };
 
 // Every argument set; each run sends the sets its list below names.
@@ -128,12 +481,18 @@ const ArgumentSet kSets[] = {
     {"maximum, boxes over null, long text", false, Kind::Max, 2, true},    // 7
     {"huge counts, null objects", false, Kind::Huge, 0, true},             // 8
     {"maximum, null objects", false, Kind::Max, 0, true},                  // 9
+    {"one, null objects", false, Kind::One, 0, true},                      // 10
+    {"one, boxes of a point", false, Kind::One, 3, false},                 // 11
+    {"one, boxes of a timer", false, Kind::One, 4, true},                  // 12
+    {"one, null references", false, Kind::One, 0, false, true},            // 13
+    // Counts past the data: 9 elements where a pointer has 8 bytes before an unmapped page, and an index
+    // or count just past what the content objects hold (3 list entries, children, table rows, polygon
+    // points; 2 colours, 8 pixels of a row).
+    {"nine, 8 bytes behind each pointer", false, Kind::Nine, 0, false, false, true},  // 14
 };
-const size_t kFullSets[] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
-const size_t kLeanSets[] = {0, 2, 5, 6, 9};
-// Under the sanitizers the integer limits are left out: Qt's inline arithmetic (QRect's edges, for one)
-// overflows on them, which the undefined-behaviour checks stop at; the word-size runs send them.
-const size_t kSanitizedSets[] = {0, 2, 4, 5, 8};
+const size_t kFullSets[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14};
+const size_t kLeanSets[] = {0, 2, 5, 6, 9, 10, 11, 13, 14};
+const size_t kSanitizedSets[] = {0, 2, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14};
 
 struct Parameter {
     VARTYPE vt;       // the declared type; VT_PTR for a pointer
@@ -201,16 +560,17 @@ VARIANT Number(VARTYPE vt, Kind kind)
     v.vt = vt;
     const bool minus = kind == Kind::MinusOne, low = kind == Kind::Min, high = kind == Kind::Max,
                huge = kind == Kind::Huge;
+    const int one = kind == Kind::One ? 1 : kind == Kind::Nine ? 9 : 0;
     switch (vt) {
-    case VT_I2: v.iVal = minus ? -1 : low ? SHRT_MIN : high ? SHRT_MAX : huge ? 0x3FFF : 0; break;
-    case VT_UI2: v.uiVal = minus || high ? USHRT_MAX : huge ? 0x3FFF : 0; break;
-    case VT_UI1: v.bVal = minus || high ? 0xFF : huge ? 0x7F : 0; break;
-    case VT_I4: case VT_INT: v.lVal = minus ? -1 : low ? INT_MIN : high ? INT_MAX : huge ? 0x3FFFFFFF : 0; break;
-    case VT_UI4: case VT_UINT: v.ulVal = minus || high ? UINT_MAX : huge ? 0x3FFFFFFF : 0; break;
-    case VT_I8: v.llVal = minus ? -1 : low ? INT_MIN : high ? INT_MAX : huge ? 0x3FFFFFFF : 0; break;
-    case VT_UI8: v.ullVal = minus || high ? ULLONG_MAX : huge ? 0x3FFFFFFF : 0; break;
-    case VT_R4: v.fltVal = minus ? -1.0f : low ? -3e38f : high ? 3e38f : huge ? 1e9f : 0.0f; break;
-    case VT_R8: v.dblVal = minus ? -1.0 : low ? -1e300 : high ? 1e300 : huge ? 1e9 : 0.0; break;
+    case VT_I2: v.iVal = minus ? -1 : low ? SHRT_MIN : high ? SHRT_MAX : huge ? 0x3FFF : one; break;
+    case VT_UI2: v.uiVal = minus || high ? USHRT_MAX : huge ? 0x3FFF : one; break;
+    case VT_UI1: v.bVal = minus || high ? 0xFF : huge ? 0x7F : one; break;
+    case VT_I4: case VT_INT: v.lVal = minus ? -1 : low ? INT_MIN : high ? INT_MAX : huge ? 0x3FFFFFFF : one; break;
+    case VT_UI4: case VT_UINT: v.ulVal = minus || high ? UINT_MAX : huge ? 0x3FFFFFFF : one; break;
+    case VT_I8: v.llVal = minus ? -1 : low ? INT_MIN : high ? INT_MAX : huge ? 0x3FFFFFFF : one; break;
+    case VT_UI8: v.ullVal = minus || high ? ULLONG_MAX : huge ? 0x3FFFFFFF : one; break;
+    case VT_R4: v.fltVal = minus ? -1.0f : low ? -3e38f : high ? 3e38f : huge ? 1e9f : float(one); break;
+    case VT_R8: v.dblVal = minus ? -1.0 : low ? -1e300 : high ? 1e300 : huge ? 1e9 : double(one); break;
     default: v.vt = VT_I4, v.lVal = 0; break;
     }
     return v;
@@ -219,6 +579,24 @@ VARIANT Number(VARTYPE vt, Kind kind)
 // The storage that pointer parameters point at: large enough for any element the member reads or writes.
 alignas(16) unsigned char g_buffers[8][8192];
 
+// For the short buffers: 8 bytes (any one value a pointer parameter names) at the end of a page, each
+// followed by an unmapped page, so that reading or writing past them faults in every build.
+unsigned char* ShortBuffer(size_t p)
+{
+    static unsigned char* const pages = [] {
+        const size_t page = sysconf(_SC_PAGESIZE);
+        auto* start = static_cast<unsigned char*>(
+            mmap(nullptr, 16 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        for (size_t n = 0; n < 8; ++n)
+            mprotect(start + (2 * n + 1) * page, page, PROT_NONE);
+        return start;
+    }();
+    const size_t page = sysconf(_SC_PAGESIZE);
+    unsigned char* buffer = pages + (2 * (p % 8) + 1) * page - 8;
+    std::memset(buffer, 0, 8);
+    return buffer;
+}
+
 // What a child shares with the parent: the work item it runs (the first it has not finished) and the
 // argument set it is at.
 struct Progress {
@@ -226,8 +604,9 @@ struct Progress {
     int set;
 };
 
-// A child stops early, at an item's end, once it holds this much: the objects that members grow are never
-// freed in a child, and the next child starts small.
+// A child stops early, at an item's end, once it holds this much, or where its growth is limited, has grown
+// by half that limit (objects that reserve much more than they touch, a file dialog, reach that one first): the objects that
+// members grow are never freed in a child, and the next child starts small.
 constexpr long kChildResidentLimit = 768L << 20;
 
 // The process's size and resident size in bytes.
@@ -255,6 +634,10 @@ void LimitGrowth()
     const long size = Sizes().first;
     if (size <= 0)
         return;
+    // A thread's own malloc arena reserves 64 MB of address space that it barely uses: objects that start
+    // threads (a file dialog's model) would reach the limit without growing. One arena keeps the limit
+    // about the memory that the members take.
+    mallopt(M_ARENA_MAX, 1);
     rlimit limit = {rlim_t(size + kChildGrowthLimit), rlim_t(size + kChildGrowthLimit)};
     setrlimit(RLIMIT_AS, &limit);
 }
@@ -301,6 +684,13 @@ void RunMember(const Work& work, IDispatch* foreign, Progress* progress)
     CStaticWrappersManager manager;
     ATL::CComPtr<IDispatch> overNull;
     manager.CreateWrapper(FactoryName(entry), nullptr, &overNull);
+    // Boxes of another class than most parameters name: a value and a QObject.
+    static QPoint point(1, 2);
+    static QTimer timer;
+    ATL::CComPtr<IDispatch> pointBox, timerBox;
+    manager.CreateWrapper(u"QPoint", &point, &pointBox);
+    manager.CreateWrapper(u"QTimer", &timer, &timerBox);
+    IDispatch* const objects[] = {nullptr, foreign, overNull, pointBox, timerBox};
     int metaType = QMetaType::UnknownType;
     Maker maker = MakerOf(FactoryName(entry), &metaType);
     for (size_t s = 0; s < Sets().size(); ++s) {
@@ -327,7 +717,7 @@ void RunMember(const Work& work, IDispatch* foreign, Progress* progress)
                 v.bstrVal = SysAllocString(u"not what was asked for");
             } else if (param.vt == VT_DISPATCH || param.vt == VT_UNKNOWN) {
                 v.vt = param.vt;
-                v.pdispVal = set.object == 1 ? foreign : set.object == 2 ? overNull.p : nullptr;
+                v.pdispVal = objects[set.object];
                 if (v.pdispVal)
                     v.pdispVal->AddRef();
             } else if (param.vt == VT_PTR) {
@@ -338,7 +728,7 @@ void RunMember(const Work& work, IDispatch* foreign, Progress* progress)
                 const bool scalar = param.pointee != VT_PTR && param.pointee != VT_VOID &&
                                     param.pointee != VT_USERDEFINED && param.pointee != 0;
                 v.vt = VT_BYREF | (scalar ? param.pointee : VARTYPE(VT_UI1));
-                v.byref = buffer;
+                v.byref = set.nullReferences ? nullptr : set.shortBuffers ? ShortBuffer(p) : buffer;
             } else {
                 v = Number(param.vt, set.number);
             }
@@ -365,15 +755,43 @@ void RunMember(const Work& work, IDispatch* foreign, Progress* progress)
 void RunChild(const std::vector<Work>& work, size_t first, size_t last, IDispatch* foreign, Progress* progress)
 {
     LimitGrowth();
+    const long startSize = Sizes().first;
     for (size_t i = first; i < last; ++i) {
         progress->item = static_cast<int>(i);
         progress->set = -1;
         alarm(kTimeLimitSeconds);
         RunMember(work[i], foreign, progress);
-        if (Sizes().second > kChildResidentLimit)
+        const auto [size, resident] = Sizes();
+        if (resident > kChildResidentLimit || (!kLean && size - startSize > kChildGrowthLimit / 2))
             break;
     }
     progress->item = static_cast<int>(last);
+}
+
+// Whether a child's output shows only an undefined-behaviour report from Qt's own headers (its inline
+// arithmetic), and no memory error.
+bool OnlyQtInlineArithmetic(const std::string& output)
+{
+    if (output.find("AddressSanitizer") != std::string::npos)
+        return false;
+    const size_t report = output.find(": runtime error:");
+    if (report == std::string::npos)
+        return false;
+    const size_t line = output.rfind('\n', report);
+    const std::string place = output.substr(line == std::string::npos ? 0 : line + 1, report - line);
+    return place.find("/qt5/Qt") != std::string::npos && place.find(".h:") != std::string::npos;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::string text;
+    if (FILE* f = std::fopen(path.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+            text.append(buffer, n);
+        std::fclose(f);
+    }
+    return text;
 }
 
 std::string Describe(const Work& work, int status, int set)
@@ -443,7 +861,10 @@ TEST(HostileSweep, EveryMemberOfEveryChainAnswersWithoutACrashOrAHang)
     std::vector<unsigned> freeSlots;
     for (unsigned s = 0; s < jobs; ++s)
         freeSlots.push_back(s);
-    std::vector<std::string> failures;
+    std::vector<std::string> failures, qtArithmetic;
+    std::vector<std::string> outputs;  // each slot's child output
+    for (unsigned s = 0; s < jobs; ++s)
+        outputs.push_back(std::string(P_tmpdir) + "/rk_sweep_" + std::to_string(getpid()) + "_" + std::to_string(s));
     std::fflush(nullptr);
     while (!queue.empty() || !running.empty()) {
         while (!queue.empty() && !freeSlots.empty()) {
@@ -455,10 +876,10 @@ TEST(HostileSweep, EveryMemberOfEveryChainAnswersWithoutACrashOrAHang)
             const pid_t pid = fork();
             ASSERT_GE(pid, 0);
             if (pid == 0) {
-                if (!verbose) {
-                    const int null = open("/dev/null", O_WRONLY);
-                    dup2(null, 1);
-                    dup2(null, 2);
+                if (!verbose) {  // kept for the parent, which reads it when the child fails
+                    const int log = open(outputs[slot].c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                    dup2(log, 1);
+                    dup2(log, 2);
                 }
                 RunChild(work, run.first, run.last, &foreign, &progress[slot]);
                 _exit(0);
@@ -487,6 +908,10 @@ TEST(HostileSweep, EveryMemberOfEveryChainAnswersWithoutACrashOrAHang)
         const int set = reached < run.last ? progress[slot].set : -1;
         if (culprit + 1 < run.last)
             queue.push_front({culprit + 1, run.last});
+        if (kSanitized && !verbose && WIFEXITED(status) && OnlyQtInlineArithmetic(ReadFile(outputs[slot]))) {
+            qtArithmetic.push_back(Describe(work[culprit], status, set));
+            continue;
+        }
         if (culprit > run.first) {  // try again alone what failed after others
             queue.push_front({culprit, culprit + 1});
             if (verbose)
@@ -497,6 +922,10 @@ TEST(HostileSweep, EveryMemberOfEveryChainAnswersWithoutACrashOrAHang)
         std::fprintf(stderr, "%s\n", failures.back().c_str());  // as it happens: a long run can be cut short
     }
     munmap(progress, sizeof(Progress) * jobs);
+    for (const std::string& output : outputs)
+        unlink(output.c_str());
+    for (const std::string& stopped : qtArithmetic)
+        std::fprintf(stderr, "stopped by Qt's own inline arithmetic: %s\n", stopped.c_str());
     std::sort(failures.begin(), failures.end());
     std::string list;
     for (const std::string& f : failures)

@@ -12,11 +12,11 @@
 
 #include "atl/atlbase.h"
 #include "frame/wrappersinterfaces.h"
-#include "host/hostmodulelistener.h"
-#include "host/hostmoduleloader.h"
+#include "hostmodulelistener.h"
+#include "hostmoduleloader.h"
 #include "moduleintf.h"
 
-namespace {
+namespace test_library_module {
 
 std::string LibraryFileName()
 {

@@ -6,11 +6,11 @@
 #include <QDebug>
 #include <QString>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "wrappers/members/dispatch_call.h"
+#include "support/callable.h"
 
 namespace differential {
 
@@ -42,13 +42,13 @@ inline Value Raw(const void* pointer)
 
 struct Row {
     const char* what;
-    std::function<Answer(IDispatch*)> wrapped;
-    std::function<Value()> direct;  // VT_EMPTY for a member without a result
+    rk_test::Callable<Answer(IDispatch*)> wrapped;
+    rk_test::Callable<Value()> direct;  // VT_EMPTY for a member without a result
 };
 
 // A call whose boxed result of type T is replaced by the text of the object it holds.
 template <class T>
-std::function<Answer(IDispatch*)> Boxed(std::function<Answer(IDispatch*)> call)
+rk_test::Callable<Answer(IDispatch*)> Boxed(rk_test::Callable<Answer(IDispatch*)> call)
 {
     return [call](IDispatch* wrapper) {
         Answer answer = call(wrapper);
@@ -62,7 +62,7 @@ std::function<Answer(IDispatch*)> Boxed(std::function<Answer(IDispatch*)> call)
 }
 
 // A raw pointer result keeps only its address (its VARTYPE follows the declared pointee).
-inline std::function<Answer(IDispatch*)> Address(std::function<Answer(IDispatch*)> call)
+inline rk_test::Callable<Answer(IDispatch*)> Address(rk_test::Callable<Answer(IDispatch*)> call)
 {
     return [call](IDispatch* wrapper) {
         Answer answer = call(wrapper);
@@ -75,13 +75,13 @@ inline std::function<Answer(IDispatch*)> Address(std::function<Answer(IDispatch*
 }
 
 // A call by name with the given arguments.
-inline std::function<Answer(IDispatch*)> Named(std::u16string name, std::vector<Value> arguments = {})
+inline rk_test::Callable<Answer(IDispatch*)> Named(std::u16string name, std::vector<Value> arguments = {})
 {
     return [name, arguments](IDispatch* wrapper) { return dispatch_call::Call(wrapper, name.c_str(), arguments); };
 }
 
 // A boxed pointer result keeps only the address of the object its box stands on (null included).
-inline std::function<Answer(IDispatch*)> Pointee(std::function<Answer(IDispatch*)> call)
+inline rk_test::Callable<Answer(IDispatch*)> Pointee(rk_test::Callable<Answer(IDispatch*)> call)
 {
     return [call](IDispatch* wrapper) {
         Answer answer = call(wrapper);
@@ -96,7 +96,7 @@ inline std::function<Answer(IDispatch*)> Pointee(std::function<Answer(IDispatch*
 
 // Runs the rows in order; `sameState` compares the wrapped object with its twin after each.
 inline void Compare(IDispatch* wrapper, const std::vector<Row>& rows,
-                const std::function<void(const char*)>& sameState = [](const char*) {})
+                const rk_test::Callable<void(const char*)>& sameState = [](const char*) {})
 {
     for (const Row& row : rows) {
         Answer answer = row.wrapped(wrapper);
@@ -111,10 +111,10 @@ inline void Compare(IDispatch* wrapper, const std::vector<Row>& rows,
 template <class T>
 struct Setting {
     const char* what;
-    std::function<Answer(IDispatch*)> set;
-    std::function<void(T&)> setTwin;
-    std::function<Answer(IDispatch*)> get;
-    std::function<Value(T&)> read;  // what the getter answers, computed on an object directly
+    rk_test::Callable<Answer(IDispatch*)> set;
+    rk_test::Callable<void(T&)> setTwin;
+    rk_test::Callable<Answer(IDispatch*)> get;
+    rk_test::Callable<Value(T&)> read;  // what the getter answers, computed on an object directly
 };
 
 template <class T>

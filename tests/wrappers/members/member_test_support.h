@@ -1,5 +1,5 @@
-// Fakes for calling wrapper members directly: a box that answers IrkInstanceProxy and counts the
-// references held on it (its GetInstance can be made to fail), and a manager that records every boxing call
+// Fakes for calling wrapper members directly: a box that answers IrkInstanceProxy and IrkInstanceClass and
+// counts the references held on it (its GetInstance can be made to fail; it passes for any class), and a manager that records every boxing call
 // and answers it with such a box, or fails on demand.
 #pragma once
 
@@ -16,8 +16,10 @@
 #include "frame/wrappersmanager.h"
 #include "frame/wrappersinterfaces.h"
 
-// A box of the test's own: lives on the test's stack (or in the manager), never deleted by Release.
-class FakeBox final : public IDispatch, public IrkInstanceProxy {
+// A box of the test's own: lives on the test's stack (or in the manager), never deleted by Release. It passes
+// for an object of any class, so that a test gives members objects the factory cannot box; the class checks
+// are tested with the library's own boxes.
+class FakeBox final : public IDispatch, public IrkInstanceClass {
 public:
     explicit FakeBox(void* instance = nullptr, HRESULT result = S_OK) : instance_(instance), result_(result) {}
 
@@ -25,8 +27,8 @@ public:
     {
         if (riid == IID_IUnknown || riid == IID_IDispatch)
             *ppv = static_cast<IDispatch*>(this);
-        else if (riid == __uuidof(IrkInstanceProxy))
-            *ppv = static_cast<IrkInstanceProxy*>(this);
+        else if (riid == __uuidof(IrkInstanceProxy) || riid == __uuidof(IrkInstanceClass))
+            *ppv = static_cast<IrkInstanceClass*>(this);
         else
             return *ppv = nullptr, E_NOINTERFACE;
         AddRef();
@@ -48,6 +50,7 @@ public:
             *instance = instance_;
         return result_;
     }
+    HRESULT STDMETHODCALLTYPE IsOfClass(LPCWSTR, const QMetaObject*) override { return S_OK; }
 
     void* instance() const { return instance_; }
     long refs() const { return refs_; }

@@ -17,7 +17,6 @@
 #include <QVariant>
 
 #include <cstdio>
-#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -27,6 +26,7 @@
 #include "wrappers/members/dispatch_call.h"
 #include "wrappers/members/member_test_support.h"
 #include "wrappers/wrapper_test_support.h"
+#include "support/callable.h"
 
 namespace metavariant {
 
@@ -45,7 +45,7 @@ std::string Debug(const T& value)
 inline std::string Narrow(const std::u16string& text) { return QString::fromStdU16String(text).toStdString(); }
 
 // How a boxed copy is shown, by its boxing name.
-using Formatter = std::function<std::string(const void*)>;
+using Formatter = rk_test::Callable<std::string(const void*)>;
 template <class T>
 Formatter Shown()
 {
@@ -128,7 +128,7 @@ template <class Twin>
 struct Row {
     std::u16string member;
     std::vector<Value> args;
-    std::function<std::string(Twin&)> expected;
+    rk_test::Callable<std::string(Twin&)> expected;
 };
 
 class MetaVariant : public ::testing::Test {
@@ -174,7 +174,7 @@ protected:
     // call, the two objects as `state` shows them.
     template <class Twin>
     void Differential(Create create, Twin& wrapped, Twin& twin, const std::vector<Row<Twin>>& rows,
-                      const std::function<std::string(const Twin&)>& state)
+                      const rk_test::Callable<std::string(const Twin&)>& state)
     {
         auto wrapper = Wrap(create, &wrapped, &manager);
         for (const auto& row : rows) {

@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "wrappers/members/differential.h"
 #include "wrappers/members/dispatch_call.h"
 #include "wrappers/members/member_test_support.h"
+#include "support/callable.h"
 
 namespace paint_test {
 
@@ -43,7 +43,7 @@ private:
 struct Stroke {
     const char16_t* member;
     std::vector<Value> arguments;
-    std::function<void(QPainter&)> direct;
+    rk_test::Callable<void(QPainter&)> direct;
 };
 
 // The number of pixels in which two images of one size differ (every pixel when the sizes differ).
@@ -105,13 +105,13 @@ public:
 struct Probe {
     const char16_t* member;
     std::vector<Value> arguments;
-    std::function<Value()> direct;
-    std::function<Value(const Value&)> shown = nullptr;
+    rk_test::Callable<Value()> direct;
+    rk_test::Callable<Value(const Value&)> shown = nullptr;
 };
 
 // Reads a boxed result of type T as the text of the object it holds.
 template <class T>
-std::function<Value(const Value&)> BoxedAs()
+rk_test::Callable<Value(const Value&)> BoxedAs()
 {
     return [](const Value& result) {
         const T* object = dispatch_call::Unbox<T>(result);
@@ -120,7 +120,7 @@ std::function<Value(const Value&)> BoxedAs()
 }
 
 // Runs the probes in order against `wrapper`; `same` compares the wrapped object with its twin after each.
-inline void Run(IDispatch* wrapper, const std::vector<Probe>& probes, const std::function<void()>& same = nullptr)
+inline void Run(IDispatch* wrapper, const std::vector<Probe>& probes, const rk_test::Callable<void()>& same = nullptr)
 {
     for (const Probe& probe : probes) {
         SCOPED_TRACE(Utf8(probe.member));

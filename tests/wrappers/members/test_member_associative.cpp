@@ -18,7 +18,6 @@
 #include <QVector>
 
 #include <cstring>
-#include <functional>
 #include <iterator>
 #include <new>
 #include <stdexcept>
@@ -29,8 +28,9 @@
 #include "wrappers/members/dispatch_call.h"
 #include "wrappers/members/member_test_support.h"
 #include "wrappers/wrapper_test_support.h"
+#include "support/callable.h"
 
-namespace {
+namespace test_member_associative {
 
 using namespace dispatch_call;
 using IntMap = QMap<int, int>;  // one name for the macros
@@ -63,8 +63,8 @@ TEST_F(AssociativeMembers, IntMapFollowsItsTwin)
     auto value = [&](int n) { return ByRef(VT_INT, &v[n]); };
     struct Step {
         const char16_t* what;
-        std::function<Answer()> call;
-        std::function<Value()> direct;  // the twin's answer, for a number result
+        rk_test::Callable<Answer()> call;
+        rk_test::Callable<Value()> direct;  // the twin's answer, for a number result
     } steps[] = {
         {u"insert", [&] { return Call(map, u"QMap_int_int__insert", {key(0), value(0)}); },
          [&] { return twin.insert(1, 10), Value(); }},

@@ -10,8 +10,9 @@
 
 #include "generated/wrappers_widgets.h"
 #include "wrappers/members/widget_test_support.h"
+#include "support/callable.h"
 
-namespace {
+namespace test_member_containers {
 
 using namespace dispatch_call;
 using namespace differential;
@@ -82,7 +83,7 @@ TEST_F(ContainerMembers, TabWidgetsHandOutTheirPages)
     EXPECT_EQ(*Unbox<QString>(Call(t, u"QTabWidget_tabText", {Int(1)}).result), "b");
     struct {
         const char* what;
-        std::function<Answer()> call;
+        rk_test::Callable<Answer()> call;
         void* expected;
     } cases[] = {
         {"widget 1", [&] { return Call(t, u"QTabWidget_widget", {Int(1)}); }, second},

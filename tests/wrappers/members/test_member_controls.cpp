@@ -23,7 +23,7 @@
 #include "generated/wrappers_widgets.h"
 #include "wrappers/members/widget_test_support.h"
 
-namespace {
+namespace test_member_controls {
 
 using namespace dispatch_call;
 using namespace differential;

@@ -25,7 +25,7 @@
 #include "wrappers/members/member_test_support.h"
 #include "wrappers/wrapper_test_support.h"
 
-namespace {
+namespace test_member_conventions {
 
 class MemberConventions : public ::testing::Test {
 protected:

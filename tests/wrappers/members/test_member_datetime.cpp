@@ -11,7 +11,6 @@
 
 #include <climits>
 #include <cstdint>
-#include <functional>
 #include <new>
 #include <string>
 #include <vector>
@@ -20,8 +19,9 @@
 #include "wrappers/members/dispatch_call.h"
 #include "wrappers/members/member_test_support.h"
 #include "wrappers/wrapper_test_support.h"
+#include "support/callable.h"
 
-namespace {
+namespace test_member_datetime {
 
 using namespace dispatch_call;
 
@@ -43,7 +43,7 @@ Answer CallWith(IDispatch* object, const char16_t* name, const std::vector<Value
 struct Expected {
     Value number;
     const char16_t* name = nullptr;
-    std::function<bool(const Value&)> boxed;
+    rk_test::Callable<bool(const Value&)> boxed;
 };
 
 Expected Number(const Value& value) { return {value, nullptr, nullptr}; }
@@ -70,7 +70,7 @@ template <class T>
 struct Row {
     const char16_t* member;
     std::vector<Value> arguments;
-    std::function<Expected(T&)> twin;  // the same operation on the twin
+    rk_test::Callable<Expected(T&)> twin;  // the same operation on the twin
 };
 
 // Runs each row on a fresh wrapped object and a fresh twin, both copies of `start`.
@@ -104,7 +104,7 @@ void Comparisons(Create create, const char16_t* cls, const std::vector<std::pair
 {
     const struct {
         const char16_t* suffix;
-        std::function<bool(const T&, const T&)> compare;
+        rk_test::Callable<bool(const T&, const T&)> compare;
     } operators[] = {
         {u"_operator_EQUAL", std::equal_to<>()},         {u"_operator_NOTEQUAL", std::not_equal_to<>()},
         {u"_operator_LESS", std::less<>()},              {u"_operator_LESS_ASSIGMENT", std::less_equal<>()},

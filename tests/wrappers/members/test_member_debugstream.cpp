@@ -11,7 +11,7 @@
 #include "wrappers/members/member_test_support.h"
 #include "wrappers/wrapper_test_support.h"
 
-namespace {
+namespace test_member_debugstream {
 
 using namespace dispatch_call;
 

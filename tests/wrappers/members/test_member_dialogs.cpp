@@ -15,8 +15,9 @@
 
 #include "generated/wrappers_windows.h"
 #include "wrappers/members/widget_test_support.h"
+#include "support/callable.h"
 
-namespace {
+namespace test_member_dialogs {
 
 using namespace dispatch_call;
 using namespace differential;
@@ -30,7 +31,7 @@ protected:
 };
 
 // Presses the message box's standard button `which`.
-std::function<void(QWidget*)> Press(QMessageBox::StandardButton which)
+rk_test::Callable<void(QWidget*)> Press(QMessageBox::StandardButton which)
 {
     return [which](QWidget* shown) { qobject_cast<QMessageBox*>(shown)->button(which)->click(); };
 }
@@ -235,9 +236,9 @@ TEST_F(DialogMembers, DialogsOfTheApplication)
 // The file getters show a dialog of their own, closed here by choosing a file and a filter: the chosen filter
 // lands in the host's string; a box over null takes none and the call behaves alike. The directory getter
 // reads its options from its fourth argument, the file getters from their sixth.
-// Off until the file dialog closes under the offscreen platform: its accept leaves the dialog up there and
-// the member's modal loop never returns.
-TEST_F(DialogMembers, DISABLED_FileAndColourDialogsClosedByATimer)
+// The dialogs are Qt's own widgets (DontUseNativeDialog; the colour dialog has no native one offscreen),
+// found by a timer as the application's modal widget.
+TEST_F(DialogMembers, FileAndColourDialogsClosedByATimer)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -254,8 +255,10 @@ TEST_F(DialogMembers, DISABLED_FileAndColourDialogsClosedByATimer)
             auto* dialog = qobject_cast<QFileDialog*>(w);
             offered = dialog->nameFilters();
             dialog->selectNameFilter("Text (*.txt)");
-            dialog->selectFile(file);
-            QMetaObject::invokeMethod(dialog, "accept");  // protected in QFileDialog, a slot of QDialog
+            // The file goes into the name field and the dialog ends accepted, without waiting for its file
+            // model: accept() checks the file against the model, which may still be loading its folder.
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(file);
+            QMetaObject::invokeMethod(dialog, "done", Q_ARG(int, QDialog::Accepted));
         });
         Answer a = Call(files, u"QFileDialog_getOpenFileName",
                         {objects.Over(nullptr), objects.Of(QString("Open")), objects.Of(folder.path()),

@@ -19,11 +19,9 @@
 #include "wrappers/members/dispatch_call.h"
 #include "wrappers/members/member_test_support.h"
 #include "wrappers/wrapper_test_support.h"
+#include "wrappers/wrappers_module.h"
 
-// The exposers that the real manager makes register in the module's live-object registry.
-inline CWrappersModule g_wrappersModule;
-
-namespace {
+namespace test_member_events {
 
 using namespace dispatch_call;
 using namespace differential;

@@ -15,7 +15,6 @@
 #include <QtEndian>
 
 #include <climits>
-#include <functional>
 #include <string>
 #include <new>
 #include <tuple>
@@ -28,14 +27,13 @@
 #include "wrappers/members/dispatch_call.h"
 #include "wrappers/members/member_test_support.h"
 #include "wrappers/wrapper_test_support.h"
+#include "support/callable.h"
+#include "wrappers/wrappers_module.h"
 
 // Some wrapped operations are ones Qt 5 keeps only as deprecated; the twins call them too.
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
-// The exposers that the real manager makes register in the module's live-object registry.
-inline CWrappersModule g_wrappersModule;
-
-namespace {
+namespace test_member_fileindex {
 
 using namespace dispatch_call;
 using namespace differential;
@@ -43,7 +41,7 @@ using namespace differential;
 using Creator = HRESULT (*)(void*, CStaticWrappersManager*, IDispatch**);
 
 // A call without arguments of the named member.
-std::function<Answer(IDispatch*)> Member(const char16_t* name)
+rk_test::Callable<Answer(IDispatch*)> Member(const char16_t* name)
 {
     return [name](IDispatch* w) { return Call(w, name); };
 }
@@ -381,7 +379,7 @@ protected:
     template <class I>
     std::vector<Row> Readers(const char16_t* prefix, I& twin)
     {
-        auto call = [prefix](const char* member, std::vector<Value> args) -> std::function<Answer(IDispatch*)> {
+        auto call = [prefix](const char* member, std::vector<Value> args) -> rk_test::Callable<Answer(IDispatch*)> {
             std::u16string name = std::u16string(prefix) + QString(member).toStdU16String();
             return [name, args](IDispatch* w) {
                 switch (args.size()) {

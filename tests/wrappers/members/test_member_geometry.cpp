@@ -13,7 +13,6 @@
 #include <QSizeF>
 
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "wrappers/members/dispatch_call.h"
 #include "wrappers/members/member_test_support.h"
 #include "wrappers/wrapper_test_support.h"  // the program's module object, which every live wrapper locks
+#include "support/callable.h"
 
 // Readable failure messages for the Qt values (found by argument-dependent lookup, so at global scope).
 template <class T>
@@ -40,13 +40,13 @@ void PrintTo(const QLineF& v, std::ostream* os) { *os << Shown(v); }
 void PrintTo(const QRect& v, std::ostream* os) { *os << Shown(v); }
 void PrintTo(const QRectF& v, std::ostream* os) { *os << Shown(v); }
 
-namespace {
+namespace test_member_geometry {
 
 using namespace dispatch_call;
 using Create = HRESULT (*)(void*, CStaticWrappersManager*, IDispatch**);
 
 // What one call must have answered, checked against the call's answer and the manager's boxing calls.
-using Check = std::function<void(const Answer&, const RecordingManager&)>;
+using Check = rk_test::Callable<void(const Answer&, const RecordingManager&)>;
 
 Check Returns(const Value& expected)
 {
@@ -85,7 +85,7 @@ template <class T>
 struct Step {
     const char16_t* member;
     std::vector<Value> arguments;
-    std::function<Check(T&)> direct;
+    rk_test::Callable<Check(T&)> direct;
 };
 
 // Call with the arguments of a table row (no geometry member takes more than four).

@@ -5,14 +5,14 @@
 #include <QMimeData>
 #include <QtGui/QtEvents>
 
-#include <functional>
 #include <thread>
 
 #include "generated/wrappers_core.h"
 #include "generated/wrappers_windows.h"
 #include "wrappers/members/widget_test_support.h"
+#include "support/callable.h"
 
-namespace {
+namespace test_member_guievents {
 
 using namespace dispatch_call;
 using namespace differential;
@@ -24,7 +24,7 @@ protected:
     Objects objects;
 
     // Runs `calls` on a thread of the host's own, as a host reads an event it was handed.
-    static void FromAHostThread(const std::function<void()>& calls)
+    static void FromAHostThread(const rk_test::Callable<void()>& calls)
     {
         std::thread host(calls);
         host.join();
@@ -34,14 +34,14 @@ protected:
 using Create = HRESULT (*)(void*, CStaticWrappersManager*, IDispatch**);
 
 // A scalar accessor compared with its direct call on the same event.
-Row Scalar(const char* what, const char16_t* member, std::function<Value()> direct)
+Row Scalar(const char* what, const char16_t* member, rk_test::Callable<Value()> direct)
 {
     return {what, [member](IDispatch* x) { return Call(x, member); }, std::move(direct)};
 }
 
 // An accessor that boxes a copy of type T, compared by what the copy holds.
 template <class T>
-Row Copied(const char* what, const char16_t* member, std::function<T()> direct)
+Row Copied(const char* what, const char16_t* member, rk_test::Callable<T()> direct)
 {
     return {what, Boxed<T>([member](IDispatch* x) { return Call(x, member); }), [direct] { return Text(direct()); }};
 }

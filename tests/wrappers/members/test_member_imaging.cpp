@@ -25,7 +25,7 @@
 #include "wrappers/members/paint_test_support.h"
 #include "wrappers/wrapper_test_support.h"  // the program's module object, which every live wrapper locks
 
-namespace {
+namespace test_member_imaging {
 
 using namespace dispatch_call;
 using paint_test::BoxedAs;

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,13 +18,13 @@
 #include "wrappers/members/dispatch_call.h"
 #include "wrappers/members/member_test_support.h"
 #include "wrappers/wrapper_test_support.h"
+#include "support/callable.h"
+#include "wrappers/wrappers_module.h"
 
 // Some wrapped operations are ones Qt 5 keeps only as deprecated; the twins call them too.
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
-inline CWrappersModule g_wrappersModule;
-
-namespace {
+namespace test_member_itemwidgets {
 
 using namespace dispatch_call;
 using namespace differential;
@@ -450,7 +449,7 @@ TEST_F(ItemWidgetMembers, TakesBoxFirst)
         IDispatch* wrapper;
         const char16_t* member;
         std::vector<Value> args;
-        std::function<void*()> present;  // the item in its place, null once taken
+        rk_test::Callable<void*()> present;  // the item in its place, null once taken
     } takes[] = {
         {lists, u"QListWidget_takeItem", {Int(1)}, [&]() -> void* { return list.count() == 2 ? list.item(1) : nullptr; }},
         {tables, u"QTableWidget_takeItem", {Int(1), Int(1)}, [&]() -> void* { return table.item(1, 1); }},

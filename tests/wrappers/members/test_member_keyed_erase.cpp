@@ -17,8 +17,9 @@
 #include "wrappers/members/dispatch_call.h"
 #include "wrappers/members/member_test_support.h"
 #include "wrappers/wrapper_test_support.h"
+#include "support/callable.h"
 
-namespace {
+namespace test_member_keyed_erase {
 
 using namespace dispatch_call;
 using namespace differential;
@@ -101,7 +102,7 @@ TEST(KeyedErase, PositionsMustBeOfTheWrappedContainer)
 
 // A call whose boxed position result is replaced by the text of the key it stands on.
 template <class It>
-std::function<Answer(IDispatch*)> KeyOfPosition(std::function<Answer(IDispatch*)> call)
+rk_test::Callable<Answer(IDispatch*)> KeyOfPosition(rk_test::Callable<Answer(IDispatch*)> call)
 {
     return [call](IDispatch* wrapper) {
         Answer answer = call(wrapper);

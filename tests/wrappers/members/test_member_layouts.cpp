@@ -16,7 +16,7 @@
 #include "generated/wrappers_windows.h"
 #include "wrappers/members/widget_test_support.h"
 
-namespace {
+namespace test_member_layouts {
 
 using namespace dispatch_call;
 using namespace differential;

@@ -8,7 +8,6 @@
 #include <climits>
 #include <condition_variable>
 #include <deque>
-#include <functional>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -19,8 +18,9 @@
 #include "wrappers/members/dispatch_call.h"
 #include "wrappers/members/member_test_support.h"
 #include "wrappers/wrapper_test_support.h"
+#include "support/callable.h"
 
-namespace {
+namespace test_member_locking {
 
 using namespace dispatch_call;
 using differential::Row;
@@ -45,7 +45,7 @@ public:
     }
 
 private:
-    void Post(std::function<void()> job)
+    void Post(rk_test::Callable<void()> job)
     {
         std::lock_guard<std::mutex> hold(lock_);
         jobs_.push_back(std::move(job));
@@ -56,7 +56,7 @@ private:
         for (;;) {
             std::unique_lock<std::mutex> hold(lock_);
             ready_.wait(hold, [this] { return !jobs_.empty(); });
-            std::function<void()> job = std::move(jobs_.front());
+            rk_test::Callable<void()> job = std::move(jobs_.front());
             jobs_.pop_front();
             hold.unlock();
             if (!job)
@@ -67,7 +67,7 @@ private:
 
     std::mutex lock_;
     std::condition_variable ready_;
-    std::deque<std::function<void()>> jobs_;
+    std::deque<rk_test::Callable<void()>> jobs_;
     std::thread thread_;
 };
 
@@ -79,7 +79,7 @@ protected:
     }
 
     // A row whose calls both run on the other thread.
-    Row There(const char* what, std::function<Answer(IDispatch*)> wrapped, std::function<Value()> direct)
+    Row There(const char* what, rk_test::Callable<Answer(IDispatch*)> wrapped, rk_test::Callable<Value()> direct)
     {
         return {what, [this, wrapped](IDispatch* w) { return other.Do([&] { return wrapped(w); }); },
                 [this, direct] { return other.Do(direct); }};

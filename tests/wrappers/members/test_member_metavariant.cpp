@@ -8,8 +8,9 @@
 #include <QGraphicsObject>
 
 #include "wrappers/members/metavariant_test_support.h"
+#include "support/callable.h"
 
-namespace {
+namespace test_member_metavariant {
 
 using namespace metavariant;
 
@@ -270,7 +271,7 @@ TEST_F(MetaVariant, NumberConversionsMatchQtAndFillTheFlag)
 {
     struct Conversion {
         const char16_t* member;
-        std::function<Value(const QVariant&, bool*)> direct;
+        rk_test::Callable<Value(const QVariant&, bool*)> direct;
     } conversions[] = {
         {u"QVariant_toDouble", [](const QVariant& v, bool* ok) { return R8(v.toDouble(ok)); }},
         {u"QVariant_toInt", [](const QVariant& v, bool* ok) { return Int(v.toInt(ok)); }},

@@ -10,8 +10,9 @@
 #include <new>
 
 #include "wrappers/members/metavariant_test_support.h"
+#include "support/callable.h"
 
-namespace {
+namespace test_member_metavariant_edges {
 
 using namespace metavariant;
 
@@ -21,9 +22,9 @@ struct Custom {
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Custom)
+Q_DECLARE_METATYPE(test_member_metavariant_edges::Custom)
 
-namespace {
+namespace test_member_metavariant_edges {
 
 struct Case {
     std::u16string member;
@@ -272,7 +273,7 @@ TEST_F(MetaVariant, UnresolvedObjectArgumentsChangeNothing)
         Create create;
         void* object;
         std::u16string member;
-        std::function<std::string()> state;
+        rk_test::Callable<std::string()> state;
     } targets[] = {
         {Create_wrp_QVariant, &variant, u"QVariant_operator_EQUAL", [&] { return Debug(variant); }},
         {Create_wrp_QVariant, &variant, u"QVariant_operator_NOTEQUAL", [&] { return Debug(variant); }},

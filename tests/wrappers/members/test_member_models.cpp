@@ -20,13 +20,12 @@
 #include "wrappers/members/dispatch_call.h"
 #include "wrappers/members/member_test_support.h"
 #include "wrappers/wrapper_test_support.h"
+#include "wrappers/wrappers_module.h"
 
 // Some wrapped operations are ones Qt 5 keeps only as deprecated; the twins call them too.
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
-inline CWrappersModule g_wrappersModule;
-
-namespace {
+namespace test_member_models {
 
 using namespace dispatch_call;
 using namespace differential;

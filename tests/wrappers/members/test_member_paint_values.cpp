@@ -22,7 +22,7 @@
 #include "wrappers/members/paint_test_support.h"
 #include "wrappers/wrapper_test_support.h"  // the program's module object, which every live wrapper locks
 
-namespace {
+namespace test_member_paint_values {
 
 using namespace dispatch_call;
 using paint_test::BoxedAs;

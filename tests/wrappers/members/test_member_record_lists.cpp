@@ -21,7 +21,7 @@
 
 class QWinEventNotifier;
 
-namespace {
+namespace test_member_record_lists {
 
 using namespace dispatch_call;
 using namespace differential;

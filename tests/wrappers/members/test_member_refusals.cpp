@@ -11,7 +11,6 @@
 #include <QTreeWidgetItem>
 
 #include <climits>
-#include <functional>
 #include <thread>
 
 #include "generated/wrappers_itemviews.h"
@@ -19,15 +18,16 @@
 #include "generated/wrappers_widgets.h"
 #include "generated/wrappers_windows.h"
 #include "wrappers/members/widget_test_support.h"
+#include "support/callable.h"
 
-namespace {
+namespace test_member_refusals {
 
 using namespace dispatch_call;
 using widget_test::Objects;
 
 struct Row {
     const char* what;
-    std::function<Answer(IDispatch*)> call;
+    rk_test::Callable<Answer(IDispatch*)> call;
     HRESULT expected;
 };
 

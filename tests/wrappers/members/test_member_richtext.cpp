@@ -12,7 +12,6 @@
 #include <QTextList>
 #include <QTextTable>
 
-#include <functional>
 #include <vector>
 
 #include "generated/wrappers_text.h"
@@ -21,17 +20,18 @@
 #include "wrappers/members/dispatch_call.h"
 #include "wrappers/members/member_test_support.h"
 #include "wrappers/wrapper_test_support.h"
+#include "support/callable.h"
 
-namespace {
+namespace test_member_richtext {
 
 using namespace dispatch_call;
 using namespace differential;
 
-using Call_ = std::function<Answer(IDispatch*)>;
+using Call_ = rk_test::Callable<Answer(IDispatch*)>;
 
 // A boxed result of type T replaced by what `show` reads from it; a box over null reads "null".
 template <class T>
-Call_ Shown(Call_ call, std::function<QString(const T&)> show)
+Call_ Shown(Call_ call, rk_test::Callable<QString(const T&)> show)
 {
     return [call, show](IDispatch* wrapper) {
         Answer answer = call(wrapper);
@@ -44,7 +44,7 @@ Call_ Shown(Call_ call, std::function<QString(const T&)> show)
 }
 
 template <class T>
-Value ShownDirect(const T* object, const std::function<QString(const T&)>& show)
+Value ShownDirect(const T* object, const rk_test::Callable<QString(const T&)>& show)
 {
     return Text(object ? show(*object) : QStringLiteral("null"));
 }
@@ -86,7 +86,7 @@ void Fill(QTextDocument& document)
 class RichTextMembers : public ::testing::Test {
 protected:
     // The two documents must read alike after every row.
-    std::function<void(const char*)> Same()
+    rk_test::Callable<void(const char*)> Same()
     {
         return [this](const char* what) { EXPECT_EQ(document.toHtml(), twinDocument.toHtml()) << what; };
     }

@@ -15,7 +15,6 @@
 #include <QVariant>
 #include <QVector>
 
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,8 +23,9 @@
 #include "wrappers/members/dispatch_call.h"
 #include "wrappers/members/member_test_support.h"
 #include "wrappers/wrapper_test_support.h"
+#include "support/callable.h"
 
-namespace {
+namespace test_member_sequences {
 
 using namespace dispatch_call;
 using Create = HRESULT (*)(void*, CStaticWrappersManager*, IDispatch**);
@@ -113,14 +113,14 @@ template <class C>
 struct Step {
     std::u16string member;
     std::vector<Value> arguments;
-    std::function<std::string(C&)> twin;
+    rk_test::Callable<std::string(C&)> twin;
 };
 
 // Runs the steps in order on the wrapper and on the twin; `state` shows an object's state, compared after
 // every step.
 template <class C>
 void RunSteps(RecordingManager& manager, IDispatch* wrapper, C& wrapped, C& twin, const std::vector<Step<C>>& steps,
-              const std::function<std::string(const C&)>& state)
+              const rk_test::Callable<std::string(const C&)>& state)
 {
     for (const Step<C>& step : steps) {
         SCOPED_TRACE(Utf8(step.member));

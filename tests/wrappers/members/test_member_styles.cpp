@@ -10,13 +10,13 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
-#include <functional>
 #include <memory>
 
 #include "generated/wrappers_windows.h"
 #include "wrappers/members/widget_test_support.h"
+#include "support/callable.h"
 
-namespace {
+namespace test_member_styles {
 
 using namespace dispatch_call;
 using namespace differential;
@@ -156,7 +156,7 @@ TEST_F(StyleMembers, NullPaintersAndOptionsAreRefused)
     Value none = objects.Over(nullptr);
     struct {
         const char* what;
-        std::function<Answer()> call;
+        rk_test::Callable<Answer()> call;
     } cases[] = {
         {"drawPrimitive without an option",
          [&] { return Call(common, u"QCommonStyle_drawPrimitive", {I4(QStyle::PE_IndicatorCheckBox), none, objects.Over(&painter), none}); }},

@@ -13,15 +13,15 @@
 #include <QTextTableFormat>
 
 #include <cstdarg>
-#include <functional>
 #include <vector>
 
 #include "generated/wrappers_text.h"
 #include "wrappers/members/dispatch_call.h"
 #include "wrappers/members/member_test_support.h"
 #include "wrappers/wrapper_test_support.h"
+#include "support/callable.h"
 
-namespace {
+namespace test_member_text {
 
 using namespace dispatch_call;
 
@@ -37,8 +37,8 @@ template <class T>
 struct Case {
     const char16_t* member;
     std::vector<Value> args;
-    std::function<Value(T&)> direct;
-    std::function<bool(const Value&, const T&)> boxed = nullptr;
+    rk_test::Callable<Value(T&)> direct;
+    rk_test::Callable<bool(const Value&, const T&)> boxed = nullptr;
 };
 
 // Whether the wrapped object and its twin agree: by their own operator== where the class has one.
@@ -89,7 +89,7 @@ bool SameAsTwin(const Value& result, const T& twin)
 }
 
 template <class T, class R>
-std::function<bool(const Value&, const T&)> Boxes(R expected)
+rk_test::Callable<bool(const Value&, const T&)> Boxes(R expected)
 {
     return [expected](const Value& result, const T&) {
         const R* copy = Unbox<R>(result);
@@ -475,15 +475,18 @@ TEST_F(TextMembers, Qt4Answers)
     auto charFormat = Wrap(Create_wrp_QTextCharFormat, &chars, &manager);
     EXPECT_EQ(Call(charFormat, u"QTextCharFormat_fontWeight").result, Int(50));
     EXPECT_EQ(Call(charFormat, u"QTextCharFormat_tableCellRowSpan").result, Int(1));
-    // A normal weight is stored as 0, so the format equals one that never had a weight; others as given.
+    // A weight is stored as given, so a format set to a normal weight renders normal text, as Qt's own setter
+    // (the one the text edit's setter calls) makes it; a stored 0 still reads back as 50.
     for (INT weight : {50, 75, 0}) {
         ASSERT_EQ(Call(charFormat, u"QTextCharFormat_setFontWeight", {Int(weight)}).member, S_OK) << weight;
-        EXPECT_EQ(chars.intProperty(QTextFormat::FontWeight), weight == 50 ? 0 : weight) << weight;
+        EXPECT_EQ(chars.intProperty(QTextFormat::FontWeight), weight) << weight;
         EXPECT_EQ(Call(charFormat, u"QTextCharFormat_fontWeight").result, Int(weight == 0 ? 50 : weight)) << weight;
     }
-    QTextCharFormat unweighted;
-    unweighted.setProperty(QTextFormat::FontWeight, 0);
-    EXPECT_EQ(chars, unweighted);
+    ASSERT_EQ(Call(charFormat, u"QTextCharFormat_setFontWeight", {Int(QFont::Normal)}).member, S_OK);
+    EXPECT_EQ(chars.fontWeight(), int(QFont::Normal));
+    QTextCharFormat direct;
+    direct.setFontWeight(QFont::Normal);
+    EXPECT_EQ(chars, direct);
     QTextTableFormat table;
     auto tableFormat = Wrap(Create_wrp_QTextTableFormat, &table, &manager);
     EXPECT_EQ(Call(tableFormat, u"QTextTableFormat_columns").result, Int(1));

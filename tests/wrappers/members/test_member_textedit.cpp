@@ -19,7 +19,7 @@
 // Some wrapped operations are ones Qt 5 keeps only as deprecated; the twins call them too.
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
-namespace {
+namespace test_member_textedit {
 
 using namespace dispatch_call;
 using namespace differential;

@@ -17,7 +17,7 @@
 #include "wrappers/members/member_test_support.h"
 #include "wrappers/wrapper_test_support.h"
 
-namespace {
+namespace test_member_undo {
 
 using namespace dispatch_call;
 using namespace differential;

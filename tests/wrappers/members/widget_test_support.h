@@ -1,5 +1,5 @@
 // What the member tests of widgets, windows, dialogs, layouts, styles and GUI events share: the application
-// they run in (its main(): offscreen, Fusion; include from exactly one source of a program), its ATL and
+// they run in (support/qt_test_app.h: offscreen, Fusion), its ATL and
 // wrapper modules, object arguments made from values that the test keeps alive, the real manager for boxes
 // made by the static factory, and a timer that closes the modal window a member opens.
 #pragma once
@@ -10,7 +10,6 @@
 #include <QWidget>
 
 #include <deque>
-#include <functional>
 #include <memory>
 
 #include "atl/atlbase.h"
@@ -22,10 +21,8 @@
 #include "wrappers/members/dispatch_call.h"
 #include "wrappers/members/member_test_support.h"
 #include "wrappers/wrapper_test_support.h"
-
-// The exposers that the real manager makes register in the module's live-object registry; it is defined
-// after the program's ATL module (wrapper_test_support.h), which counts the objects it creates.
-inline CWrappersModule g_wrappersModule;
+#include "support/callable.h"
+#include "wrappers/wrappers_module.h"
 
 namespace widget_test {
 
@@ -97,8 +94,8 @@ inline HRESULT LookUp(IDispatch* box, const char16_t* name)
 // the timer to its owner's destruction.
 class ModalCloser {
 public:
-    explicit ModalCloser(std::function<void(QWidget*)> act,
-                         std::function<QWidget*()> find = [] { return QApplication::activeModalWidget(); })
+    explicit ModalCloser(rk_test::Callable<void(QWidget*)> act,
+                         rk_test::Callable<QWidget*()> find = [] { return QApplication::activeModalWidget(); })
     {
         QObject::connect(&timer_, &QTimer::timeout, [this, act, find] {
             // Acts again while the window stays up: a dialog may refuse the first accept while its

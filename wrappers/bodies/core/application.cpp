@@ -17,7 +17,7 @@ RKW_MEMBER(QPointer_QObject__operator_ASSIGMENT)
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par0, false, &a0, rkw::BoxedClass<W>()); FAILED(hr)) return hr;
     return rkw::BoxCopy<W>(m_pManager, u"QPointer<QObject>", RetPar, [&]() -> decltype(auto) { return *self = *static_cast<const W*>(a0); });
 }
 
@@ -57,7 +57,7 @@ RKW_MEMBER(QWaitCondition_wait)
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* mutex = nullptr;
-    if (HRESULT hr = args.Get(Par0, true, &mutex); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par0, true, &mutex, rkw::BoxedClass<QMutex>()); FAILED(hr)) return hr;
     const unsigned long time = Par1 == 0xFFFFFFFFu ? ULONG_MAX : Par1;
     rkw::StoreValue(RetPar, self->wait(static_cast<QMutex*>(mutex), time));
     return args.Last();

@@ -158,6 +158,6 @@ RKW_MEMBER(QUrl_operator_ASSIGMENT)
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par0, false, &a0, rkw::BoxedClass<QString>()); FAILED(hr)) return hr;
     return rkw::BoxCopy<QUrl>(m_pManager, u"QUrl", RetPar, [&]() -> QUrl& { return *self = *static_cast<QString*>(a0); });
 }

@@ -15,7 +15,7 @@ RKW_MEMBER(QTimerEvent_operator_ASSIGMENT)
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par0, false, &a0, rkw::BoxedClass<QTimerEvent>()); FAILED(hr)) return hr;
     return rkw::BoxCopy<QTimerEvent>(m_pManager, u"QTimerEvent", RetPar,
                                      [&]() -> decltype(auto) { return *self = *static_cast<QTimerEvent*>(a0); });
 }
@@ -26,7 +26,7 @@ RKW_MEMBER(QChildEvent_operator_ASSIGMENT)
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par0, false, &a0, rkw::BoxedClass<QChildEvent>()); FAILED(hr)) return hr;
     return rkw::BoxCopy<QChildEvent>(m_pManager, u"QChildEvent", RetPar,
                                      [&]() -> decltype(auto) { return *self = *static_cast<QChildEvent*>(a0); });
 }
@@ -38,7 +38,7 @@ RKW_MEMBER(QDynamicPropertyChangeEvent_operator_ASSIGMENT)
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par0, false, &a0, rkw::BoxedClass<E>()); FAILED(hr)) return hr;
     return rkw::BoxCopy<E>(m_pManager, u"QDynamicPropertyChangeEvent", RetPar,
                            [&]() -> decltype(auto) { return *self = *static_cast<E*>(a0); });
 }

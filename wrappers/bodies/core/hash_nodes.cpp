@@ -42,7 +42,7 @@ RKW_MEMBER(QHashNode_QString_QHashDummyValue__same_key)
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par1, false, &a0); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par1, false, &a0, rkw::BoxedClass<QString>()); FAILED(hr)) return hr;
     rkw::StoreValue(RetPar, self->same_key(Par0, *static_cast<const QString*>(a0)));
     return args.Last();
 }
@@ -53,7 +53,7 @@ RKW_MEMBER(QHashNode_QString_void____same_key)
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par1, false, &a0); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par1, false, &a0, rkw::BoxedClass<QString>()); FAILED(hr)) return hr;
     rkw::StoreValue(RetPar, self->same_key(Par0, *static_cast<const QString*>(a0)));
     return args.Last();
 }

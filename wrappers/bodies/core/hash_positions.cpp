@@ -20,7 +20,7 @@ RKW_MEMBER(QSet_int__const_iterator_const_iterator)
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par0, false, &a0, rkw::BoxedClass<QSet<int>::const_iterator>()); FAILED(hr)) return hr;
     ::new (static_cast<void*>(self)) W(*static_cast<const QSet<int>::const_iterator*>(a0));
     return args.Last();
 }
@@ -59,7 +59,7 @@ RKW_MEMBER(QHash_int_QHashDummyValue__const_iterator_const_iterator)
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par0, false, &a0, rkw::BoxedClass<QHash<int,QHashDummyValue>::iterator>()); FAILED(hr)) return hr;
     ::new (static_cast<void*>(self)) W(*static_cast<const QHash<int,QHashDummyValue>::iterator*>(a0));
     return args.Last();
 }
@@ -285,7 +285,7 @@ RKW_MEMBER(QSet_QObject____const_iterator_const_iterator)
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par0, false, &a0, rkw::BoxedClass<QSet<QObject *>::const_iterator>()); FAILED(hr)) return hr;
     ::new (static_cast<void*>(self)) W(*static_cast<const QSet<QObject *>::const_iterator*>(a0));
     return args.Last();
 }
@@ -309,7 +309,7 @@ RKW_MEMBER(QHash_QObject___QHashDummyValue__const_iterator_const_iterator)
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par0, false, &a0, rkw::BoxedClass<QHash<QObject *,QHashDummyValue>::iterator>()); FAILED(hr)) return hr;
     ::new (static_cast<void*>(self)) W(*static_cast<const QHash<QObject *,QHashDummyValue>::iterator*>(a0));
     return args.Last();
 }
@@ -353,7 +353,7 @@ RKW_MEMBER(QSet_QString__const_iterator_const_iterator)
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par0, false, &a0, rkw::BoxedClass<QSet<QString>::const_iterator>()); FAILED(hr)) return hr;
     ::new (static_cast<void*>(self)) W(*static_cast<const QSet<QString>::const_iterator*>(a0));
     return args.Last();
 }
@@ -365,7 +365,7 @@ RKW_MEMBER(QHash_QString_QHashDummyValue__const_iterator_const_iterator)
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par0, false, &a0, rkw::BoxedClass<QHash<QString,QHashDummyValue>::iterator>()); FAILED(hr)) return hr;
     ::new (static_cast<void*>(self)) W(*static_cast<const QHash<QString,QHashDummyValue>::iterator*>(a0));
     return args.Last();
 }
@@ -387,7 +387,7 @@ RKW_MEMBER(QSet_int____const_iterator_const_iterator)
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par0, false, &a0, rkw::BoxedClass<QSet<int *>::const_iterator>()); FAILED(hr)) return hr;
     ::new (static_cast<void*>(self)) W(*static_cast<const QSet<int *>::const_iterator*>(a0));
     return args.Last();
 }
@@ -399,7 +399,7 @@ RKW_MEMBER(QHash_int___QHashDummyValue__const_iterator_const_iterator)
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par0, false, &a0, rkw::BoxedClass<QHash<int *,QHashDummyValue>::iterator>()); FAILED(hr)) return hr;
     ::new (static_cast<void*>(self)) W(*static_cast<const QHash<int *,QHashDummyValue>::iterator*>(a0));
     return args.Last();
 }

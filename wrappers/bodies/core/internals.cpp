@@ -46,7 +46,7 @@ RKW_MEMBER(QObjectUserData_operator_ASSIGMENT)
     if (!RetPar) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par0, false, &a0, rkw::BoxedClass<QObjectUserData>()); FAILED(hr)) return hr;
     rkw::HeapCopy<QObjectUserData> copy;  // Qt 5 forbids copying it; a new one is all a copy would hold
     copy.Construct();
     return copy.Box(m_pManager, u"QObjectUserData", RetPar);

@@ -53,7 +53,7 @@ RKW_MEMBER(QList_QString__removeAll)
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par0, false, &a0, rkw::BoxedClass<QString>()); FAILED(hr)) return hr;
     *RetPar = self->removeAll(*static_cast<const QString*>(a0));
     return args.Last();
 }
@@ -64,7 +64,7 @@ RKW_MEMBER(QList_QPointer_QObject____removeAll)
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par0, false, &a0, rkw::BoxedClass<QPointer<QObject>>()); FAILED(hr)) return hr;
     *RetPar = self->removeAll(*static_cast<const QPointer<QObject>*>(a0));
     return args.Last();
 }

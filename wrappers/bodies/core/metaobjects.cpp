@@ -235,7 +235,7 @@ RKW_MEMBER(QFlags_enum_QAbstractFileEngine_FileFlag__operator_ASSIGMENT)
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par0, false, &a0, rkw::ArgClass{u"QFlags<enum QAbstractFileEngine::FileFlag>", nullptr}); FAILED(hr)) return hr;
     return rkw::BoxCopy<qint32>(m_pManager, u"QFlags<enum QAbstractFileEngine::FileFlag>", RetPar,
                                 [&] { return *self = *static_cast<qint32*>(a0); });
 }
@@ -246,7 +246,7 @@ RKW_MEMBER(QFlags_enum_QAbstractFileEngine_FileFlag__operator_OR_ASSIGMENT_2)
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par0, false, &a0, rkw::ArgClass{u"QFlags<enum QAbstractFileEngine::FileFlag>", nullptr}); FAILED(hr)) return hr;
     return rkw::BoxCopy<qint32>(m_pManager, u"QFlags<enum QAbstractFileEngine::FileFlag>", RetPar,
                                 [&] { return *self |= *static_cast<qint32*>(a0); });
 }

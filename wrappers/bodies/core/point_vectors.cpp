@@ -37,7 +37,7 @@ HRESULT FromList(CStaticWrappersManager* manager, IDispatch* list, IDispatch** r
     if (!result) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
-    if (HRESULT hr = args.Get(list, false, &a0); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(list, false, &a0, rkw::BoxedClass<QList<E>>()); FAILED(hr)) return hr;
     return rkw::BoxCopy<QVector<E>>(manager, Names<E>::vector, result, [&] {
         return QVector<E>::fromList(*static_cast<const QList<E>*>(a0));
     });
@@ -50,7 +50,7 @@ HRESULT InsertCopies(void* instance, INT at, INT count, IDispatch* element)
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a2 = nullptr;
-    if (HRESULT hr = args.Get(element, false, &a2); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(element, false, &a2, rkw::BoxedClass<E>()); FAILED(hr)) return hr;
     if (!rkw::SpanWithin(self->size(), at, 0)) return DISP_E_BADINDEX;
     if (!rkw::RoomFor(self->size(), count)) return E_INVALIDARG;
     self->insert(at, count, *static_cast<const E*>(a2));
@@ -64,7 +64,7 @@ HRESULT InsertOne(void* instance, INT at, IDispatch* element)
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a1 = nullptr;
-    if (HRESULT hr = args.Get(element, false, &a1); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(element, false, &a1, rkw::BoxedClass<E>()); FAILED(hr)) return hr;
     if (!rkw::SpanWithin(self->size(), at, 0)) return DISP_E_BADINDEX;
     self->insert(at, *static_cast<const E*>(a1));
     return args.Last();

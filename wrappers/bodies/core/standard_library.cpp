@@ -7,7 +7,7 @@ RKW_MEMBER(std__Iterator_base_operator_ASSIGMENT)
     if (!RetPar) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par0, false, &a0, rkw::ArgClass{u"std::_Iterator_base", nullptr}); FAILED(hr)) return hr;
     return rkw::BoxCopy<unsigned char>(m_pManager, u"std::_Iterator_base", RetPar, [] { return static_cast<unsigned char>(0); });
 }
 
@@ -58,7 +58,7 @@ RKW_MEMBER(std_bad_alloc_bad_alloc_2)
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par0, false, &a0, rkw::BoxedClass<std::bad_alloc>()); FAILED(hr)) return hr;
     ::new (static_cast<void*>(self)) std::bad_alloc(*static_cast<const std::bad_alloc*>(a0));
     return args.Last();
 }
@@ -77,7 +77,7 @@ RKW_MEMBER(std_logic_error_logic_error)
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par0, false, &a0, rkw::ClassOf<std::string>()); FAILED(hr)) return hr;
     ::new (static_cast<void*>(self)) std::logic_error(*static_cast<const std::string*>(a0));
     return args.Last();
 }
@@ -88,7 +88,7 @@ RKW_MEMBER(std_logic_error_logic_error_2)
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par0, false, &a0, rkw::BoxedClass<std::logic_error>()); FAILED(hr)) return hr;
     ::new (static_cast<void*>(self)) std::logic_error(*static_cast<const std::logic_error*>(a0));
     return args.Last();
 }
@@ -115,7 +115,7 @@ RKW_MEMBER(std_length_error_length_error)
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par0, false, &a0, rkw::ClassOf<std::string>()); FAILED(hr)) return hr;
     ::new (static_cast<void*>(self)) std::length_error(*static_cast<const std::string*>(a0));
     return args.Last();
 }
@@ -126,7 +126,7 @@ RKW_MEMBER(std_length_error_length_error_2)
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par0, false, &a0, rkw::BoxedClass<std::length_error>()); FAILED(hr)) return hr;
     ::new (static_cast<void*>(self)) std::length_error(*static_cast<const std::length_error*>(a0));
     return args.Last();
 }

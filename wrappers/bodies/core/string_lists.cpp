@@ -8,7 +8,7 @@ RKW_MEMBER(QStringList_filter)
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par0, false, &a0, rkw::BoxedClass<QRegExp>()); FAILED(hr)) return hr;
     return rkw::BoxCopy<QStringList>(m_pManager, u"QStringList", RetPar,
                                      [&] { return self->filter(*static_cast<const QRegExp*>(a0)); });
 }
@@ -19,7 +19,7 @@ RKW_MEMBER(QStringList_contains)
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par0, false, &a0, rkw::BoxedClass<QString>()); FAILED(hr)) return hr;
     *RetPar = self->contains(*static_cast<const QString*>(a0), rkw::Arg<Qt::CaseSensitivity>(Par1)) ? 1 : 0;
     return args.Last();
 }
@@ -31,7 +31,7 @@ RKW_MEMBER(QStringList_operator_LESS_LESS)
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par0, false, &a0, rkw::BoxedClass<QString>()); FAILED(hr)) return hr;
     return rkw::BoxCopy<QStringList>(m_pManager, u"QStringList", RetPar,
                                      [&]() -> decltype(auto) { return *self << *static_cast<const QString*>(a0); });
 }
@@ -42,7 +42,7 @@ RKW_MEMBER(QStringList_join)
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a0 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par0, false, &a0, rkw::BoxedClass<QString>()); FAILED(hr)) return hr;
     return rkw::BoxCopy<QString>(m_pManager, u"QString", RetPar,
                                  [&] { return self->join(*static_cast<const QString*>(a0)); });
 }
@@ -96,8 +96,8 @@ RKW_MEMBER(qLess_QString__operator__)
     rkw::ObjectArgs<2> args;
     void* a0 = nullptr;
     void* a1 = nullptr;
-    if (HRESULT hr = args.Get(Par0, false, &a0); FAILED(hr)) return hr;
-    if (HRESULT hr = args.Get(Par1, false, &a1); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par0, false, &a0, rkw::BoxedClass<QString>()); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par1, false, &a1, rkw::BoxedClass<QString>()); FAILED(hr)) return hr;
     *RetPar = qLess<QString>()(*static_cast<const QString*>(a0), *static_cast<const QString*>(a1)) ? 1 : 0;
     return args.Last();
 }
@@ -143,14 +143,14 @@ RKW_MEMBER(QVarLengthArray_unsigned_short_260__resize)
     return S_OK;
 }
 
-// A count of 0 or less appends nothing and reads nothing.
+// A count of 0 or less appends nothing and reads nothing; a larger one must stand on readable bytes.
 RKW_MEMBER(QVarLengthArray_char_512__append_2)
 {
     auto* self = rkw::Wrapped<QVarLengthArray<char, 512>>(m_pInstance);
     if (!self) return E_POINTER;
     if (Par1 <= 0) return S_OK;
     if (!Par0) return E_POINTER;
-    if (!rkw::RoomFor(self->size(), Par1)) return E_INVALIDARG;
+    if (!rkw::RoomFor(self->size(), Par1) || !rkw::ReadableArray(Par0, Par1, 1)) return E_INVALIDARG;
     self->append(reinterpret_cast<const char*>(Par0), Par1);
     return S_OK;
 }

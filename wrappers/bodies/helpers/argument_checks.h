@@ -9,10 +9,13 @@
 #include <QMetaObject>
 
 #include <climits>
+#include <cstddef>
 
 #include "wintypes.h"
 
 class QTextDocument;
+class QTextLayout;
+class QTextLine;
 
 namespace rkw {
 
@@ -37,11 +40,23 @@ inline bool InsertionFits(int position, long long length)
     return position < 0 || length < 0 || position <= INT_MAX - length;
 }
 
-// The argument array of a qt_metacall on a class with meta-object `meta`: E_POINTER for a missing array, or
-// for a missing pointer that the call reads (the parameters of an invoked method of the class, the value of
-// one of its properties, the two numbers of a type registration). A call, method or property that the class
-// does not have reads nothing and passes.
+// Whether `count` elements of `size` bytes from `first` lie in memory that this process can read: the host
+// gives where its array starts, and Qt reads to the end that the count says.
+bool ReadableArray(const void* first, long long count, std::size_t size);
+
+// The argument array of a qt_metacall on a class with meta-object `meta`: E_POINTER for a missing or
+// unreadable array, or for a pointer that the call reads or writes through and that is missing or does not
+// stand on memory of the value's size that Qt can read (the parameters of an invoked method of the class)
+// or write (its result, the value of one of its properties, the numbers of a type registration). A call,
+// method or property that the class does not have reads nothing and passes.
 HRESULT CheckMetaCall(const QMetaObject& meta, int call, int id, void* const* argv);
+
+// Whether beginLayout has prepared the layout's data, which Qt reads without a test when it makes or ends
+// the lines.
+bool LayoutBegun(const QTextLayout& layout);
+// The same for the layout that a line belongs to (a line of no layout has none): Qt lays a line out again
+// from that data when it is given a number of columns.
+bool LayoutBegun(const QTextLine& line);
 
 // The number of text objects that a document's formats know: the indexes that QTextDocument::object can
 // make an object for.

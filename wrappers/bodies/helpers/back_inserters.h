@@ -26,7 +26,7 @@ struct BackInserter {
             return E_POINTER;
         ObjectArgs<1> args;
         void* from = nullptr;
-        if (HRESULT hr = args.Get(argument, false, &from); FAILED(hr))
+        if (HRESULT hr = args.Get(argument, false, &from, BoxedClass<A>()); FAILED(hr))
             return hr;
         ::new (static_cast<void*>(self)) W(*static_cast<A*>(from));
         return args.Last();
@@ -54,7 +54,7 @@ struct BackInserter {
             return E_POINTER;
         ObjectArgs<1> args;
         void* value = nullptr;
-        if (HRESULT hr = args.Get(element, false, &value); FAILED(hr))
+        if (HRESULT hr = args.Get(element, false, &value, BoxedClass<typename C::value_type>()); FAILED(hr))
             return hr;
         return BoxCopy<W>(manager, name, result, [&]() -> decltype(auto) {
             return *self = *static_cast<const typename C::value_type*>(value);

@@ -21,3 +21,6 @@
 #include "bodies/helpers/qt4_type_numbers.h"
 #include "bodies/helpers/sequence_members.h"
 #include "bodies/helpers/text_support.h"
+
+// The factory names of the wrapped classes (rkw::WrapperNameOf), after every class they name.
+#include "generated/wrapper_names.h"

@@ -8,13 +8,13 @@
 
 namespace rkw {
 
-HRESULT ResolveObjectArgument(IDispatch* argument, bool pointer, void** instance, IUnknown** slot,
+HRESULT ResolveObjectArgument(IDispatch* argument, bool pointer, ArgClass cls, void** instance, IUnknown** slot,
                               std::size_t* count, HRESULT* last)
 {
     *instance = nullptr;
-    IrkInstanceProxy* proxy = nullptr;
+    IrkInstanceClass* proxy = nullptr;
     if (argument)
-        argument->QueryInterface(__uuidof(IrkInstanceProxy), reinterpret_cast<void**>(&proxy));
+        argument->QueryInterface(__uuidof(IrkInstanceClass), reinterpret_cast<void**>(&proxy));
     if (!argument)  // no object at all: only a pointer parameter takes that, as null
         return pointer ? S_OK : E_INVALIDARG;
     if (!proxy)  // an object that is none of ours names no native object: a host's mistake, never a null
@@ -26,6 +26,10 @@ HRESULT ResolveObjectArgument(IDispatch* argument, bool pointer, void** instance
         return *last;
     if (!*instance && !pointer)  // a reference or a copy of nothing
         return E_POINTER;
+    if (*instance && !cls.any && proxy->IsOfClass(cls.name, cls.meta) != S_OK) {
+        *instance = nullptr;
+        return E_INVALIDARG;  // an object of another class
+    }
     return S_OK;
 }
 

@@ -10,6 +10,8 @@
 // Many wrapped operations are ones that Qt 5 keeps only as deprecated: calling them is the point.
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
+#include <QObject>
+
 #include <cstddef>
 #include <functional>
 #include <new>
@@ -31,18 +33,55 @@ HRESULT BoxCopyObject(CStaticWrappersManager* manager, const char16_t* name, voi
 // The HRESULT for the exception being handled: E_OUTOFMEMORY for an allocation failure, E_FAIL otherwise.
 HRESULT CurrentExceptionResult() noexcept;
 
-// The work of ObjectArgs::Get: queries the proxy, keeps it in *slot and counts it in *count.
-HRESULT ResolveObjectArgument(IDispatch* argument, bool pointer, void** instance, IUnknown** slot,
+// The class that an object parameter names, as IrkInstanceClass::IsOfClass takes it: the factory's name of
+// the class (null when the factory does not know it) and, for a QObject class, its meta-object. A parameter
+// that takes any object (an address to print) is `any`, and no box is asked.
+struct ArgClass {
+    const char16_t* name;
+    const QMetaObject* meta;
+    bool any = false;
+};
+
+// The native type name that the factory gives a class; generated/wrapper_names.h defines it for every class
+// that a generated body works on. Null for any other class: no box is of it, unless it is a QObject class.
+template <class T>
+constexpr const char16_t* WrapperNameOf();
+
+// The class that a parameter of type T (the object, without reference or pointer) names.
+template <class T>
+ArgClass ClassOf()
+{
+    using C = std::remove_cv_t<T>;
+    if constexpr (std::is_void_v<C>)
+        return {nullptr, nullptr, true};
+    else if constexpr (std::is_class_v<C> && std::is_base_of_v<QObject, C>)
+        return {WrapperNameOf<C>(), &C::staticMetaObject};
+    else
+        return {WrapperNameOf<C>(), nullptr};
+}
+
+// ClassOf for the hand-written bodies that name a class a box can be of, checked when they compile.
+template <class T>
+ArgClass BoxedClass()
+{
+    using C = std::remove_cv_t<T>;
+    static_assert(WrapperNameOf<C>() != nullptr || std::is_base_of_v<QObject, C>, "a class that the factory boxes");
+    return ClassOf<C>();
+}
+
+// The work of ObjectArgs::Get: queries the box, keeps it in *slot and counts it in *count.
+HRESULT ResolveObjectArgument(IDispatch* argument, bool pointer, ArgClass cls, void** instance, IUnknown** slot,
                               std::size_t* count, HRESULT* last);
 
 // Releases the proxies that ObjectArgs resolved, latest first.
 void ReleaseObjectArguments(IUnknown* const* proxies, std::size_t count) noexcept;
 
-// The object arguments of one call. Get resolves one argument through its instance proxy, in parameter
-// order. A pointer parameter takes a null argument as a null pointer; any other parameter refuses it with
-// E_INVALIDARG and a box over a null object with E_POINTER. An object without a proxy is refused with
-// E_INVALIDARG by every parameter: it names no native object. A failing GetInstance
-// gives its own HRESULT. On failure nothing has been called and the proxies go when the object goes.
+// The object arguments of one call. Get resolves one argument through its box (IrkInstanceClass), in
+// parameter order. A pointer parameter takes a null argument as a null pointer; any other parameter
+// refuses it with E_INVALIDARG and a box over a null object with E_POINTER. An object that is no box of
+// ours, and a box whose object is not of the class `cls` (or derived from it), are refused with
+// E_INVALIDARG by every parameter: Qt would read the object as one of its class. A failing GetInstance
+// gives its own HRESULT. On failure nothing has been called and the boxes go when the object goes.
 template <std::size_t N>
 class ObjectArgs {
 public:
@@ -51,9 +90,9 @@ public:
     ObjectArgs& operator=(const ObjectArgs&) = delete;
     ~ObjectArgs() { ReleaseObjectArguments(proxies_, count_); }
 
-    HRESULT Get(IDispatch* argument, bool pointer, void** instance)
+    HRESULT Get(IDispatch* argument, bool pointer, void** instance, ArgClass cls)
     {
-        return ResolveObjectArgument(argument, pointer, instance, &proxies_[count_], &count_, &last_);
+        return ResolveObjectArgument(argument, pointer, cls, instance, &proxies_[count_], &count_, &last_);
     }
 
     // The HRESULT of the last GetInstance (S_OK when no argument reached one).
@@ -65,7 +104,7 @@ private:
     HRESULT last_ = S_OK;
 };
 
-// Detects Qt's QFlags without naming it, so this header needs no Qt include.
+// Detects Qt's QFlags without naming it.
 template <class T, class = void>
 struct IsFlags : std::false_type {};
 template <class T>
@@ -183,7 +222,7 @@ HRESULT CompareWithArgument(void* instance, IDispatch* argument, LONG* result, C
         return E_POINTER;
     ObjectArgs<1> args;
     void* other = nullptr;
-    if (HRESULT hr = args.Get(argument, false, &other); FAILED(hr))
+    if (HRESULT hr = args.Get(argument, false, &other, BoxedClass<T>()); FAILED(hr))
         return hr;
     StoreValue(result, static_cast<bool>(compare(*self, *static_cast<const T*>(other))));
     return args.Last();

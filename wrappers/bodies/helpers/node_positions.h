@@ -98,7 +98,7 @@ HRESULT ComparePositions(void* instance, IDispatch* other, LONG* result, bool eq
         return E_POINTER;
     ObjectArgs<1> args;
     void* position = nullptr;
-    if (HRESULT hr = args.Get(other, false, &position); FAILED(hr))
+    if (HRESULT hr = args.Get(other, false, &position, BoxedClass<It>()); FAILED(hr))
         return hr;
     StoreValue(result, (*self == *static_cast<const It*>(position)) == equal);
     return args.Last();
@@ -117,7 +117,8 @@ HRESULT EraseAtPosition(Nodes kind, void* instance, CStaticWrappersManager* mana
         return E_POINTER;
     ObjectArgs<1> args;
     void* position = nullptr;
-    if (HRESULT hr = args.Get(argument, false, &position); FAILED(hr))
+    // The position is of the class of the result, whose factory name the member gives.
+    if (HRESULT hr = args.Get(argument, false, &position, ArgClass{name, nullptr}); FAILED(hr))
         return hr;
     auto& at = *static_cast<typename C::iterator*>(position);
     if (!InContainer(kind, PositionNode(at), PositionNode(self->constEnd())))

@@ -47,7 +47,9 @@ HRESULT AssignAndBox(void* instance, CStaticWrappersManager* manager, const char
         return E_POINTER;
     ObjectArgs<1> args;
     void* source = nullptr;
-    if (HRESULT hr = args.Get(argument, false, &source); FAILED(hr))
+    // A box of the wrapped container's own class (`name`) passes where its base A has no factory name.
+    const ArgClass cls = WrapperNameOf<A>() ? ClassOf<A>() : ArgClass{name, nullptr};
+    if (HRESULT hr = args.Get(argument, false, &source, cls); FAILED(hr))
         return hr;
     return BoxCopy<C>(manager, name, result, [&]() -> C& {
         static_cast<A&>(*self) = *static_cast<const A*>(source);
@@ -66,7 +68,7 @@ HRESULT EraseFromList(void* instance, CStaticWrappersManager* manager, const cha
         return E_POINTER;
     ObjectArgs<1> args;
     void* position = nullptr;
-    if (HRESULT hr = args.Get(argument, false, &position); FAILED(hr))
+    if (HRESULT hr = args.Get(argument, false, &position, BoxedClass<typename L::iterator>()); FAILED(hr))
         return hr;
     auto& at = *static_cast<typename L::iterator*>(position);
     if (!OnElement(*self, at))
@@ -86,7 +88,7 @@ HRESULT EraseFromVector(void* instance, CStaticWrappersManager* manager, const c
         return E_POINTER;
     ObjectArgs<1> args;
     void* position = nullptr;
-    if (HRESULT hr = args.Get(argument, true, &position); FAILED(hr))
+    if (HRESULT hr = args.Get(argument, true, &position, BoxedClass<typename V::value_type>()); FAILED(hr))
         return hr;
     if (!WithinRange(self->constBegin(), self->constEnd(), position, 1))
         return DISP_E_BADINDEX;
@@ -107,15 +109,15 @@ HRESULT InsertIntoVector(void* instance, CStaticWrappersManager* manager, const 
     ObjectArgs<2> args;
     void* position = nullptr;
     void* element = nullptr;
-    if (HRESULT hr = args.Get(before, true, &position); FAILED(hr))
+    using T = typename V::value_type;
+    if (HRESULT hr = args.Get(before, true, &position, BoxedClass<T>()); FAILED(hr))
         return hr;
-    if (HRESULT hr = args.Get(value, false, &element); FAILED(hr))
+    if (HRESULT hr = args.Get(value, false, &element, BoxedClass<T>()); FAILED(hr))
         return hr;
     if (!WithinRange(self->constBegin(), self->constEnd(), position, position))
         return DISP_E_BADINDEX;
     if (!RoomFor(self->size(), count))
         return E_INVALIDARG;
-    using T = typename V::value_type;
     return BoxPointer(manager, name, result,
                       self->insert(static_cast<T*>(position), count, *static_cast<const T*>(element)));
 }
@@ -144,7 +146,7 @@ HRESULT WithIterator(void* instance, IDispatch* argument, D* result, F&& operati
         return E_POINTER;
     ObjectArgs<1> args;
     void* other = nullptr;
-    if (HRESULT hr = args.Get(argument, false, &other); FAILED(hr))
+    if (HRESULT hr = args.Get(argument, false, &other, BoxedClass<I>()); FAILED(hr))
         return hr;
     StoreValue(result, operation(*self, *static_cast<const I*>(other)));
     return args.Last();
@@ -167,7 +169,7 @@ HRESULT ConstructIterator(void* instance, IDispatch* argument)
         return E_POINTER;
     ObjectArgs<1> args;
     void* other = nullptr;
-    if (HRESULT hr = args.Get(argument, false, &other); FAILED(hr))
+    if (HRESULT hr = args.Get(argument, false, &other, BoxedClass<I>()); FAILED(hr))
         return hr;
     ::new (instance) I(*static_cast<const I*>(other));
     return args.Last();

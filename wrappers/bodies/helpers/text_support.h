@@ -36,11 +36,13 @@ HRESULT EditAndBox(T& self, CStaticWrappersManager* manager, const char16_t* nam
 template <class A>
 struct ObjectArgument {
     static constexpr bool pointer = false;
+    static ArgClass Class() { return ClassOf<A>(); }
     static A& From(void* native) { return *static_cast<A*>(native); }
 };
 template <class A>
 struct ObjectArgument<A*> {
     static constexpr bool pointer = true;
+    static ArgClass Class() { return ClassOf<A>(); }
     static A* From(void* native) { return static_cast<A*>(native); }
 };
 
@@ -58,11 +60,12 @@ HRESULT WithObjects(F&& use, D*... arguments)
 {
     static_assert(sizeof...(A) == sizeof...(D), "one type for each object argument");
     constexpr bool pointers[] = {ObjectArgument<A>::pointer...};
+    const ArgClass classes[] = {ObjectArgument<A>::Class()...};
     IDispatch* given[] = {arguments...};
     void* natives[sizeof...(A)] = {};
     ObjectArgs<sizeof...(A)> args;
     for (std::size_t n = 0; n < sizeof...(A); ++n)
-        if (HRESULT hr = args.Get(given[n], pointers[n], &natives[n]); FAILED(hr))
+        if (HRESULT hr = args.Get(given[n], pointers[n], &natives[n], classes[n]); FAILED(hr))
             return hr;
     HRESULT hr = CallWithObjects<A...>(use, natives, std::index_sequence_for<A...>());
     return hr == S_OK ? args.Last() : hr;

@@ -230,16 +230,6 @@ RKW_MEMBER(QTextCharFormat_setUnderlineColor)
     }, Par0);
 }
 
-// A normal weight is stored as 0, the value that fontWeight reads back as 50: formats set to a normal weight
-// compare equal to those that never had one set, and the stored property reads as the host expects.
-RKW_MEMBER(QTextCharFormat_setFontWeight)
-{
-    auto* self = rkw::Wrapped<QTextFormat>(m_pInstance);
-    if (!self) return E_POINTER;
-    self->setProperty(QTextFormat::FontWeight, Par0 == QFont::Normal ? 0 : Par0);
-    return S_OK;
-}
-
 RKW_MEMBER(QTextFrameFormat_setBorderBrush)
 {
     auto* self = rkw::Wrapped<QTextFormat>(m_pInstance);

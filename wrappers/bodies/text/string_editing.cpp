@@ -83,6 +83,7 @@ RKW_MEMBER(QString_setUtf16)
     if (!self) return E_POINTER;
     if (Par1 < 0) return E_INVALIDARG;
     if (!Par0 && Par1 > 0) return E_POINTER;
+    if (!rkw::ReadableArray(Par0, Par1, sizeof(*Par0))) return E_INVALIDARG;
     return rkw::EditAndBox(*self, m_pManager, u"QString", RetPar, [&](QString& s) { s.setUnicode(reinterpret_cast<const QChar*>(Par0), Par1); });
 }
 

@@ -216,3 +216,50 @@ RKW_MEMBER(QTextBrowser_qt_check_for_QOBJECT_macro_QTextBrowser_)
 {
     return rkw::WithObjects<QObject>([](QObject&) { return S_OK; }, Par0);
 }
+
+// Text tables. Qt inserts a table's cells one at a time: a count that would make more cells than
+// kLargestTextTable holds is refused, since Qt would work on it for minutes.
+namespace {
+
+constexpr long long kLargestTextTable = 1LL << 20;  // cells
+
+bool TableFits(long long rows, long long columns)
+{
+    return rows >= 0 && columns >= 0 && rows * columns <= kLargestTextTable;
+}
+
+}  // namespace
+
+RKW_MEMBER(QTextTable_insertColumns)
+{
+    auto* self = rkw::Wrapped<QTextTable>(m_pInstance);
+    if (!self) return E_POINTER;
+    if (Par1 > 0 && !TableFits(self->rows(), static_cast<long long>(self->columns()) + Par1)) return E_INVALIDARG;
+    self->insertColumns(Par0, Par1);
+    return S_OK;
+}
+
+RKW_MEMBER(QTextTable_insertRows)
+{
+    auto* self = rkw::Wrapped<QTextTable>(m_pInstance);
+    if (!self) return E_POINTER;
+    if (Par1 > 0 && !TableFits(static_cast<long long>(self->rows()) + Par1, self->columns())) return E_INVALIDARG;
+    self->insertRows(Par0, Par1);
+    return S_OK;
+}
+
+// A size with no rows or no columns removes the whole table, as Qt's resize does first; Qt then goes on to
+// resize the other dimension of the table it has just deleted, so the member stops after the removal. The
+// table object is gone then, and its box with it (the README lists the members that delete their object).
+RKW_MEMBER(QTextTable_resize)
+{
+    auto* self = rkw::Wrapped<QTextTable>(m_pInstance);
+    if (!self) return E_POINTER;
+    if (!TableFits(Par0, Par1)) return E_INVALIDARG;
+    if (Par0 == 0 || Par1 == 0) {
+        self->removeRows(0, self->rows());
+        return S_OK;
+    }
+    self->resize(Par0, Par1);
+    return S_OK;
+}

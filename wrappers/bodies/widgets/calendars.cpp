@@ -25,7 +25,7 @@ RKW_MEMBER(QCalendarWidget_setWeekdayTextFormat)
     if (!self) return E_POINTER;
     rkw::ObjectArgs<1> args;
     void* a1 = nullptr;
-    if (HRESULT hr = args.Get(Par1, false, &a1); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par1, false, &a1, rkw::BoxedClass<QTextCharFormat>()); FAILED(hr)) return hr;
     if (!IsWeekDay(Par0)) return E_INVALIDARG;
     self->QCalendarWidget::setWeekdayTextFormat(Qt::DayOfWeek(Par0), *static_cast<QTextCharFormat*>(a1));
     return args.Last();

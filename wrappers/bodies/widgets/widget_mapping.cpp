@@ -25,9 +25,9 @@ HRESULT MapThroughAncestor(void* instance, CStaticWrappersManager* manager, IDis
     if (!self || !result) return E_POINTER;
     rkw::ObjectArgs<2> args;
     void* a0 = nullptr;
-    if (HRESULT hr = args.Get(ancestor, true, &a0); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(ancestor, true, &a0, rkw::BoxedClass<QWidget>()); FAILED(hr)) return hr;
     void* a1 = nullptr;
-    if (HRESULT hr = args.Get(point, false, &a1); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(point, false, &a1, rkw::BoxedClass<QPoint>()); FAILED(hr)) return hr;
     QWidget* parent = static_cast<QWidget*>(a0);
     if (parent && !InParentChain(self, parent)) return E_INVALIDARG;
     return rkw::BoxCopy<QPoint>(manager, u"QPoint", result,

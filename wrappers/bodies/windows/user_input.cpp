@@ -9,9 +9,9 @@ RKW_MEMBER(QFontDialog_getFont_4)
     if (!RetPar) return E_POINTER;
     rkw::ObjectArgs<2> args;
     void* a1 = nullptr;
-    if (HRESULT hr = args.Get(Par1, false, &a1); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par1, false, &a1, rkw::BoxedClass<QFont>()); FAILED(hr)) return hr;
     void* a2 = nullptr;
-    if (HRESULT hr = args.Get(Par2, true, &a2); FAILED(hr)) return hr;
+    if (HRESULT hr = args.Get(Par2, true, &a2, rkw::BoxedClass<QWidget>()); FAILED(hr)) return hr;
     const QString title = QString::fromLatin1(reinterpret_cast<const char*>(Par3));
     rkw::BoolOut ok(Par0);
     return rkw::BoxCopy<QFont>(m_pManager, u"QFont", RetPar, [&]() -> decltype(auto) {

@@ -1,0 +1,45 @@
+// The instance object that the host passes to ITypeInfo::Invoke of a type description: an IDispatch
+// for one native object that answers IQtObjectAccessor (the object) and, unless told otherwise,
+// IDispatchContextProvider (a 32-bit context). Its own IDispatch members are not used by the libraries
+// and answer E_NOTIMPL. Counts the GetObject and GetContext calls; a failure HRESULT can be set for
+// each of the two.
+//
+// Threading: any thread.
+#pragma once
+
+#include <atomic>
+
+#include "hostobject.h"
+#include "hostinterfaces.h"
+
+class CHostInstanceObject : public CHostObject<IDispatch, IQtObjectAccessor, IDispatchContextProvider> {
+public:
+    CHostInstanceObject(void* object, int context, bool answersContext = true);
+
+    HRESULT QueryInterface(REFIID riid, void** ppv) override;
+
+    HRESULT GetTypeInfoCount(UINT* count) override;
+    HRESULT GetTypeInfo(UINT index, LCID lcid, ITypeInfo** typeInfo) override;
+    HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override;
+    HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                   EXCEPINFO* excepInfo, UINT* argErr) override;
+
+    HRESULT GetObject(void** object) override;
+    HRESULT HostReserved() override;
+    HRESULT GetContext(int* context) override;
+
+    void* Object() const { return m_object; }
+    void FailGetObject(HRESULT hr) { m_getObjectResult = hr; }
+    void FailGetContext(HRESULT hr) { m_getContextResult = hr; }
+    int GetObjectCalls() const { return m_getObjectCalls; }
+    int GetContextCalls() const { return m_getContextCalls; }
+
+private:
+    void* m_object;
+    int m_context;
+    bool m_answersContext;
+    std::atomic<HRESULT> m_getObjectResult{S_OK};
+    std::atomic<HRESULT> m_getContextResult{S_OK};
+    std::atomic<int> m_getObjectCalls{0};
+    std::atomic<int> m_getContextCalls{0};
+};

@@ -1,0 +1,350 @@
+// The events each kind of control reports when a person uses it: controls in a shown window, subscribed
+// from the host's thread, used through QtTest on the GUI thread, with the sink's records (payloads and
+// decoded extras) compared value for value.
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "support/proxy_test_app.h"
+
+#include "qtutils/controlfacts.h"
+#include "oleauto.h"
+#include "proxy/events/events_fixture.h"
+
+namespace test_controllisteners {
+
+using Lines = std::vector<std::string>;
+
+// ---- Buttons --------------------------------------------------------------------------------------------
+
+TEST_F(EventsTest, CheckBoxReportsTheStateAfterEachClick)
+{
+    QCheckBox* box = Add<QCheckBox>([](QCheckBox* b) {
+        b->setText(QStringLiteral("Tri"));
+        b->setTristate(true);
+    });
+    ASSERT_EQ(Subscribe(box, QtEventKind_CheckBox), S_OK);
+    for (int i = 0; i < 3; ++i)
+        Click(box, ClickPoint(box));
+    // Unchecked, then partial (host code 2), checked (1), unchecked (0).
+    EXPECT_EQ(Describe(Events()), (Lines{"CheckBoxClicked VT_I4(2)", "CheckBoxClicked VT_I4(1)",
+                                         "CheckBoxClicked VT_I4(0)"}));
+    const std::vector<EventRecord> events = Events();
+    for (const EventRecord& event : events) {
+        EXPECT_EQ(event.object, box);
+        EXPECT_EQ(event.kind, QtEventKind_CheckBox);
+        EXPECT_EQ(event.decoded.form, EventExtra::Form::Null);
+        EXPECT_EQ(event.threadId, GuiThreadId());
+    }
+}
+
+TEST_F(EventsTest, ButtonsThatCannotBeCheckedReportNothing)
+{
+    QCheckBox* box = Add<QCheckBox>([](QCheckBox* b) { b->setCheckable(false); });
+    QToolButton* plain = Add<QToolButton>();
+    QToolButton* toggle = Add<QToolButton>([](QToolButton* b) { b->setCheckable(true); });
+    ASSERT_EQ(Subscribe(box, QtEventKind_CheckBox), S_OK);
+    ASSERT_EQ(Subscribe(plain, QtEventKind_ToolButton), S_OK);
+    ASSERT_EQ(Subscribe(toggle, QtEventKind_ToolButton), S_OK);
+    Click(box, ClickPoint(box));
+    Click(plain);
+    Click(toggle);
+    Click(toggle);
+    EXPECT_EQ(Describe(Events()), (Lines{"ToolButtonClicked VT_BOOL(-1)", "ToolButtonClicked VT_BOOL(0)"}));
+    for (const EventRecord& event : Events())
+        EXPECT_EQ(event.object, toggle);
+}
+
+// ---- Item views -----------------------------------------------------------------------------------------
+
+TEST_F(EventsTest, ListItemClickAndDoubleClick)
+{
+    QListWidget* list = Add<QListWidget>([](QListWidget* l) {
+        l->addItems({QStringLiteral("alpha"), QStringLiteral("same"), QStringLiteral("same")});
+    });
+    ASSERT_EQ(Subscribe(list, QtEventKind_ListWidget), S_OK);
+    const QPoint alpha = CallOnGuiThread([list] { return list->visualItemRect(list->item(0)).center(); });
+    const QPoint second = CallOnGuiThread([list] { return list->visualItemRect(list->item(2)).center(); });
+    Click(list->viewport(), alpha);
+    DoubleClick(list->viewport(), second);
+
+    const std::vector<EventRecord> events = Events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(Describe({events.front()}), (Lines{"ListItemClicked VT_BSTR(\"alpha\")"}));
+    EXPECT_EQ(events.front().decoded.form, EventExtra::Form::Null);
+    // A double click is a click first; its own event passes the value 1. A shared caption gives the row.
+    EXPECT_EQ(Describe({events.back()}), (Lines{"ListItemClicked VT_I4(2)"}));
+    EXPECT_EQ(events.back().extra, QtEventExtra_DoubleClick);
+    EXPECT_EQ(events.back().decoded.form, EventExtra::Form::DoubleClickValue);
+}
+
+TEST_F(EventsTest, TableCellClickCarriesTheColumnRecord)
+{
+    QTableWidget* table = Add<QTableWidget>([](QTableWidget* t) {
+        t->setRowCount(2);
+        t->setColumnCount(3);
+        t->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Size")});
+        t->setVerticalHeaderLabels({QStringLiteral("first"), QStringLiteral("second")});
+    });
+    ASSERT_EQ(Subscribe(table, QtEventKind_TableWidget), S_OK);
+    const auto cellCenter = [table](int row, int column) {
+        return CallOnGuiThread([=] { return table->visualRect(table->model()->index(row, column)).center(); });
+    };
+    Click(table->viewport(), cellCenter(1, 0));
+    DoubleClick(table->viewport(), cellCenter(0, 2));
+
+    const std::vector<EventRecord> events = Events();
+    ASSERT_GE(events.size(), 2u);
+    const EventRecord& click = events.front();
+    EXPECT_EQ(Describe({click}), (Lines{"TableCellClicked VT_BSTR(\"second\")"}));
+    ASSERT_EQ(click.decoded.form, EventExtra::Form::Click);
+    EXPECT_EQ(VariantText(click.decoded.column), "VT_BSTR(\"Name\")");
+    EXPECT_EQ(click.decoded.doubleClick, 0);
+    // The double-clicked cell's column shares its caption, so it is named by its index.
+    const EventRecord& doubleClick = events.back();
+    EXPECT_EQ(Describe({doubleClick}), (Lines{"TableCellClicked VT_BSTR(\"first\")"}));
+    ASSERT_EQ(doubleClick.decoded.form, EventExtra::Form::Click);
+    EXPECT_EQ(VariantText(doubleClick.decoded.column), "VT_I4(2)");
+    EXPECT_EQ(doubleClick.decoded.doubleClick, 1);
+}
+
+TEST_F(EventsTest, HeaderPressReportsOnlyForATableWidget)
+{
+    QTableWidget* table = Add<QTableWidget>([](QTableWidget* t) {
+        t->setRowCount(2);
+        t->setColumnCount(2);
+        t->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Size")});
+    });
+    QTableView* view = Add<QTableView>([](QTableView* v) {
+        auto* model = new QStandardItemModel(2, 2, v);
+        model->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Size")});
+        v->setModel(model);
+    });
+    QHeaderView* top = table->horizontalHeader();
+    QHeaderView* side = table->verticalHeader();
+    QHeaderView* plain = view->horizontalHeader();
+    for (QHeaderView* header : {top, side, plain})
+        ASSERT_EQ(Subscribe(header, QtEventKind_HeaderView), S_OK);
+    const auto sectionCenter = [](QHeaderView* header, int section) {
+        return CallOnGuiThread([=] {
+            const int middle = header->sectionViewportPosition(section) + header->sectionSize(section) / 2;
+            return header->orientation() == Qt::Horizontal ? QPoint(middle, header->height() / 2)
+                                                           : QPoint(header->width() / 2, middle);
+        });
+    };
+    Click(plain->viewport(), sectionCenter(plain, 1));
+    Click(top->viewport(), sectionCenter(top, 1));
+    Click(side->viewport(), sectionCenter(side, 0));
+
+    const std::vector<EventRecord> events = Events();
+    // Vertical sections without labels show their numbers, 1 for the first row.
+    EXPECT_EQ(Describe(events),
+              (Lines{"HeaderSectionClicked VT_BSTR(\"Size\")", "HeaderSectionClicked VT_BSTR(\"1\")"}));
+    ASSERT_EQ(events.size(), 2u);
+    const int vertical[] = {0, 1};
+    for (size_t i = 0; i < events.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(events[i].decoded.form, EventExtra::Form::HeaderClick);
+        EXPECT_EQ(events[i].decoded.doubleClick, 0);
+        EXPECT_EQ(events[i].decoded.vertical, vertical[i]);
+        EXPECT_EQ(events[i].decoded.ownerKind, QtEventKind_TableWidget);
+        EXPECT_EQ(events[i].kind, QtEventKind_HeaderView);
+    }
+}
+
+TEST_F(EventsTest, TreeEventsCarryTheItemPath)
+{
+    QTreeWidgetItem* copy = nullptr;
+    QTreeWidget* tree = Add<QTreeWidget>([&copy](QTreeWidget* t) {
+        t->setHeaderLabels({QStringLiteral("Caption"), QStringLiteral("Size")});
+        auto* files = new QTreeWidgetItem(t, {QStringLiteral("Files")});
+        new QTreeWidgetItem(files, {QStringLiteral("doc")});
+        copy = new QTreeWidgetItem(files, {QStringLiteral("doc")});
+    });
+    ASSERT_EQ(Subscribe(tree, QtEventKind_TreeWidget), S_OK);
+    QTreeWidgetItem* files = copy->parent();
+    RunOnGuiThread([tree, files] { tree->expandItem(files); });
+    const QPoint at = CallOnGuiThread([tree, copy] { return tree->visualItemRect(copy).center(); });
+    const QPoint sizeColumn(CallOnGuiThread([tree] { return tree->header()->sectionViewportPosition(1) + 5; }),
+                            at.y());
+    Click(tree->viewport(), sizeColumn);
+    RunOnGuiThread([tree, files] { tree->collapseItem(files); });
+
+    const std::vector<EventRecord> events = Events();
+    // A top-level path of one element stays that identifier; longer ones are joined, an index as [n].
+    EXPECT_EQ(Describe(events), (Lines{"TreeItemExpanded VT_BSTR(\"Files\")", "TreeItemClicked VT_BSTR(\"Files|[1]\")",
+                                       "TreeItemCollapsed VT_BSTR(\"Files\")"}));
+    ASSERT_EQ(events.size(), 3u);
+    ASSERT_EQ(events[1].decoded.form, EventExtra::Form::Click);
+    EXPECT_EQ(VariantText(events[1].decoded.column), "VT_BSTR(\"Size\")");
+    EXPECT_EQ(events[1].decoded.doubleClick, 0);
+    EXPECT_EQ(events[0].decoded.form, EventExtra::Form::Null);
+}
+
+TEST_F(EventsTest, ScrollBarOfAnItemViewPassesTheViewport)
+{
+    QListWidget* list = Add<QListWidget>([](QListWidget* l) {
+        for (int i = 0; i < 200; ++i)
+            l->addItem(QString::number(i));
+        l->setFixedHeight(80);
+    });
+    QSlider* slider = Add<QSlider>([](QSlider* s) { s->setOrientation(Qt::Horizontal); });
+    QScrollBar* bar = list->verticalScrollBar();
+    ASSERT_EQ(Subscribe(bar, QtEventKind_Slider), S_OK);
+    ASSERT_EQ(Subscribe(slider, QtEventKind_Slider2), S_OK);
+    RunOnGuiThread([list] {
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_End);
+    });
+    RunOnGuiThread([slider] { QTest::keyClick(slider, Qt::Key_Right); });
+
+    const std::vector<EventRecord> events = Events();
+    ASSERT_EQ(events.size(), 2u);
+    const int barMaximum = CallOnGuiThread([bar] { return bar->maximum(); });
+    EXPECT_GT(barMaximum, 0);
+    EXPECT_EQ(events[0].object, bar);
+    EXPECT_EQ(Describe({events[0]}), (Lines{"SliderValueChanged VT_I4(" + std::to_string(barMaximum) + ")"}));
+    ASSERT_EQ(events[0].decoded.form, EventExtra::Form::Viewport);
+    EXPECT_EQ(events[0].decoded.viewport, list->viewport());
+    // A slider outside an item view passes no record.
+    EXPECT_EQ(events[1].object, slider);
+    EXPECT_EQ(events[1].kind, QtEventKind_Slider2);
+    EXPECT_EQ(Describe({events[1]}), (Lines{"SliderValueChanged VT_I4(1)"}));
+    EXPECT_EQ(events[1].decoded.form, EventExtra::Form::Null);
+}
+
+// ---- Combo box and tabs ---------------------------------------------------------------------------------
+
+TEST_F(EventsTest, ComboPopupOpenThenClose)
+{
+    QComboBox* combo =
+        Add<QComboBox>([](QComboBox* c) { c->addItems({QStringLiteral("one"), QStringLiteral("two")}); });
+    ASSERT_EQ(Subscribe(combo, QtEventKind_ComboBox), S_OK);
+    Press(combo);
+    EXPECT_TRUE(IsComboPopupVisible(combo));
+    Press(combo);
+    RunOnGuiThread([combo] { combo->hidePopup(); });
+    EXPECT_EQ(Describe(Events()), (Lines{"ComboPopupOpen VT_EMPTY", "ComboPopupClose VT_EMPTY"}));
+}
+
+TEST_F(EventsTest, ComboPressesThatDoNotWorkThePopupReportNothing)
+{
+    const auto items = [](QComboBox* c) { c->addItems({QStringLiteral("one"), QStringLiteral("two")}); };
+    QComboBox* empty = Add<QComboBox>();
+    QComboBox* disabled = Add<QComboBox>([&items](QComboBox* c) {
+        items(c);
+        c->setEnabled(false);
+    });
+    QComboBox* editable = Add<QComboBox>([&items](QComboBox* c) {
+        items(c);
+        c->setEditable(true);
+    });
+    QComboBox* normal = Add<QComboBox>(items);
+    for (QComboBox* combo : {empty, disabled, editable, normal})
+        ASSERT_EQ(Subscribe(combo, QtEventKind_ComboBox), S_OK);
+    Press(empty);
+    Press(disabled);
+    Press(editable, QPoint(5, CallOnGuiThread([editable] { return editable->height() / 2; })));  // the text field
+    Press(normal, {}, Qt::RightButton);
+    for (QComboBox* combo : {empty, disabled, editable, normal})
+        RunOnGuiThread([combo] { combo->hidePopup(); });
+    EXPECT_EQ(Describe(Events()), Lines{});
+}
+
+TEST_F(EventsTest, ComboActivatedNamesTheItem)
+{
+    QComboBox* combo = Add<QComboBox>([](QComboBox* c) {
+        c->addItems({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"), QStringLiteral("three")});
+    });
+    ASSERT_EQ(Subscribe(combo, QtEventKind_ComboBox), S_OK);
+    RunOnGuiThread([combo] {
+        QTest::keyClick(combo, Qt::Key_Down);  // each step activates the next item
+        QTest::keyClick(combo, Qt::Key_Down);
+    });
+    // A caption that another item shows too gives the index.
+    EXPECT_EQ(Describe(Events()), (Lines{"ComboActivated VT_BSTR(\"two\")", "ComboActivated VT_I4(2)"}));
+}
+
+TEST_F(EventsTest, TabPressReportsTheTabWidget)
+{
+    QTabWidget* tabs = Add<QTabWidget>([](QTabWidget* t) {
+        t->addTab(new QWidget, QStringLiteral("&General"));
+        t->addTab(new QWidget, QStringLiteral("Advanced"));
+        t->addTab(new QWidget, QStringLiteral("Locked"));
+        t->setTabEnabled(2, false);
+    });
+    ASSERT_EQ(Subscribe(tabs, QtEventKind_TabWidget), S_OK);
+    QTabBar* bar = FirstChildTabBar(tabs);
+    ASSERT_NE(bar, nullptr);
+    const auto tabCenter = [bar](int index) { return CallOnGuiThread([=] { return bar->tabRect(index).center(); }); };
+    Click(bar, tabCenter(1));
+    Click(bar, tabCenter(2));                    // disabled
+    Click(bar, tabCenter(0), Qt::RightButton);   // not the left button
+    Click(bar, tabCenter(0));
+
+    const std::vector<EventRecord> events = Events();
+    EXPECT_EQ(Describe(events), (Lines{"TabClicked VT_BSTR(\"Advanced\")", "TabClicked VT_BSTR(\"General\")"}));
+    for (const EventRecord& event : events) {
+        EXPECT_EQ(event.object, tabs);
+        EXPECT_EQ(event.kind, QtEventKind_TabWidget);
+    }
+}
+
+// ---- Value controls -------------------------------------------------------------------------------------
+
+TEST_F(EventsTest, SpinBoxesReportEveryValueChange)
+{
+    QSpinBox* spin = Add<QSpinBox>([](QSpinBox* s) { s->setRange(0, 10); });
+    QDoubleSpinBox* real = Add<QDoubleSpinBox>([](QDoubleSpinBox* s) { s->setSingleStep(0.25); });
+    ASSERT_EQ(Subscribe(spin, QtEventKind_SpinBox), S_OK);
+    ASSERT_EQ(Subscribe(real, QtEventKind_DoubleSpinBox), S_OK);
+    RunOnGuiThread([spin, real] {
+        QTest::keyClick(spin, Qt::Key_Up);
+        spin->setValue(7);  // the program's change is the same signal
+        QTest::keyClick(real, Qt::Key_Up);
+    });
+    EXPECT_EQ(Describe(Events()),
+              (Lines{"ValueChanged VT_I4(1)", "ValueChanged VT_I4(7)", "ValueChanged VT_R8(0.25)"}));
+}
+
+std::string DateText(DATE value)
+{
+    ATL::CComVariant date;
+    date.vt = VT_DATE;
+    date.date = value;
+    EXPECT_EQ(VariantChangeType(&date, &date, 0, VT_BSTR), S_OK);
+    return VariantText(date);
+}
+
+TEST_F(EventsTest, DatesArriveAsTheLocaleFormatsThem)
+{
+    QDateTimeEdit* edit = Add<QDateTimeEdit>();
+    QCalendarWidget* calendar = Add<QCalendarWidget>();
+    ASSERT_EQ(Subscribe(edit, QtEventKind_DateTimeEdit), S_OK);
+    ASSERT_EQ(Subscribe(calendar, QtEventKind_Calendar), S_OK);
+    RunOnGuiThread([edit, calendar] {
+        edit->setDateTime(QDateTime(QDate(2024, 3, 5), QTime(18, 0)));
+        calendar->setSelectedDate(QDate(2001, 2, 3));
+    });
+    // 5 March 2024 is day 45356 of the DATE scale, and 18:00 three quarters of a day; 3 February 2001 is
+    // day 36925 (midnight: the date alone).
+    const std::vector<EventRecord> events = Events();
+    EXPECT_EQ(Describe(events), (Lines{"ValueChanged " + DateText(45356.75),
+                                       "CalendarSelectionChanged " + DateText(36925.0)}));
+}
+
+}  // namespace
