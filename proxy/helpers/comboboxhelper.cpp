@@ -59,19 +59,15 @@ struct ViewCall {
 
 HRESULT CrkQtComboBoxHelper::GetCurrentIndex(QComboBox* box, int* index)
 {
-    if (const HRESULT hr = CheckClass<QComboBox>(box, index); FAILED(hr))
-        return hr;
-    *index = box->currentIndex();
-    return S_OK;
+    return ReadControl(box, index, &QComboBox::currentIndex);
 }
 
-HRESULT CrkQtComboBoxHelper::GetItemText(QComboBox* box, int index, BSTR* text)
+// An index without an item gives the empty text, as QComboBox answers.
+HRESULT CrkQtComboBoxHelper::GetItemText(QComboBox* object, int index, BSTR* text)
 {
-    if (const HRESULT hr = CheckClass<QComboBox>(box, text); FAILED(hr))
-        return hr;
-    // An index without an item gives the empty text, as QComboBox answers.
-    *text = QStringToBSTR(index == -1 ? box->currentText() : box->itemText(index));
-    return S_OK;
+    return ReadControl<QComboBox>(object, text, [index](QComboBox* box) {
+        return index == -1 ? box->currentText() : box->itemText(index);
+    });
 }
 
 HRESULT CrkQtComboBoxHelper::GetItemRect(QComboBox* box, int index, int* x, int* y, int* width, int* height)
@@ -123,10 +119,7 @@ HRESULT CrkQtComboBoxHelper::ShowPopup(QComboBox* box, VARIANT_BOOL show)
 
 HRESULT CrkQtComboBoxHelper::IsPopupVisible(QComboBox* box, VARIANT_BOOL* visible)
 {
-    if (const HRESULT hr = CheckClass<QComboBox>(box, visible); FAILED(hr))
-        return hr;
-    *visible = ToVariantBool(IsComboPopupVisible(box));
-    return S_OK;
+    return ReadControl<QComboBox>(box, visible, IsComboPopupVisible);
 }
 
 HRESULT CrkQtComboBoxHelper::GetViewPort(QWidget* control, int kind, QWidget** viewport)
@@ -164,12 +157,11 @@ HRESULT CrkQtComboBoxHelper::GetItemCount(QWidget* control, int* count)
     return hr;
 }
 
+// A combo box selects no items.
 HRESULT CrkQtComboBoxHelper::GetSelectionMode(QWidget* control, int* mode)
 {
-    if (const HRESULT hr = CheckClass<QComboBox>(control, mode); FAILED(hr))
-        return hr;
-    *mode = ToHostSelectionMode(QAbstractItemView::NoSelection);  // a combo box selects no items
-    return S_OK;
+    return ReadControl<QComboBox>(control, mode,
+                                  [](QComboBox*) { return ToHostSelectionMode(QAbstractItemView::NoSelection); });
 }
 
 HRESULT CrkQtComboBoxHelper::SelectAll(QWidget* control, VARIANT_BOOL)

@@ -71,11 +71,9 @@ HRESULT GetButtonClickRect(QWidget* object, QStyle::SubElement element, bool sty
 // One of the calendar's dates as a DATE; -1.0 for a day that has none.
 HRESULT GetCalendarDate(QCalendarWidget* object, QDate (QCalendarWidget::*getter)() const, DATE* date)
 {
-    QCalendarWidget* calendar = nullptr;
-    const HRESULT hr = CheckControl(object, calendar, date);
-    if (SUCCEEDED(hr))
-        *date = QDateToVariantTime((calendar->*getter)());
-    return hr;
+    return ReadControl<QCalendarWidget>(object, date, [getter](QCalendarWidget* calendar) {
+        return QDateToVariantTime((calendar->*getter)());
+    });
 }
 
 }  // namespace
@@ -107,11 +105,7 @@ HRESULT CrkQtControlHelper::GetParentWidget(QWidget* object, QWidget** parent)
 
 HRESULT CrkQtControlHelper::IsEnabled(QWidget* object, VARIANT_BOOL* enabled)
 {
-    QWidget* widget = nullptr;
-    const HRESULT hr = CheckControl(object, widget, enabled);
-    if (SUCCEEDED(hr))
-        *enabled = ToVariantBool(widget->isEnabled());
-    return hr;
+    return ReadControl(object, enabled, &QWidget::isEnabled);
 }
 
 HRESULT CrkQtControlHelper::IsPointVisible(QWidget* object, QWidget* relativeTo, int x, int y, VARIANT_BOOL* visible)
@@ -150,11 +144,7 @@ HRESULT CrkQtCheckBoxHelper::GetCheckState(QCheckBox* object, int* state)
 
 HRESULT CrkQtCheckBoxHelper::IsTristate(QCheckBox* object, VARIANT_BOOL* tristate)
 {
-    QCheckBox* box = nullptr;
-    const HRESULT hr = CheckControl(object, box, tristate);
-    if (SUCCEEDED(hr))
-        *tristate = ToVariantBool(box->isTristate());
-    return hr;
+    return ReadControl(object, tristate, &QCheckBox::isTristate);
 }
 
 HRESULT CrkQtCheckBoxHelper::GetClickRect(QWidget* button, int, LONG* window, int* x, int* y, int* width,
@@ -167,11 +157,7 @@ HRESULT CrkQtCheckBoxHelper::GetClickRect(QWidget* button, int, LONG* window, in
 
 HRESULT CrkQtRadioButtonHelper::IsChecked(QAbstractButton* object, VARIANT_BOOL* checked)
 {
-    QAbstractButton* button = nullptr;
-    const HRESULT hr = CheckControl(object, button, checked);
-    if (SUCCEEDED(hr))
-        *checked = ToVariantBool(button->isChecked());
-    return hr;
+    return ReadControl(object, checked, &QAbstractButton::isChecked);
 }
 
 // The style is not shown the radio button itself: the rectangle is the style's default for the option.

@@ -1,12 +1,16 @@
 // Argument checks and result shapes that the control helper methods share.
 //
 // Threading: pure functions, any thread; the class test reads the object's meta-object on the calling
-// thread.
+// thread, and ReadControl reads the control there too.
 #pragma once
+
+#include <functional>
+#include <type_traits>
 
 #include <QObject>
 #include <QRect>
 
+#include "qtutils/qtstrings.h"
 #include "wintypes.h"
 
 // E_INVALIDARG for a null control, E_POINTER for a null out-parameter, else S_OK. A host means to pass
@@ -47,6 +51,39 @@ HRESULT CheckControl(QObject* object, T*& control, const Outs*... outs)
 inline VARIANT_BOOL ToVariantBool(bool value)
 {
     return value ? VARIANT_TRUE : VARIANT_FALSE;
+}
+
+// A value read from a control in the type of the host's out-parameter: a QString as a new BSTR, a bool
+// as a VARIANT_BOOL, anything else as it is.
+template <class Out, class Value>
+Out ToHostValue(const Value& value)
+{
+    if constexpr (std::is_same_v<Out, BSTR> && std::is_same_v<Value, QString>)
+        return QStringToBSTR(value);
+    else if constexpr (std::is_same_v<Out, VARIANT_BOOL> && std::is_same_v<Value, bool>)
+        return ToVariantBool(value);
+    else
+        return value;
+}
+
+// One spelling for the getters, so that their checks, HRESULTs and conversions cannot drift apart:
+// CheckControl, then *out = read(control) in the host's type, on the calling thread (nothing on failure).
+template <class Control, class Out, class Read>
+HRESULT ReadControl(QObject* object, Out* out, Read read)
+{
+    Control* control = nullptr;
+    const HRESULT hr = CheckControl(object, control, out);
+    if (SUCCEEDED(hr))
+        *out = ToHostValue<Out>(std::invoke(read, control));
+    return hr;
+}
+
+// The class taken from a const member: ReadControl(object, length, &QLineEdit::maxLength). A member that
+// a base declares names the base, so name the control's class then: ReadControl<QToolButton>(...).
+template <class Control, class Value, class Out>
+HRESULT ReadControl(QObject* object, Out* out, Value (Control::*getter)() const)
+{
+    return ReadControl<Control>(object, out, [getter](Control* control) { return (control->*getter)(); });
 }
 
 // A Qt rectangle as the host reads it: its top-left corner, width = right - left + 1 and height =

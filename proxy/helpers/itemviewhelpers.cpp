@@ -8,11 +8,9 @@
 
 HRESULT CrkQtItemViewHelper::GetSelectionMode(QWidget* object, int* mode)
 {
-    QAbstractItemView* view = nullptr;
-    const HRESULT hr = CheckControl(object, view, mode);
-    if (SUCCEEDED(hr))
-        *mode = ToHostSelectionMode(view->selectionMode());
-    return hr;
+    return ReadControl<QAbstractItemView>(object, mode, [](QAbstractItemView* view) {
+        return ToHostSelectionMode(view->selectionMode());
+    });
 }
 
 HRESULT CrkQtItemViewHelper::SelectAllOnGuiThread(QWidget* object, bool all)

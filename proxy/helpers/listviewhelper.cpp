@@ -39,22 +39,17 @@ HRESULT CrkQtListViewHelper::GetSelectedRows(QListWidget* object, VARIANT* rows)
 
 HRESULT CrkQtListViewHelper::IsItemSelected(QListWidget* object, int row, VARIANT_BOOL* selected)
 {
-    QListView* list = nullptr;
-    const HRESULT hr = CheckControl(object, list, selected);
-    if (SUCCEEDED(hr))
-        *selected = ToVariantBool(list->model() != nullptr && IsIndexSelected(list, row, list->modelColumn()));
-    return hr;
+    return ReadControl<QListView>(object, selected, [this, row](QListView* list) {
+        return list->model() != nullptr && IsIndexSelected(list, row, list->modelColumn());
+    });
 }
 
 // A null text without a model or for a row outside it.
 HRESULT CrkQtListViewHelper::GetItemText(QListWidget* object, int row, BSTR* text)
 {
-    QListView* list = nullptr;
-    const HRESULT hr = CheckControl(object, list, text);
-    if (FAILED(hr))
-        return hr;
-    *text = list->model() != nullptr ? QStringToBSTR(GetItemCaption(list, row, list->modelColumn())) : nullptr;
-    return S_OK;
+    return ReadControl<QListView>(object, text, [this, row](QListView* list) {
+        return list->model() != nullptr ? GetItemCaption(list, row, list->modelColumn()) : QString();
+    });
 }
 
 // The row's rectangle in view-port coordinates as the list lays it out: (0, 0, 0, 0) for a row outside
@@ -96,11 +91,7 @@ HRESULT CrkQtListViewHelper::SetItemSelected(QAbstractItemView* object, int row,
 // -1 without a current index.
 HRESULT CrkQtListViewHelper::GetCurrentRow(QListWidget* object, int* row)
 {
-    QListView* list = nullptr;
-    const HRESULT hr = CheckControl(object, list, row);
-    if (SUCCEEDED(hr))
-        *row = list->currentIndex().row();
-    return hr;
+    return ReadControl<QListView>(object, row, [](QListView* list) { return list->currentIndex().row(); });
 }
 
 // Brings the row into view without selecting it; row -1 stands for the first row. E_FAIL without a
@@ -118,11 +109,9 @@ HRESULT CrkQtListViewHelper::ScrollToItem(QWidget* object, int row)
 
 HRESULT CrkQtListViewHelper::GetItemCount(QWidget* object, int* count)
 {
-    QListView* list = nullptr;
-    const HRESULT hr = CheckControl(object, list, count);
-    if (SUCCEEDED(hr))
-        *count = list->model() != nullptr ? list->model()->rowCount(list->rootIndex()) : 0;
-    return hr;
+    return ReadControl<QListView>(object, count, [](QListView* list) {
+        return list->model() != nullptr ? list->model()->rowCount(list->rootIndex()) : 0;
+    });
 }
 
 // Only VARIANT_TRUE selects all; any other value clears.

@@ -79,11 +79,7 @@ HRESULT CrkQtListWidgetHelper::SetItemSelected(QAbstractItemView* list, int row,
 
 HRESULT CrkQtListWidgetHelper::GetCurrentRow(QListWidget* object, int* row)
 {
-    QListWidget* list = nullptr;
-    const HRESULT hr = CheckControl(object, list, row);
-    if (SUCCEEDED(hr))
-        *row = list->currentRow();
-    return hr;
+    return ReadControl(object, row, &QListWidget::currentRow);
 }
 
 // Brings the row into view without selecting it; row -1 stands for the first row.
@@ -100,9 +96,5 @@ HRESULT CrkQtListWidgetHelper::ScrollToItem(QWidget* object, int row)
 
 HRESULT CrkQtListWidgetHelper::GetItemCount(QWidget* object, int* count)
 {
-    QListWidget* list = nullptr;
-    const HRESULT hr = CheckControl(object, list, count);
-    if (SUCCEEDED(hr))
-        *count = list->count();
-    return hr;
+    return ReadControl(object, count, &QListWidget::count);
 }

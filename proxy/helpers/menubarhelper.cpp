@@ -12,20 +12,17 @@
 #include "qtutils/qtstrings.h"
 #include "qtutils/widgetthread.h"
 
-HRESULT CrkQtMenuBarHelper::FindMenuByTitle(QWidget* widget, BSTR title, QMenu** menu)
+HRESULT CrkQtMenuBarHelper::FindMenuByTitle(QWidget* object, BSTR title, QMenu** menu)
 {
-    if (const HRESULT hr = CheckClass<QWidget>(widget, menu); FAILED(hr))
-        return hr;
-    *menu = nullptr;
-    const QString text = BSTRToQString(title);
-    for (QObject* child : widget->children()) {
-        auto* candidate = qobject_cast<QMenu*>(child);
-        if (candidate != nullptr && candidate->title() == text) {
-            *menu = candidate;
-            break;
+    return ReadControl<QWidget>(object, menu, [title](QWidget* widget) -> QMenu* {
+        const QString text = BSTRToQString(title);
+        for (QObject* child : widget->children()) {
+            auto* candidate = qobject_cast<QMenu*>(child);
+            if (candidate != nullptr && candidate->title() == text)
+                return candidate;
         }
-    }
-    return S_OK;
+        return nullptr;
+    });
 }
 
 HRESULT CrkQtMenuBarHelper::IsActionOnBar(QWidget* widget, int index, VARIANT_BOOL* onBar)

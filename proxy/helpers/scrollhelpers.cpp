@@ -87,26 +87,21 @@ HRESULT CrkQtScrollAreaHelper::GetScrollBar(QAbstractScrollArea* area, VARIANT_B
 namespace {
 
 // The selection's bounds in document positions; both -1 when nothing is selected.
-HRESULT SelectionBound(QTextEdit* edit, int* out, bool end)
+HRESULT SelectionBound(QTextEdit* object, int* out, bool end)
 {
-    if (const HRESULT hr = CheckClass<QTextEdit>(edit, out); FAILED(hr))
-        return hr;
-    const QTextCursor cursor = edit->textCursor();
-    if (cursor.selectedText().isEmpty())
-        *out = -1;
-    else
-        *out = end ? cursor.selectionEnd() : cursor.selectionStart();
-    return S_OK;
+    return ReadControl<QTextEdit>(object, out, [end](QTextEdit* edit) {
+        const QTextCursor cursor = edit->textCursor();
+        if (cursor.selectedText().isEmpty())
+            return -1;
+        return end ? cursor.selectionEnd() : cursor.selectionStart();
+    });
 }
 
 }  // namespace
 
 HRESULT CrkQtTextEditHelper::GetText(QTextEdit* edit, BSTR* text)
 {
-    if (const HRESULT hr = CheckClass<QTextEdit>(edit, text); FAILED(hr))
-        return hr;
-    *text = QStringToBSTR(edit->toPlainText());
-    return S_OK;
+    return ReadControl(edit, text, &QTextEdit::toPlainText);
 }
 
 HRESULT CrkQtTextEditHelper::SetText(QTextEdit* edit, BSTR text)
@@ -123,16 +118,15 @@ HRESULT CrkQtTextEditHelper::SetText(QTextEdit* edit, BSTR text)
     }, &call);
 }
 
-HRESULT CrkQtTextEditHelper::GetSelectedText(QTextEdit* edit, BSTR* text)
+// The cursor separates paragraphs with U+2029 where the plain text has a line feed; the host compares
+// the two, so the selection uses the plain text's separator.
+HRESULT CrkQtTextEditHelper::GetSelectedText(QTextEdit* object, BSTR* text)
 {
-    if (const HRESULT hr = CheckClass<QTextEdit>(edit, text); FAILED(hr))
-        return hr;
-    // The cursor separates paragraphs with U+2029 where the plain text has a line feed; the host
-    // compares the two, so the selection uses the plain text's separator.
-    QString selected = edit->textCursor().selectedText();
-    selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    *text = QStringToBSTR(selected);
-    return S_OK;
+    return ReadControl<QTextEdit>(object, text, [](QTextEdit* edit) {
+        QString selected = edit->textCursor().selectedText();
+        selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        return selected;
+    });
 }
 
 HRESULT CrkQtTextEditHelper::GetSelectionStart(QTextEdit* edit, int* start)
@@ -147,8 +141,5 @@ HRESULT CrkQtTextEditHelper::GetSelectionEnd(QTextEdit* edit, int* end)
 
 HRESULT CrkQtTextEditHelper::IsReadOnly(QTextEdit* edit, VARIANT_BOOL* readOnly)
 {
-    if (const HRESULT hr = CheckClass<QTextEdit>(edit, readOnly); FAILED(hr))
-        return hr;
-    *readOnly = ToVariantBool(edit->isReadOnly());
-    return S_OK;
+    return ReadControl(edit, readOnly, &QTextEdit::isReadOnly);
 }

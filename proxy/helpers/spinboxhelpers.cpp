@@ -27,15 +27,6 @@ HRESULT SetBoxValue(Box* box, Value value)
     }, &call);
 }
 
-template <class Box, class Value>
-HRESULT ReadBoxValue(Box* box, Value* out, Value (Box::*getter)() const)
-{
-    if (const HRESULT hr = CheckClass<Box>(box, out); FAILED(hr))
-        return hr;
-    *out = (box->*getter)();
-    return S_OK;
-}
-
 // E_FAIL for an invalid date-time; a valid one that has no DATE gives -1.0.
 HRESULT ReadDateTime(QDateTimeEdit* edit, DATE* out, QDateTime (QDateTimeEdit::*getter)() const)
 {
@@ -74,17 +65,17 @@ HRESULT CrkQtSpinBoxHelper::SetValue(QSpinBox* spin, int value)
 
 HRESULT CrkQtSpinBoxHelper::GetValue(QSpinBox* spin, int* value)
 {
-    return ReadBoxValue(spin, value, &QSpinBox::value);
+    return ReadControl(spin, value, &QSpinBox::value);
 }
 
 HRESULT CrkQtSpinBoxHelper::GetMaximum(QSpinBox* spin, int* value)
 {
-    return ReadBoxValue(spin, value, &QSpinBox::maximum);
+    return ReadControl(spin, value, &QSpinBox::maximum);
 }
 
 HRESULT CrkQtSpinBoxHelper::GetMinimum(QSpinBox* spin, int* value)
 {
-    return ReadBoxValue(spin, value, &QSpinBox::minimum);
+    return ReadControl(spin, value, &QSpinBox::minimum);
 }
 
 HRESULT CrkQtDoubleSpinBoxHelper::SetValue(QDoubleSpinBox* spin, double value)
@@ -94,17 +85,17 @@ HRESULT CrkQtDoubleSpinBoxHelper::SetValue(QDoubleSpinBox* spin, double value)
 
 HRESULT CrkQtDoubleSpinBoxHelper::GetValue(QDoubleSpinBox* spin, double* value)
 {
-    return ReadBoxValue(spin, value, &QDoubleSpinBox::value);
+    return ReadControl(spin, value, &QDoubleSpinBox::value);
 }
 
 HRESULT CrkQtDoubleSpinBoxHelper::GetMaximum(QDoubleSpinBox* spin, double* value)
 {
-    return ReadBoxValue(spin, value, &QDoubleSpinBox::maximum);
+    return ReadControl(spin, value, &QDoubleSpinBox::maximum);
 }
 
 HRESULT CrkQtDoubleSpinBoxHelper::GetMinimum(QDoubleSpinBox* spin, double* value)
 {
-    return ReadBoxValue(spin, value, &QDoubleSpinBox::minimum);
+    return ReadControl(spin, value, &QDoubleSpinBox::minimum);
 }
 
 // ---- Date-time edit -----------------------------------------------------------------------------------

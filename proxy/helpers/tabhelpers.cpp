@@ -13,52 +13,38 @@
 
 // ---- Tool button --------------------------------------------------------------------------------------
 
+// A member that a base class declares is read with the tool button named, so its class rule stays.
+
 HRESULT CrkQtToolButtonHelper::GetText(QToolButton* button, BSTR* text)
 {
-    if (const HRESULT hr = CheckClass<QToolButton>(button, text); FAILED(hr))
-        return hr;
-    *text = QStringToBSTR(button->text());  // accelerator marks kept
-    return S_OK;
+    return ReadControl<QToolButton>(button, text, &QToolButton::text);  // accelerator marks kept
 }
 
 HRESULT CrkQtToolButtonHelper::IsEnabled(QToolButton* button, VARIANT_BOOL* enabled)
 {
-    if (const HRESULT hr = CheckClass<QToolButton>(button, enabled); FAILED(hr))
-        return hr;
-    *enabled = ToVariantBool(button->isEnabled());
-    return S_OK;
+    return ReadControl<QToolButton>(button, enabled, &QToolButton::isEnabled);
 }
 
-HRESULT CrkQtToolButtonHelper::IsChecked(QToolButton* button, VARIANT_BOOL* checked)
+HRESULT CrkQtToolButtonHelper::IsChecked(QToolButton* object, VARIANT_BOOL* checked)
 {
-    if (const HRESULT hr = CheckClass<QToolButton>(button, checked); FAILED(hr))
-        return hr;
-    *checked = ToVariantBool(button->isCheckable() && button->isChecked());
-    return S_OK;
+    return ReadControl<QToolButton>(object, checked,
+                                    [](QToolButton* button) { return button->isCheckable() && button->isChecked(); });
 }
 
 HRESULT CrkQtToolButtonHelper::IsCheckable(QToolButton* button, VARIANT_BOOL* checkable)
 {
-    if (const HRESULT hr = CheckClass<QToolButton>(button, checkable); FAILED(hr))
-        return hr;
-    *checkable = ToVariantBool(button->isCheckable());
-    return S_OK;
+    return ReadControl<QToolButton>(button, checkable, &QToolButton::isCheckable);
 }
 
-HRESULT CrkQtToolButtonHelper::IsVisible(QToolButton* button, VARIANT_BOOL* visible)
+HRESULT CrkQtToolButtonHelper::IsVisible(QToolButton* object, VARIANT_BOOL* visible)
 {
-    if (const HRESULT hr = CheckClass<QToolButton>(button, visible); FAILED(hr))
-        return hr;
-    *visible = ToVariantBool(button->testAttribute(Qt::WA_WState_Visible));
-    return S_OK;
+    return ReadControl<QToolButton>(object, visible,
+                                    [](QToolButton* button) { return button->testAttribute(Qt::WA_WState_Visible); });
 }
 
-HRESULT CrkQtToolButtonHelper::HasMenu(QToolButton* button, VARIANT_BOOL* hasMenu)
+HRESULT CrkQtToolButtonHelper::HasMenu(QToolButton* object, VARIANT_BOOL* hasMenu)
 {
-    if (const HRESULT hr = CheckClass<QToolButton>(button, hasMenu); FAILED(hr))
-        return hr;
-    *hasMenu = ToVariantBool(button->menu() != nullptr);
-    return S_OK;
+    return ReadControl<QToolButton>(object, hasMenu, [](QToolButton* button) { return button->menu() != nullptr; });
 }
 
 // ---- Tab widget ---------------------------------------------------------------------------------------
@@ -74,26 +60,19 @@ bool HasTab(const QTabWidget* tabs, int index)
 
 HRESULT CrkQtTabWidgetHelper::GetCount(QTabWidget* tabs, int* count)
 {
-    if (const HRESULT hr = CheckClass<QTabWidget>(tabs, count); FAILED(hr))
-        return hr;
-    *count = tabs->count();
-    return S_OK;
+    return ReadControl(tabs, count, &QTabWidget::count);
 }
 
 HRESULT CrkQtTabWidgetHelper::GetCurrentIndex(QTabWidget* tabs, int* index)
 {
-    if (const HRESULT hr = CheckClass<QTabWidget>(tabs, index); FAILED(hr))
-        return hr;
-    *index = tabs->currentIndex();
-    return S_OK;
+    return ReadControl(tabs, index, &QTabWidget::currentIndex);
 }
 
-HRESULT CrkQtTabWidgetHelper::GetTabText(QTabWidget* tabs, int index, BSTR* text)
+// No tab: the empty text, as Qt answers.
+HRESULT CrkQtTabWidgetHelper::GetTabText(QTabWidget* object, int index, BSTR* text)
 {
-    if (const HRESULT hr = CheckClass<QTabWidget>(tabs, text); FAILED(hr))
-        return hr;
-    *text = QStringToBSTR(StripMnemonic(tabs->tabText(index)));  // no tab: the empty text, as Qt answers
-    return S_OK;
+    return ReadControl<QTabWidget>(object, text,
+                                   [index](QTabWidget* tabs) { return StripMnemonic(tabs->tabText(index)); });
 }
 
 HRESULT CrkQtTabWidgetHelper::GetTabRect(QTabWidget* tabs, int index, int* x, int* y, int* width, int* height)
@@ -154,12 +133,9 @@ HRESULT CrkQtTabWidgetHelper::SelectTab(QTabWidget* tabs, int index, VARIANT_BOO
     return hr;
 }
 
-HRESULT CrkQtTabWidgetHelper::IsTabEnabled(QTabWidget* tabs, int index, VARIANT_BOOL* enabled)
+HRESULT CrkQtTabWidgetHelper::IsTabEnabled(QTabWidget* object, int index, VARIANT_BOOL* enabled)
 {
-    if (const HRESULT hr = CheckClass<QTabWidget>(tabs, enabled); FAILED(hr))
-        return hr;
-    *enabled = ToVariantBool(tabs->isTabEnabled(index));
-    return S_OK;
+    return ReadControl<QTabWidget>(object, enabled, [index](QTabWidget* tabs) { return tabs->isTabEnabled(index); });
 }
 
 HRESULT CrkQtTabWidgetHelper::GetViewPort(QWidget* control, int kind, QWidget** viewport)

@@ -15,16 +15,12 @@ namespace {
 // the header or its model.
 HRESULT GetHeaderText(QTableWidget* object, int section, Qt::Orientation orientation, BSTR* text)
 {
-    QTableView* table = nullptr;
-    const HRESULT hr = CheckControl(object, table, text);
-    if (FAILED(hr))
-        return hr;
-    *text = nullptr;
-    QHeaderView* header = orientation == Qt::Horizontal ? table->horizontalHeader() : table->verticalHeader();
-    if (header != nullptr && header->model() != nullptr)
-        *text = QStringToBSTR(
-            header->model()->headerData(header->logicalIndex(section), orientation, Qt::DisplayRole).toString());
-    return S_OK;
+    return ReadControl<QTableView>(object, text, [section, orientation](QTableView* table) {
+        QHeaderView* header = orientation == Qt::Horizontal ? table->horizontalHeader() : table->verticalHeader();
+        if (header == nullptr || header->model() == nullptr)
+            return QString();
+        return header->model()->headerData(header->logicalIndex(section), orientation, Qt::DisplayRole).toString();
+    });
 }
 
 // The rectangle of the header section at a visual position, in native-window coordinates: across the
@@ -58,11 +54,9 @@ HRESULT GetSectionRect(QHeaderView* header, int visualIndex, int* x, int* y, int
 
 HRESULT CrkQtTableViewHelper::GetRowCount(QTableWidget* object, int* count)
 {
-    QTableView* table = nullptr;
-    const HRESULT hr = CheckControl(object, table, count);
-    if (SUCCEEDED(hr))
-        *count = table->model() != nullptr ? table->model()->rowCount(table->rootIndex()) : 0;
-    return hr;
+    return ReadControl<QTableView>(object, count, [](QTableView* table) {
+        return table->model() != nullptr ? table->model()->rowCount(table->rootIndex()) : 0;
+    });
 }
 
 HRESULT CrkQtTableViewHelper::GetColumnHeaderText(QTableWidget* table, int column, BSTR* text)
@@ -78,12 +72,9 @@ HRESULT CrkQtTableViewHelper::GetRowHeaderText(QTableWidget* table, int row, BST
 // A null text without a model or for a cell outside it.
 HRESULT CrkQtTableViewHelper::GetCellText(QTableWidget* object, int row, int column, BSTR* text)
 {
-    QTableView* table = nullptr;
-    const HRESULT hr = CheckControl(object, table, text);
-    if (FAILED(hr))
-        return hr;
-    *text = table->model() != nullptr ? QStringToBSTR(GetItemCaption(table, row, column)) : nullptr;
-    return S_OK;
+    return ReadControl<QTableView>(object, text, [this, row, column](QTableView* table) {
+        return table->model() != nullptr ? GetItemCaption(table, row, column) : QString();
+    });
 }
 
 // Writes the cell's display data; E_FAIL without a model or for a cell outside it.
@@ -142,11 +133,9 @@ HRESULT CrkQtTableViewHelper::ScrollToCell(QWidget* object, int row, int column)
 
 HRESULT CrkQtTableViewHelper::GetItemCount(QWidget* object, int* count)
 {
-    QTableView* table = nullptr;
-    const HRESULT hr = CheckControl(object, table, count);
-    if (SUCCEEDED(hr))
-        *count = table->model() != nullptr ? table->model()->columnCount(table->rootIndex()) : 0;
-    return hr;
+    return ReadControl<QTableView>(object, count, [](QTableView* table) {
+        return table->model() != nullptr ? table->model()->columnCount(table->rootIndex()) : 0;
+    });
 }
 
 // Only VARIANT_TRUE selects all; any other value clears.

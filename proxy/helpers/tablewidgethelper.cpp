@@ -10,11 +10,7 @@
 
 HRESULT CrkQtTableWidgetHelper::GetRowCount(QTableWidget* object, int* count)
 {
-    QTableWidget* table = nullptr;
-    const HRESULT hr = CheckControl(object, table, count);
-    if (SUCCEEDED(hr))
-        *count = table->rowCount();
-    return hr;
+    return ReadControl(object, count, &QTableWidget::rowCount);
 }
 
 // The header item's text; without one, the header model's text for the section at that visual position.
@@ -101,9 +97,5 @@ HRESULT CrkQtTableWidgetHelper::ScrollToCell(QWidget* object, int row, int colum
 
 HRESULT CrkQtTableWidgetHelper::GetItemCount(QWidget* object, int* count)
 {
-    QTableWidget* table = nullptr;
-    const HRESULT hr = CheckControl(object, table, count);
-    if (SUCCEEDED(hr))
-        *count = table->columnCount();
-    return hr;
+    return ReadControl(object, count, &QTableWidget::columnCount);
 }

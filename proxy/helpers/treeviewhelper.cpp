@@ -233,11 +233,9 @@ HRESULT CrkQtTreeViewHelper::EnsureItemVisible(QTreeWidget* tree, VARIANT path, 
 
 HRESULT CrkQtTreeViewHelper::GetItemCount(QWidget* object, int* count)
 {
-    QTreeView* view = nullptr;
-    const HRESULT hr = CheckControl(object, view, count);
-    if (SUCCEEDED(hr))
-        *count = view->header() != nullptr ? view->header()->count() : 0;
-    return hr;
+    return ReadControl<QTreeView>(object, count, [](QTreeView* view) {
+        return view->header() != nullptr ? view->header()->count() : 0;
+    });
 }
 
 // Any non-zero value selects all.

@@ -304,9 +304,5 @@ HRESULT CrkQtTreeWidgetHelper::EnsureItemVisible(QTreeWidget* object, VARIANT pa
 
 HRESULT CrkQtTreeWidgetHelper::GetItemCount(QWidget* object, int* count)
 {
-    QTreeWidget* tree = nullptr;
-    const HRESULT hr = CheckControl(object, tree, count);
-    if (SUCCEEDED(hr))
-        *count = tree->columnCount();
-    return hr;
+    return ReadControl(object, count, &QTreeWidget::columnCount);
 }
