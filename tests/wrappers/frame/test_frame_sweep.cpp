@@ -16,8 +16,9 @@
 // one, and members still known to fail, are listed in kExcluded with the reason and are not run.
 //
 // Each member runs once over null and once over an object (on the first type whose chain holds it). On the
-// 32-bit build (run under an emulator) the argument sets are fewer (kLeanSets), under the sanitizers fewer
-// again (kSanitizedSets), and in both a member that runs over an object does not run over null. The
+// 32-bit build (run under an emulator) the argument sets are fewer (kLeanSets), under the sanitizers
+// another selection (kSanitizedSets), and in both a member that runs over an object does not run over
+// null. The
 // sanitizer run sends the integer limits too, and tells a fault of the member from one of Qt's own inline
 // arithmetic by the child's report: an undefined-behaviour report whose place is in a Qt header, with no
 // AddressSanitizer report, is Qt's arithmetic on a limit that Qt accepts (QRect's edges, for one); it is
@@ -55,6 +56,7 @@
 
 // After the platform's types, whose APIENTRY Qt's OpenGL header keeps.
 #include <QtWidgets>
+#include <QtCore/private/qmetaobjectbuilder_p.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 // The children leak by design (the objects they make for the calls are never freed) and leave by _exit.
@@ -90,9 +92,9 @@ const std::map<std::string, const char*> kExcluded = {
 //
 // Type names of the factory that get no object on purpose (their members run over null only), by why:
 // - abstract: QFactoryInterface, QTextCodecFactoryInterface, QPictureFormatPlugin, QSyntaxHighlighter,
-//   QAbstractTextDocumentLayout, QPaintEngine, QIconEngine, QImageIOHandler.
-// - no public constructor: QSessionManager, QTextInlineObject, QPaintEngineState, QMetaCallEvent; and
-//   QCoreApplication, of which the program has its one (a second cannot be made).
+//   QIconEngine, QImageIOHandler. (The abstract QPaintEngine and QAbstractTextDocumentLayout, which members
+//   hand out, are a painter's engine and a document's layout here; QCoreApplication is the program's own.)
+// - no public constructor: QSessionManager, QTextInlineObject, QPaintEngineState, QMetaCallEvent.
 // - Qt's private classes: QObjectPrivate, QObjectPrivate::ExtraData, QCoreApplicationPrivate, QFilePrivate,
 //   QVariant::Private, QVariant::PrivateShared, QListData, QThreadStorageData, QBoolBlocker, QSettingsKey,
 //   QFlags<enum QAbstractFileEngine::FileFlag>, QForeachContainer<QVector<void *> >, the hashes inside
@@ -159,6 +161,18 @@ QTextList* ListInDocument()
     return list;
 }
 
+// A meta-object with class information and an enumeration: looking either up by name compares the name
+// with each entry, which QWidget's meta-object (it has neither) never does.
+QMetaObject* DescribedMetaObject()
+{
+    QMetaObjectBuilder builder;
+    builder.setClassName("Described");
+    builder.setSuperClass(&QWidget::staticMetaObject);
+    builder.addClassInfo("Author", "the sweep");
+    builder.addEnumerator("Kind").addKey("One", 1);
+    return builder.toMetaObject();
+}
+
 QImage* IndexedImage()
 {
     auto* image = new QImage(8, 8, QImage::Format_Indexed8);
@@ -167,11 +181,12 @@ QImage* IndexedImage()
     return image;
 }
 
+// A device of its own for each painter: a device takes one active painter at a time.
 QPainter* PainterOnImage()
 {
-    static QImage device(32, 32, QImage::Format_ARGB32);
-    return new QPainter(&device);
+    return new QPainter(new QImage(32, 32, QImage::Format_ARGB32));
 }
+
 QTextTableCell* CellOfTable()
 {
     return new QTextTableCell(TableInDocument()->cellAt(1, 1));
@@ -208,9 +223,8 @@ QTreeWidgetItemIterator* IteratorOverTree()
 
 QStylePainter* StylePainterOnImage()
 {
-    static QImage device(32, 32, QImage::Format_ARGB32);
     auto* painter = new QStylePainter;
-    painter->begin(&device, new QWidget);
+    painter->begin(new QImage(32, 32, QImage::Format_ARGB32), new QWidget);
     return painter;
 }
 
@@ -263,7 +277,7 @@ const std::map<std::u16string, Maker> kObjectMakers = {
     RK_CONTENT(QStandardItem, ItemWithChildren()), RK_CONTENT(QTreeWidgetItem, TreeItemWithChildren()),
     RK_CONTENT(QTextDocument, DocumentWithTableAndList()), RK_CONTENT(QPainter, PainterOnImage()),
     RK_CONTENT(QTextTable, TableInDocument()), RK_CONTENT(QTextList, ListInDocument()),
-    RK_CONTENT(QMetaObject, new QMetaObject(QWidget::staticMetaObject)),
+    RK_CONTENT(QMetaObject, DescribedMetaObject()),
     RK_CONTENT(QPolygon, new QPolygon(QVector<QPoint>{{1, 2}, {3, 4}, {5, 6}})),
     RK_CONTENT(QPolygonF, new QPolygonF(QVector<QPointF>{{1, 2}, {3, 4}, {5, 6}})),
     RK_CONTENT(QTextCursor, new QTextCursor(DocumentWithTableAndList())),
@@ -310,6 +324,9 @@ const std::map<std::u16string, Maker> kObjectMakers = {
     RK_OBJECT(QCommonStyle), RK_CONTENT(QDrag, new QDrag(new QObject)), RK_OBJECT(QDirModel), RK_OBJECT(QFileIconProvider),
     RK_OBJECT(QItemEditorFactory), RK_CONTENT(QUndoCommand, new QUndoCommand(QStringLiteral("a command"))),
     RK_CONTENT(QStylePainter, StylePainterOnImage()), RK_CONTENT(QClipboard, QGuiApplication::clipboard()),
+    RK_CONTENT(QPaintEngine, PainterOnImage()->paintEngine()),
+    RK_CONTENT(QAbstractTextDocumentLayout, DocumentWithTableAndList()->documentLayout()),
+    RK_CONTENT(QCoreApplication, QCoreApplication::instance()),
     RK_CONTENT(QIntValidator, new QIntValidator(0, 100, nullptr)),
     RK_CONTENT(QDoubleValidator, new QDoubleValidator(0, 1, 2, nullptr)),
     RK_CONTENT(QRegExpValidator, new QRegExpValidator(QRegExp(QStringLiteral("a+b")), nullptr)),
@@ -623,8 +640,9 @@ std::pair<long, long> Sizes()
 
 // A child may grow this much beyond its size at the start: a huge count then fails its allocation at once
 // (Qt throws, the member answers E_OUTOFMEMORY) instead of filling a gigabyte of pages. Where the address
-// space is not the program's own to limit (under AddressSanitizer's shadow, under the 32-bit emulator), the
-// argument sets hold no huge counts.
+// space is not the program's own to limit, no limit is set: the 32-bit run under its emulator sends no huge
+// counts, and under AddressSanitizer (whose shadow takes the address space) an allocation its allocator
+// cannot give returns null (allocator_may_return_null).
 constexpr long kChildGrowthLimit = 512L << 20;
 
 void LimitGrowth()
