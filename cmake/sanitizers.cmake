@@ -24,7 +24,8 @@ set(RK_TSAN_TESTS
 
 # Memory and undefined-behaviour faults: the shared framework and the proxy, which take pointers and
 # values from the host (the event listeners are deleted while their objects and the host's calls come and
-# go); BSTRs, value conversions, date text, SAFEARRAY bounds and layout, and the environment; the wrapper
+# go); BSTRs, VARIANTs, decimals, value conversions, date text, SAFEARRAY bounds and layout, and the
+# environment; the wrapper
 # frame, and the wrapper members' bodies, which take pointers, indexes and object arguments from the host;
 # the sweep of every member with a hostile host's arguments (fewer argument sets there), and the checks
 # that refuse them.
@@ -33,10 +34,7 @@ set(RK_ASAN_TESTS
     services/*test_*.cpp
     host/*test_*.cpp
     proxy/*test_*.cpp
-    platform/variant/test_bstr.cpp
-    platform/variant/test_safearray.cpp
-    platform/variant/test_vardate.cpp
-    platform/variant/test_variant_change_type.cpp
+    platform/variant/test_*.cpp
     platform/kernel/test_environment.cpp
     wrappers/frame/test_frame_factory.cpp
     wrappers/frame/test_frame_hostile.cpp
