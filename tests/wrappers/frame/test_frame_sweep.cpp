@@ -509,7 +509,8 @@ const ArgumentSet kSets[] = {
 };
 const size_t kFullSets[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14};
 const size_t kLeanSets[] = {0, 2, 5, 6, 9, 10, 11, 13, 14};
-const size_t kSanitizedSets[] = {0, 2, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14};
+// The integer limits last: a member that Qt's own inline arithmetic stops there has had every other set.
+const size_t kSanitizedSets[] = {0, 2, 4, 5, 8, 10, 11, 12, 13, 14, 6, 9};
 
 struct Parameter {
     VARTYPE vt;       // the declared type; VT_PTR for a pointer
