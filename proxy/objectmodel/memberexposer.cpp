@@ -3,7 +3,6 @@
 
 #include <QMetaObject>
 #include <QObject>
-#include <QWidget>
 
 #include "atl/atlcomcli.h"
 #include "hostinterfaces.h"
@@ -38,23 +37,10 @@ HRESULT ResolveInstanceObject(IUnknown* instance, const QMetaObject* cls, QObjec
 
 namespace {
 
-// Whether a box's object is of the class an object parameter names: QObject and QWidget by the object's
-// meta-object, the value classes by the wrapper library's factory name of the class (Qt's QVariantList and
-// QVariantMap are names of list and map classes there).
+// Whether a box's object is of the class an object parameter names.
 bool IsOfParameterClass(IrkInstanceClass* box, const QtTypeDescriptor& type)
 {
-    QByteArray bare = type.name;
-    bare.replace("*", "");
-    if (bare == "QObject")
-        return box->IsOfClass(nullptr, &QObject::staticMetaObject) == S_OK;
-    if (bare == "QWidget")
-        return box->IsOfClass(nullptr, &QWidget::staticMetaObject) == S_OK;
-    if (bare == "QVariantList")
-        bare = "QList<QVariant>";
-    else if (bare == "QVariantMap")
-        bare = "QMap<QString,QVariant>";
-    const QString name = QString::fromLatin1(bare);
-    return box->IsOfClass(reinterpret_cast<LPCWSTR>(name.utf16()), nullptr) == S_OK;
+    return box->IsOfClass(type.argumentMeta ? nullptr : type.argumentClass.m_str, type.argumentMeta) == S_OK;
 }
 
 }  // namespace

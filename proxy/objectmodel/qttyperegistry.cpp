@@ -36,6 +36,7 @@
 #include "atl/atlbase.h"
 #include "atl/atlcomcli.h"
 #include "hostinterfaces.h"
+#include "qtutils/qtstrings.h"
 
 namespace rkQtObjectModel {
 namespace {
@@ -173,6 +174,28 @@ bool IsDataType(VARTYPE vt)
     }
 }
 
+BSTR ToBSTR(const QByteArray& latin1)
+{
+    return QStringToBSTR(QString::fromLatin1(latin1));
+}
+
+// The class that an argument's box must be of for an object parameter of class bare: QObject and QWidget
+// are told by the object's meta-object, the value classes by the wrapper library's name of the class (Qt's
+// QVariantList and QVariantMap are names of list and map classes there).
+void DescribeArgumentClass(const QByteArray& bare, QtTypeDescriptor& d)
+{
+    if (bare == "QObject") {
+        d.argumentMeta = &QObject::staticMetaObject;
+    } else if (bare == "QWidget") {
+        d.argumentMeta = &QWidget::staticMetaObject;
+    } else {
+        const QByteArray name = bare == "QVariantList" ? QByteArrayLiteral("QList<QVariant>")
+                                : bare == "QVariantMap" ? QByteArrayLiteral("QMap<QString,QVariant>")
+                                                        : bare;
+        d.argumentClass.Attach(ToBSTR(name));
+    }
+}
+
 template <class T, class Field>
 HRESULT Put(const QVariant& value, Field* field)
 {
@@ -234,9 +257,8 @@ QtTypeDescriptor DescribeQtType(const char* rawName, int tableMask)
         d.object = true;
         if (d.pointerDepth == 0)
             d.value = row;
-        const QString text = QString::fromLatin1(d.name);
-        d.boxName.Attach(
-            SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.utf16()), static_cast<UINT>(text.size())));
+        d.boxName.Attach(ToBSTR(d.name));
+        DescribeArgumentClass(bare, d);
     }
     return d;
 }

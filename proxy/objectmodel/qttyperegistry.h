@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMetaObject>
 #include <QVariant>
 
 #include <utility>
@@ -53,6 +54,10 @@ struct QtTypeDescriptor {
     bool readInPlace = false;                 // a scalar value: a VARIANT of vt holds it where Qt reads it
     const QtValueOps* value = nullptr;        // the value type's row (objects by value only)
     ATL::CComBSTR boxName;                    // objects: name as the host's factory receives it
+    // Objects: the class an argument's box must be of, by meta-object (QObject, QWidget) or else by the
+    // wrapper library's name of the class.
+    const QMetaObject* argumentMeta = nullptr;
+    ATL::CComBSTR argumentClass;
 
     bool IsSupported() const { return vt != kVtUnsupported; }
 };
