@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <new>
+#include <string_view>
 
 #include "boxing/staticfactory.h"
 #include "com.h"
@@ -199,9 +200,15 @@ HRESULT CBaseWrapperExposer::IsOfClass(LPCWSTR name, const QMetaObject* meta)
     const WrapperFactoryEntry* entry = name != nullptr ? FindWrapperFactoryEntry(name) : nullptr;
     if (entry == nullptr)
         return S_FALSE;
-    const uint16_t wanted = kWrapperChainTypes[entry->chain + entry->chainLength - 1];  // the class's own wrapper
+    const uint16_t* chain = kWrapperChainTypes + entry->chain;
     const uint16_t* end = m_index.types + m_wrapperCount;
-    return std::find(m_index.types, end, wanted) != end ? S_OK : S_FALSE;
+    auto holds = [&](uint16_t wrapper) { return std::find(m_index.types, end, wrapper) != end; };
+    if (holds(chain[entry->chainLength - 1]))  // the class's own wrapper
+        return S_OK;
+    // QStringList adds nothing to the QList<QString> it derives from, and members hand out lists of strings
+    // as either class (a map's keys are a QList<QString>): a box of that base serves a QStringList too.
+    const bool sameData = entry->chainLength > 1 && std::u16string_view(name) == u"QStringList";
+    return sameData && holds(chain[entry->chainLength - 2]) ? S_OK : S_FALSE;
 }
 
 HRESULT CreateWrapperExposer(const WrapperCreator* chain, uint32_t length, void* object,

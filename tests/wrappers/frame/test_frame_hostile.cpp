@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -129,6 +130,8 @@ TEST(HostileHost, AnObjectArgumentMustBeOfTheClassItsParameterNames)
     QTextCharFormat charFormat;
     charFormat.setFontItalic(true);
     QTextFormat format(QTextFormat::CharFormat);
+    QComboBox combo;
+    QList<QString> strings{QStringLiteral("one"), QStringLiteral("two")};
     CStaticWrappersManager manager;
     ATL::CComPtr<IDispatch> actionBox = Box(manager, u"QAction", &action);
     ATL::CComPtr<IDispatch> groupBox = Box(manager, u"QActionGroup", &group);
@@ -138,6 +141,8 @@ TEST(HostileHost, AnObjectArgumentMustBeOfTheClassItsParameterNames)
     ATL::CComPtr<IDispatch> buttonAsWidget = Box(manager, u"QWidget", &button);  // made under a base's name
     ATL::CComPtr<IDispatch> charFormatBox = Box(manager, u"QTextCharFormat", &charFormat);  // chain QTextFormat first
     ATL::CComPtr<IDispatch> formatBox = Box(manager, u"QTextFormat", &format);
+    ATL::CComPtr<IDispatch> comboBox = Box(manager, u"QComboBox", &combo);
+    ATL::CComPtr<IDispatch> stringsBox = Box(manager, u"QList<QString>", &strings);
     OnHostThread([&] {
         struct Case {
             const char* what;
@@ -154,6 +159,7 @@ TEST(HostileHost, AnObjectArgumentMustBeOfTheClassItsParameterNames)
              E_INVALIDARG},
             {"a text where a format is wanted", formatBox, u"QTextFormat_merge", textBox, E_INVALIDARG},
             {"an action where a button is wanted", buttonsBox, u"QButtonGroup_addButton", actionBox, E_INVALIDARG},
+            {"a text where a list of texts is wanted", comboBox, u"QComboBox_addItems", textBox, E_INVALIDARG},
         };
         for (const Case& c : cases)
             EXPECT_EQ(Call(c.box, c.member, {Dispatch(c.argument)}).member, c.expected) << c.what;
@@ -172,6 +178,10 @@ TEST(HostileHost, AnObjectArgumentMustBeOfTheClassItsParameterNames)
         EXPECT_EQ(action.actionGroup(), &group);
         EXPECT_EQ(Call(buttonsBox, u"QButtonGroup_addButton", {Dispatch(buttonAsWidget)}).member, S_OK);
         EXPECT_EQ(button.group(), &buttons);
+        // A QList<QString>, the class a QStringList derives from and adds nothing to, serves as one.
+        EXPECT_EQ(Call(comboBox, u"QComboBox_addItems", {Dispatch(stringsBox)}).member, S_OK);
+        EXPECT_EQ(combo.count(), 2);
+        EXPECT_EQ(combo.itemText(1), QStringLiteral("two"));
     });
     action.setActionGroup(nullptr);
     buttons.removeButton(&button);
