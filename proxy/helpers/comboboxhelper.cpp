@@ -5,6 +5,7 @@
 
 #include "qtutils/controlfacts.h"
 #include "helpers/helperargs.h"
+#include "helpers/itemviewbase.h"
 #include "qtutils/nativewindow.h"
 #include "qtutils/widgetthread.h"
 #include "qtutils/qtstrings.h"
@@ -37,16 +38,18 @@ HRESULT FetchComboView(QComboBox* box, QAbstractItemView** view)
     return hr;
 }
 
-// The view for an item that exists: E_FAIL for a row without an item or a box without a view.
+// The view for an item that exists: E_FAIL for a row without an item or a box without a view. The
+// index is taken after the fetch, which waited for the GUI thread: one from before may name a row that
+// went meanwhile.
 HRESULT ViewForItem(QComboBox* box, int row, QAbstractItemView** view, QModelIndex* index)
 {
-    *index = ComboItemIndex(box, row);
-    if (!index->isValid())
+    if (!ComboItemIndex(box, row).isValid())
         return E_FAIL;
     const HRESULT hr = FetchComboView(box, view);
     if (FAILED(hr))
         return hr;
-    return *view != nullptr ? S_OK : E_FAIL;
+    *index = ComboItemIndex(box, row);
+    return *view != nullptr && index->isValid() ? S_OK : E_FAIL;
 }
 
 struct ViewCall {
@@ -81,10 +84,9 @@ HRESULT CrkQtComboBoxHelper::GetItemRect(QComboBox* box, int index, int* x, int*
     if (!IsOnScreen(call.view))
         return E_FAIL;
     // The view lays its items out on its own thread; the rectangle is in its viewport's coordinates.
-    const HRESULT hr = RunOnWidgetThread(call.view, [](void* data) {
-        auto* record = static_cast<ViewCall*>(data);
-        record->rect = record->view->visualRect(record->index);
-    }, &call);
+    const HRESULT hr = RunOnViewIndex(call.view, call.index, [&call](const QModelIndex& found) {
+        call.rect = call.view->visualRect(found);
+    });
     if (FAILED(hr))
         return hr;
     QPoint corner = call.rect.topLeft();
@@ -101,10 +103,9 @@ HRESULT CrkQtComboBoxHelper::SelectItem(QComboBox* box, int index)
     if (const HRESULT hr = ViewForItem(box, index, &call.view, &call.index); FAILED(hr))
         return hr;
     // Only brings the item into sight in the popup list; the box's current item stays.
-    return RunOnWidgetThread(call.view, [](void* data) {
-        auto* record = static_cast<ViewCall*>(data);
-        record->view->scrollTo(record->index, QAbstractItemView::EnsureVisible);
-    }, &call);
+    return RunOnViewIndex(call.view, call.index, [&call](const QModelIndex& found) {
+        call.view->scrollTo(found, QAbstractItemView::EnsureVisible);
+    });
 }
 
 HRESULT CrkQtComboBoxHelper::ShowPopup(QComboBox* box, VARIANT_BOOL show)

@@ -3,7 +3,8 @@
 //
 // Threading: texts and the current index are read on the caller's thread. The popup, the list's
 // creation and layout and the count go to the box's GUI thread; a call that could not run there returns
-// RunOnWidgetThread's failure. An item has a rectangle only while the popup is open (E_FAIL otherwise).
+// RunOnWidgetThread's failure, E_FAIL also for an item that went while the call waited. An item has a
+// rectangle only while the popup is open (E_FAIL otherwise).
 #pragma once
 
 #include "helpers/basecontrolhelper.h"

@@ -1,10 +1,33 @@
 #include "helpers/itemviewbase.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 
 #include "qtutils/nativewindow.h"
 #include "qtutils/widgetthread.h"
+
+CQueuedIndex::CQueuedIndex(const QModelIndex& index) : m_index(index)
+{
+    for (QModelIndex level = index; level.isValid(); level = level.parent())
+        m_places.emplace_back(level.row(), level.column());
+    std::reverse(m_places.begin(), m_places.end());
+}
+
+QModelIndex CQueuedIndex::Find(const QAbstractItemView* view) const
+{
+    const QAbstractItemModel* model = view->model();
+    if (model == nullptr || model != m_index.model())
+        return {};
+    QModelIndex found;
+    for (const auto& [row, column] : m_places) {
+        if (!model->hasIndex(row, column, found))
+            return {};
+        found = model->index(row, column, found);
+    }
+    return found == m_index ? found : QModelIndex();
+}
 
 bool CAbstractItemViewHelper::IsValidIndex(const QModelIndex& index) const
 {
@@ -40,8 +63,9 @@ HRESULT CAbstractItemViewHelper::SetItemCaption(QAbstractItemView* view, int row
     const QModelIndex index = GetModelIndex(view, row, column, parent);
     if (!IsValidIndex(index))
         return E_FAIL;
-    QAbstractItemModel* model = view->model();
-    return RunOnWidgetThread(view, [model, &index, &text] { model->setData(index, text, Qt::DisplayRole); });
+    return RunOnViewIndex(view, index, [view, &text](const QModelIndex& found) {
+        view->model()->setData(found, text, Qt::DisplayRole);
+    });
 }
 
 HRESULT CAbstractItemViewHelper::GetVisualRect(QAbstractItemView* view, int row, int column, QRect* rect,
@@ -54,7 +78,8 @@ HRESULT CAbstractItemViewHelper::GetVisualRect(QAbstractItemView* view, int row,
     if (!IsValidIndex(index))
         return S_OK;
     QRect visual;
-    const HRESULT hr = RunOnWidgetThread(view, [view, &index, &visual] { visual = view->visualRect(index); });
+    const HRESULT hr =
+        RunOnViewIndex(view, index, [view, &visual](const QModelIndex& found) { visual = view->visualRect(found); });
     if (SUCCEEDED(hr))
         *rect = visual;
     return hr;
@@ -66,7 +91,9 @@ HRESULT CAbstractItemViewHelper::ScrollToIndex(QAbstractItemView* view, int row,
     const QModelIndex index = GetModelIndex(view, row == -1 ? 0 : row, column == -1 ? 0 : column, parent);
     if (!IsValidIndex(index))
         return S_OK;
-    return RunOnWidgetThread(view, [view, &index] { view->scrollTo(index, QAbstractItemView::EnsureVisible); });
+    return RunOnViewIndex(view, index, [view](const QModelIndex& found) {
+        view->scrollTo(found, QAbstractItemView::EnsureVisible);
+    });
 }
 
 bool CAbstractItemViewHelper::IsIndexSelected(QAbstractItemView* view, int row, int column,

@@ -4,17 +4,52 @@
 //
 // Threading: text reads and the selection test run on the calling thread, like the host's other reads;
 // the caption write, the rectangle and the scrolling run on the view's GUI thread, where the model and
-// the view expect their changes (their signals reach the view directly there).
+// the view expect their changes (their signals reach the view directly there); the cell is looked up
+// again there (RunOnViewIndex), and one that went while the request waited gives E_FAIL.
 #pragma once
 
+#include <utility>
+#include <vector>
+
+#include <QAbstractItemView>
 #include <QModelIndex>
 #include <QRect>
 #include <QString>
 #include <QVariant>
 
+#include "qtutils/widgetthread.h"
 #include "wintypes.h"
 
-class QAbstractItemView;
+// A model index that a request carries to the view's GUI thread. The calling thread finds the index;
+// while the request waits, the application may remove its row or clear, reset or replace the model, so
+// the GUI thread never uses the index as it was found: Find looks it up again there, from the model's
+// top through the row and column the index and each of its parents had, and gives it only when the
+// view's model still has that same index there.
+class CQueuedIndex {
+public:
+    explicit CQueuedIndex(const QModelIndex& index);  // on the calling thread
+    // On the view's GUI thread: the index, or an invalid index when it is gone.
+    QModelIndex Find(const QAbstractItemView* view) const;
+
+private:
+    QModelIndex m_index;                        // only compared with what is found, never followed
+    std::vector<std::pair<int, int>> m_places;  // row and column at each level, the top level first
+};
+
+// Runs action(index) on the view's GUI thread with the index found there again (CQueuedIndex): E_FAIL
+// when it is gone by then, else RunOnWidgetThread's answer.
+template <class Action>
+HRESULT RunOnViewIndex(QAbstractItemView* view, const QModelIndex& index, Action&& action)
+{
+    const CQueuedIndex queued(index);
+    return RunOnWidgetThread(view, [view, &queued, &action] {
+        const QModelIndex found = queued.Find(view);
+        if (!found.isValid())
+            return false;
+        action(found);
+        return true;
+    });
+}
 
 class CAbstractItemViewHelper {
 public:

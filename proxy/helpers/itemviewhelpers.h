@@ -8,7 +8,8 @@
 // Threading: reads, the table's header-section rectangles among them, run on the calling thread.
 // Changes (selection, texts, expansion, scrolling) and the rectangles of items and cells run on the
 // view's GUI thread; one that did not run reports the dispatch's failure (E_FAIL, or the time-out when
-// the GUI thread stayed busy).
+// the GUI thread stayed busy). There the item or cell is looked up again, and one that the application
+// removed while the call waited is not touched: the call answers E_FAIL.
 #pragma once
 
 #include <vector>

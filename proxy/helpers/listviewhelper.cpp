@@ -77,15 +77,18 @@ HRESULT CrkQtListViewHelper::SetItemSelected(QAbstractItemView* object, int row,
     const HRESULT hr = CheckControl(object, list);
     if (FAILED(hr))
         return hr;
-    QItemSelectionModel* selection = list->selectionModel();
-    if (list->model() == nullptr || selection == nullptr)
+    if (list->model() == nullptr || list->selectionModel() == nullptr)
         return E_FAIL;
     const QModelIndex index = GetModelIndex(list, row, list->modelColumn(), QModelIndex());
     if (!IsValidIndex(index))
         return E_FAIL;
     const QItemSelectionModel::SelectionFlags flags =
         select == VARIANT_TRUE ? QItemSelectionModel::Select : QItemSelectionModel::Deselect;
-    return RunOnWidgetThread(list, [selection, &index, flags] { selection->select(index, flags); });
+    // A view with a model has a selection model; the one it has when the request runs selects.
+    return RunOnViewIndex(list, index, [list, flags](const QModelIndex& found) {
+        if (QItemSelectionModel* current = list->selectionModel())
+            current->select(found, flags);
+    });
 }
 
 // -1 without a current index.

@@ -61,7 +61,13 @@ HRESULT CrkQtListWidgetHelper::GetItemRect(QWidget* object, int row, int* x, int
     if (!IsOnScreen(list))
         return E_FAIL;
     QRect rect;
-    hr = RunOnWidgetThread(list, [list, item, &rect] { rect = list->visualItemRect(item); });
+    // The item is looked up again on the GUI thread: the list may have dropped it while the call waited.
+    hr = RunOnWidgetThread(list, [list, row, item, &rect] {
+        if (list->item(row) != item)
+            return false;
+        rect = list->visualItemRect(item);
+        return true;
+    });
     if (FAILED(hr))
         return hr;
     QPoint corner = rect.topLeft();
@@ -90,7 +96,12 @@ HRESULT CrkQtListWidgetHelper::ScrollToItem(QWidget* object, int row)
     if (FAILED(hr))
         return hr;
     if (QListWidgetItem* item = list->item(row))
-        return RunOnWidgetThread(list, [list, item] { list->scrollToItem(item, QAbstractItemView::EnsureVisible); });
+        return RunOnWidgetThread(list, [list, row, item] {
+            if (list->item(row) != item)
+                return false;
+            list->scrollToItem(item, QAbstractItemView::EnsureVisible);
+            return true;
+        });
     return CrkQtListViewHelper::ScrollToItem(list, row);
 }
 

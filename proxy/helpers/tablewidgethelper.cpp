@@ -65,7 +65,13 @@ HRESULT CrkQtTableWidgetHelper::SetCellText(QTableWidget* object, int row, int c
     if (item == nullptr)
         return CrkQtTableViewHelper::SetCellText(table, row, column, text);
     const QString value = BSTRToQString(text);
-    return RunOnWidgetThread(table, [item, &value] { item->setText(value); });
+    // The item is looked up again on the GUI thread: the table may have dropped it while the call waited.
+    return RunOnWidgetThread(table, [table, row, column, item, &value] {
+        if (table->item(row, column) != item)
+            return false;
+        item->setText(value);
+        return true;
+    });
 }
 
 // Cells and header sections are found alike with items or without.
@@ -91,7 +97,12 @@ HRESULT CrkQtTableWidgetHelper::ScrollToCell(QWidget* object, int row, int colum
     else if (row == -1 && column >= 0)
         itemRow = 0;
     if (QTableWidgetItem* item = table->item(itemRow, itemColumn))
-        return RunOnWidgetThread(table, [table, item] { table->scrollToItem(item, QAbstractItemView::EnsureVisible); });
+        return RunOnWidgetThread(table, [table, itemRow, itemColumn, item] {
+            if (table->item(itemRow, itemColumn) != item)
+                return false;
+            table->scrollToItem(item, QAbstractItemView::EnsureVisible);
+            return true;
+        });
     return CrkQtTableViewHelper::ScrollToCell(table, row, column);
 }
 

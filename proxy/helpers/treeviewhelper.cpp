@@ -185,7 +185,8 @@ HRESULT CrkQtTreeViewHelper::Expand(QTreeWidget* object, VARIANT path, VARIANT_B
     if (FAILED(hr) || PlaceOf(view, index).row < 0)
         return hr;
     const bool expanded = expand == VARIANT_TRUE;
-    return RunOnWidgetThread(view, [view, &index, expanded] { view->setExpanded(index, expanded); });
+    return RunOnViewIndex(view, index,
+                          [view, expanded](const QModelIndex& found) { view->setExpanded(found, expanded); });
 }
 
 // The item's cell in the column as the view lays it out, in view-port coordinates; (0, 0, 0, 0) for an
@@ -217,8 +218,7 @@ HRESULT CrkQtTreeViewHelper::ScrollToItem(QTreeWidget* object, VARIANT path, int
         return hr;
     const Place place = PlaceOf(view, index);
     if (place.parent.isValid()) {
-        const QModelIndex& parent = place.parent;
-        hr = RunOnWidgetThread(view, [view, &parent] { view->setExpanded(parent, true); });
+        hr = RunOnViewIndex(view, place.parent, [view](const QModelIndex& found) { view->setExpanded(found, true); });
         if (FAILED(hr))
             return hr;
     }

@@ -68,6 +68,16 @@ HRESULT FindPathItem(QTreeWidget* object, const VARIANT& path, QTreeWidget*& tre
     return FAILED(hr) ? hr : FindTreeItem(tree, path, &item, failedLevel);
 }
 
+// On the tree's GUI thread: whether the path still names the item that the calling thread found for it.
+// The application may remove the item while a request waits; a request whose item is gone touches
+// nothing of it and answers E_FAIL.
+bool StillNamed(QTreeWidget* tree, const VARIANT& path, const QTreeWidgetItem* item)
+{
+    QTreeWidgetItem* found = nullptr;
+    int failedLevel = -1;
+    return SUCCEEDED(FindTreeItem(tree, path, &found, &failedLevel)) && found == item;
+}
+
 // The whole column's cell on the item's row in view-port coordinates (not only the indented text).
 // On the tree's GUI thread.
 QRect TreeCellRect(QTreeWidget* tree, QTreeWidgetItem* item, int column)
@@ -76,9 +86,14 @@ QRect TreeCellRect(QTreeWidget* tree, QTreeWidgetItem* item, int column)
     return QRect(tree->columnViewportPosition(column), row.top(), tree->columnWidth(column), row.height());
 }
 
-HRESULT GetTreeCellRect(QTreeWidget* tree, QTreeWidgetItem* item, int column, QRect* rect)
+HRESULT GetTreeCellRect(QTreeWidget* tree, const VARIANT& path, QTreeWidgetItem* item, int column, QRect* rect)
 {
-    return RunOnWidgetThread(tree, [tree, item, column, rect] { *rect = TreeCellRect(tree, item, column); });
+    return RunOnWidgetThread(tree, [tree, &path, item, column, rect] {
+        if (!StillNamed(tree, path, item))
+            return false;
+        *rect = TreeCellRect(tree, item, column);
+        return true;
+    });
 }
 
 // Scrolls horizontally until the column shows: a column that starts left of the view port moves to its
@@ -103,25 +118,31 @@ void ScrollColumnIntoView(QTreeWidget* tree, int column)
 // Scrolls the item into view, again and again for up to a second while the cell's bottom-right corner
 // (where it was before scrolling) is not over the view port, then brings the column into view. A tree
 // that is not on screen is scrolled once: nothing of it can come to show over the view port.
-HRESULT ScrollTreeItemIntoView(QTreeWidget* tree, QTreeWidgetItem* item, int column)
+HRESULT ScrollTreeItemIntoView(QTreeWidget* tree, const VARIANT& path, QTreeWidgetItem* item, int column)
 {
     QWidget* viewport = tree->viewport();
     if (NativeWidgetOf(viewport) == nullptr || !IsOnScreen(viewport))
-        return RunOnWidgetThread(tree, [tree, item, column] {
+        return RunOnWidgetThread(tree, [tree, &path, item, column] {
+            if (!StillNamed(tree, path, item))
+                return false;
             tree->scrollToItem(item, QAbstractItemView::EnsureVisible);
             ScrollColumnIntoView(tree, column);
+            return true;
         });
     QRect cell;
-    HRESULT hr = GetTreeCellRect(tree, item, column, &cell);
+    HRESULT hr = GetTreeCellRect(tree, path, item, column, &cell);
     if (FAILED(hr))
         return hr;
     const QPoint corner = cell.bottomRight();
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < kScrollLoopMs) {
         bool overViewport = false;
-        hr = RunOnWidgetThread(tree, [tree, item, viewport, &corner, &overViewport] {
+        hr = RunOnWidgetThread(tree, [tree, &path, item, viewport, &corner, &overViewport] {
+            if (!StillNamed(tree, path, item))
+                return false;
             tree->scrollToItem(item, QAbstractItemView::EnsureVisible);
             overViewport = IsWidgetAt(viewport, corner);
+            return true;
         });
         if (FAILED(hr))
             return hr;
@@ -220,7 +241,9 @@ HRESULT CrkQtTreeWidgetHelper::Expand(QTreeWidget* object, VARIANT path, VARIANT
     const bool expanded = expand == VARIANT_TRUE;
     // Made and deleted on the GUI thread, so that its slot never runs while it goes.
     TreeWidgetListener* listener = nullptr;
-    hr = RunOnWidgetThread(tree, [tree, item, expanded, &listener] {
+    hr = RunOnWidgetThread(tree, [tree, &path, item, expanded, &listener] {
+        if (!StillNamed(tree, path, item))
+            return false;
         const bool animated = tree->isAnimated();
         tree->setAnimated(false);
         listener = new TreeWidgetListener;
@@ -230,6 +253,7 @@ HRESULT CrkQtTreeWidgetHelper::Expand(QTreeWidget* object, VARIANT path, VARIANT
         else
             tree->collapseItem(item);
         tree->setAnimated(animated);
+        return true;
     });
     const bool confirmed = SUCCEEDED(hr) && listener->Wait(kConfirmMs);
     if (listener != nullptr)
@@ -250,7 +274,7 @@ HRESULT CrkQtTreeWidgetHelper::GetItemRect(QTreeWidget* object, VARIANT path, in
     if (!IsOnScreen(tree))
         return E_FAIL;
     QRect cell;
-    hr = GetTreeCellRect(tree, item, column, &cell);
+    hr = GetTreeCellRect(tree, path, item, column, &cell);
     if (FAILED(hr))
         return hr;
     QPoint corner = cell.topLeft();
@@ -266,7 +290,7 @@ HRESULT CrkQtTreeWidgetHelper::ScrollToItem(QTreeWidget* object, VARIANT path, i
     QTreeWidget* tree = nullptr;
     QTreeWidgetItem* item = nullptr;
     const HRESULT hr = FindPathItem(object, path, tree, item, failedLevel);
-    return FAILED(hr) ? hr : ScrollTreeItemIntoView(tree, item, column);
+    return FAILED(hr) ? hr : ScrollTreeItemIntoView(tree, path, item, column);
 }
 
 // Scrolls without animation, then looks up to five times whether the centre of the cell shows; S_OK
@@ -282,18 +306,21 @@ HRESULT CrkQtTreeWidgetHelper::EnsureItemVisible(QTreeWidget* object, VARIANT pa
     hr = SetAnimated(tree, false, &wasAnimated);
     if (FAILED(hr))
         return hr;
-    hr = ScrollTreeItemIntoView(tree, item, column);
+    hr = ScrollTreeItemIntoView(tree, path, item, column);
     // A tree that is not on screen shows no cell: nothing to wait for.
     const bool onScreen = IsOnScreen(tree->viewport());
     for (int tries = 0; SUCCEEDED(hr) && onScreen && tries < kVisibleTries; ++tries) {
         if (tries > 0)
             Sleep(kVisiblePauseMs);
         bool shown = false;
-        hr = RunOnWidgetThread(tree, [tree, item, column, &shown] {
+        hr = RunOnWidgetThread(tree, [tree, &path, item, column, &shown] {
+            if (!StillNamed(tree, path, item))
+                return false;
             const QRect cell = TreeCellRect(tree, item, column);
             QWidget* viewport = tree->viewport();
             shown = viewport != nullptr &&
                     IsRectCentreVisible(viewport, cell.x(), cell.y(), cell.width(), cell.height());
+            return true;
         });
         if (shown)
             break;

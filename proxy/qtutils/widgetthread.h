@@ -27,12 +27,22 @@ HRESULT RunOnWidgetThread(QWidget* widget, WindowContextCallback callback, void*
 HRESULT RunOnWidgetThreadFor(QObject* subject, QWidget* widget, WindowContextCallback callback, void* data);
 
 // The same for a callable, run as function(); it stays on the caller's stack for the call, so it may
-// capture the caller's arguments and results by reference.
+// capture the caller's arguments and results by reference. A callable that returns bool looks up what
+// it acts on (an item, a model index) again on the owning thread and returns false when that is gone:
+// the application may remove it while the request waits, as it may delete the widget. The call then
+// answers E_FAIL, as for a widget that was gone.
 template <class Function>
 HRESULT RunOnWidgetThread(QWidget* widget, Function&& function)
 {
     using Callable = std::remove_reference_t<Function>;
-    return RunOnWidgetThread(widget, [](void* data) { (*static_cast<Callable*>(data))(); }, &function);
+    if constexpr (std::is_same_v<std::invoke_result_t<Callable&>, bool>) {
+        bool found = false;
+        auto run = [&function, &found] { found = function(); };
+        const HRESULT hr = RunOnWidgetThread(widget, run);
+        return FAILED(hr) || found ? hr : E_FAIL;
+    } else {
+        return RunOnWidgetThread(widget, [](void* data) { (*static_cast<Callable*>(data))(); }, &function);
+    }
 }
 
 // The same call for callers that learn what happened from the data record itself: always true.

@@ -1,7 +1,9 @@
 // Requests that the proxy queues to the GUI thread for a widget that the application deletes while the
 // request waits: the host called while the widget was alive, the GUI thread deleted it before its event
 // loop took the request. Every kind of request must then fail without touching the widget (the
-// sanitizer runs of this program see any touch).
+// sanitizer runs of this program see any touch). The same for requests about an item or a model index
+// of a view whose items the application removes while the request waits: the widget lives on, the item
+// the host's thread found is gone.
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -16,16 +18,21 @@
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include "events/rkqtevents.h"
+#include "helpers/itemviewhelpers.h"
 #include "hostmarkerevent.h"
 #include "kernel.h"
 #include "objectmodel/objectlistenercontroller.h"
@@ -39,17 +46,18 @@ using ATL::CComPtr;
 using ATL::CComVariant;
 
 // The GUI thread's side. The host's marker holds the executor off the GUI thread (the thread runs on,
-// but takes no request); a message hook sees the wake-up message that a queued request posts, deletes
-// the doomed widget right there on the GUI thread, drops the marker and wakes the thread again, so that
-// the executor now hands it the request for the deleted widget.
-std::atomic<QObject*> g_doomed{nullptr};
+// but takes no request); a message hook sees the wake-up message that a queued request posts, makes the
+// change (deletes the doomed widget, or removes its items) right there on the GUI thread, drops the
+// marker and wakes the thread again, so that the executor now hands it the request made before the
+// change.
+std::atomic<const std::function<void()>*> g_change{nullptr};
 std::unique_ptr<CHostMarkerEvent> g_marker;
 DWORD g_guiThread = 0;
 
-LRESULT DeleteOnWakeUp(int code, WPARAM wParam, LPARAM lParam)
+LRESULT ChangeOnWakeUp(int code, WPARAM wParam, LPARAM lParam)
 {
-    if (QObject* doomed = g_doomed.exchange(nullptr)) {
-        delete doomed;
+    if (const std::function<void()>* change = g_change.exchange(nullptr)) {
+        (*change)();
         g_marker.reset();
         PostThreadMessageW(g_guiThread, WM_NULL, 0, 0);
     }
@@ -58,20 +66,20 @@ LRESULT DeleteOnWakeUp(int code, WPARAM wParam, LPARAM lParam)
 
 struct QueuedOutcome {
     HRESULT hr = S_OK;
-    bool deletedWhileWaiting = false;
+    bool changedWhileWaiting = false;
 };
 
-// Runs call on a host thread while the GUI thread holds its requests, and has the GUI thread delete
-// doomed once the call's request is queued.
-QueuedOutcome CallWhileDeleted(QObject* doomed, const std::function<HRESULT()>& call)
+// Runs call on a host thread while the GUI thread holds its requests, and has the GUI thread make the
+// change once the call's first request is queued.
+QueuedOutcome CallWhileChanged(const std::function<void()>& change, const std::function<HRESULT()>& call)
 {
     g_guiThread = CallOnGuiThread([] { return GetCurrentThreadId(); });
-    const HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, &DeleteOnWakeUp, nullptr, g_guiThread);
+    const HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, &ChangeOnWakeUp, nullptr, g_guiThread);
     EXPECT_NE(hook, nullptr);
     g_marker = std::make_unique<CHostMarkerEvent>(g_guiThread);
     EXPECT_TRUE(g_marker->IsValid());
     // Armed on the GUI thread after every message posted before: the next wake-up is the call's.
-    RunOnGuiThread([doomed] { g_doomed = doomed; });
+    RunOnGuiThread([&change] { g_change = &change; });
     std::future<HRESULT> result = std::async(std::launch::async, call);
     QueuedOutcome outcome;
     if (result.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
@@ -81,13 +89,19 @@ QueuedOutcome CallWhileDeleted(QObject* doomed, const std::function<HRESULT()>& 
     outcome.hr = result.get();
     UnhookWindowsHookEx(hook);
     RunOnGuiThread([&outcome] {
-        // A call that queued nothing leaves the widget alive: deleted here, the case reports it.
-        QObject* left = g_doomed.exchange(nullptr);
-        outcome.deletedWhileWaiting = left == nullptr;
-        delete left;
+        // A call that queued nothing leaves the change unmade: made here, the case reports it.
+        const std::function<void()>* left = g_change.exchange(nullptr);
+        outcome.changedWhileWaiting = left == nullptr;
+        if (left != nullptr)
+            (*left)();
         g_marker.reset();
     });
     return outcome;
+}
+
+QueuedOutcome CallWhileDeleted(QObject* doomed, const std::function<HRESULT()>& call)
+{
+    return CallWhileChanged([doomed] { delete doomed; }, call);
 }
 
 template <class I>
@@ -239,7 +253,7 @@ TEST(QueuedCalls, FailWithoutTouchingAWidgetDeletedWhileTheyWaited)
         SCOPED_TRACE(c.name);
         QWidget* widget = CallOnGuiThread([&] { return c.make(window.window()); });
         const QueuedOutcome outcome = CallWhileDeleted(widget, [&] { return c.call(widget); });
-        EXPECT_TRUE(outcome.deletedWhileWaiting);
+        EXPECT_TRUE(outcome.changedWhileWaiting);
         EXPECT_EQ(outcome.hr, E_FAIL);
     }
     // The notifier holds nothing for the widgets that went before their subscriptions were made.
@@ -257,9 +271,199 @@ TEST(QueuedCalls, RunOnceTakenWhileTheWidgetLives)
     QLineEdit* edit = *window;
     const QueuedOutcome outcome =
         CallWhileDeleted(bystander, [edit] { return Helper<IrkQtLineEditHelper>()->SetText(edit, CComBSTR(u"kept")); });
-    EXPECT_TRUE(outcome.deletedWhileWaiting);
+    EXPECT_TRUE(outcome.changedWhileWaiting);
     EXPECT_EQ(outcome.hr, S_OK);
     EXPECT_EQ(CallOnGuiThread([edit] { return edit->text().toStdString(); }), "kept");
+}
+
+// One kind of request about an item or a cell of a view: the view with its items (made on the GUI
+// thread inside the shown window), what the application does to the items while the request waits (on
+// the GUI thread; the view lives on) and the host's call. Where a call queues several requests, the
+// items go while the first waits.
+struct RemovedCase {
+    const char* name;
+    std::function<QWidget*(QWidget* window)> make;
+    std::function<void(QWidget* widget)> remove;
+    std::function<HRESULT(QWidget* widget)> call;
+};
+
+void TwoByTwoItems(QTableWidget* table)
+{
+    table->setRowCount(2);
+    table->setColumnCount(2);
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 2; ++column)
+            table->setItem(row, column, new QTableWidgetItem(QStringLiteral("%1,%2").arg(row).arg(column)));
+}
+
+void TopWithChild(QTreeWidget* tree)
+{
+    auto* top = new QTreeWidgetItem(tree, {QStringLiteral("top")});
+    new QTreeWidgetItem(top, {QStringLiteral("child")});
+}
+
+// Three rows of two columns, each first cell with two children; the view owns the model.
+void StandardModel(QAbstractItemView* view)
+{
+    auto* model = new QStandardItemModel(3, 2, view);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 2; ++column)
+            model->setItem(row, column, new QStandardItem(QStringLiteral("%1,%2").arg(row).arg(column)));
+        model->item(row, 0)->appendRow(new QStandardItem(QStringLiteral("child a")));
+        model->item(row, 0)->appendRow(new QStandardItem(QStringLiteral("child b")));
+    }
+    view->setModel(model);
+}
+
+template <class W>
+void Clear(QWidget* widget)
+{
+    static_cast<W*>(widget)->clear();
+}
+
+void ClearModel(QWidget* view)
+{
+    qobject_cast<QStandardItemModel*>(static_cast<QAbstractItemView*>(view)->model())->clear();
+}
+
+// The model-based helpers, for plain views, made in-process.
+CComPtr<IrkQtListViewHelper> ListViewHelper()
+{
+    return InProcessHelper<CrkQtListViewHelper, IrkQtListViewHelper>();
+}
+CComPtr<IrkQtTableViewHelper> TableViewHelper()
+{
+    return InProcessHelper<CrkQtTableViewHelper, IrkQtTableViewHelper>();
+}
+CComPtr<IrkQtTreeViewHelper> TreeViewHelper()
+{
+    return InProcessHelper<CrkQtTreeViewHelper, IrkQtTreeViewHelper>();
+}
+
+QTreeWidget* Tree(QWidget* w) { return static_cast<QTreeWidget*>(w); }
+QTreeWidget* TreeOfView(QWidget* w) { return AsWidget<QTreeWidget>(static_cast<QTreeView*>(w)); }
+
+const RemovedCase kRemovedCases[] = {
+    {"list widget GetItemRect", Make<QListWidget>(ThreeItems), Clear<QListWidget>,
+     [](QWidget* w) {
+         int x = 0, y = 0, width = 0, height = 0;
+         return Helper<IrkQtListWidgetHelper>()->GetItemRect(w, 1, &x, &y, &width, &height);
+     }},
+    {"list widget ScrollToItem", Make<QListWidget>(ThreeItems), Clear<QListWidget>,
+     [](QWidget* w) { return Helper<IrkQtListWidgetHelper>()->ScrollToItem(w, 2); }},
+    {"list widget SetItemSelected", Make<QListWidget>(ThreeItems), Clear<QListWidget>,
+     [](QWidget* w) {
+         return Helper<IrkQtListWidgetHelper>()->SetItemSelected(static_cast<QAbstractItemView*>(w), 1, VARIANT_TRUE);
+     }},
+    {"table widget SetCellText", Make<QTableWidget>(TwoByTwoItems), Clear<QTableWidget>,
+     [](QWidget* w) {
+         return Helper<IrkQtTableWidgetHelper>()->SetCellText(static_cast<QTableWidget*>(w), 1, 1, CComBSTR(u"c"));
+     }},
+    {"table widget ScrollToCell", Make<QTableWidget>(TwoByTwoItems), Clear<QTableWidget>,
+     [](QWidget* w) { return Helper<IrkQtTableWidgetHelper>()->ScrollToCell(w, 1, -1); }},
+    {"tree widget Expand", Make<QTreeWidget>(TopWithChild), Clear<QTreeWidget>,
+     [](QWidget* w) {
+         int failed = -2;
+         return Helper<IrkQtTreeWidgetHelper>()->Expand(Tree(w), Path({CComVariant(0)}), VARIANT_TRUE, &failed);
+     }},
+    {"tree widget GetItemRect", Make<QTreeWidget>(TopWithChild), Clear<QTreeWidget>,
+     [](QWidget* w) {
+         int x = 0, y = 0, width = 0, height = 0, failed = -2;
+         return Helper<IrkQtTreeWidgetHelper>()->GetItemRect(Tree(w), Path({CComVariant(0)}), 0, &x, &y, &width,
+                                                              &height, &failed);
+     }},
+    {"tree widget ScrollToItem", Make<QTreeWidget>(TopWithChild), Clear<QTreeWidget>,
+     [](QWidget* w) {
+         int failed = -2;
+         return Helper<IrkQtTreeWidgetHelper>()->ScrollToItem(Tree(w), Path({CComVariant(0), CComVariant(0)}), 0,
+                                                               &failed);
+     }},
+    // A tree that is not on screen is scrolled in one request.
+    {"tree widget ScrollToItem, tree hidden",
+     [](QWidget* window) {
+         QWidget* tree = Make<QTreeWidget>(TopWithChild)(window);
+         tree->hide();
+         return tree;
+     },
+     Clear<QTreeWidget>,
+     [](QWidget* w) {
+         int failed = -2;
+         return Helper<IrkQtTreeWidgetHelper>()->ScrollToItem(Tree(w), Path({CComVariant(0), CComVariant(0)}), 0,
+                                                               &failed);
+     }},
+    // The first request switches the animation off; the item is gone for the next.
+    {"tree widget EnsureItemVisible", Make<QTreeWidget>(TopWithChild), Clear<QTreeWidget>,
+     [](QWidget* w) {
+         int failed = -2;
+         return Helper<IrkQtTreeWidgetHelper>()->EnsureItemVisible(Tree(w), Path({CComVariant(0)}), 0, &failed);
+     }},
+    // The first request fetches the popup list; the item is gone when the box is asked for it again (the
+    // answer for a row that does not exist, E_FAIL too).
+    {"combo box SelectItem",
+     Make<QComboBox>([](QComboBox* box) { box->addItems({QStringLiteral("one"), QStringLiteral("two")}); }),
+     Clear<QComboBox>,
+     [](QWidget* w) { return Helper<IrkQtComboBoxHelper>()->SelectItem(static_cast<QComboBox*>(w), 1); }},
+    {"list view GetItemRect", Make<QListView>(StandardModel), ClearModel,
+     [](QWidget* w) {
+         int x = 0, y = 0, width = 0, height = 0;
+         return ListViewHelper()->GetItemRect(w, 1, &x, &y, &width, &height);
+     }},
+    {"list view SetItemSelected", Make<QListView>(StandardModel), ClearModel,
+     [](QWidget* w) { return ListViewHelper()->SetItemSelected(static_cast<QAbstractItemView*>(w), 1, VARIANT_TRUE); }},
+    {"list view ScrollToItem", Make<QListView>(StandardModel), ClearModel,
+     [](QWidget* w) { return ListViewHelper()->ScrollToItem(w, 2); }},
+    {"table view SetCellText", Make<QTableView>(StandardModel), ClearModel,
+     [](QWidget* w) {
+         return TableViewHelper()->SetCellText(AsWidget<QTableWidget>(static_cast<QTableView*>(w)), 1, 1,
+                                               CComBSTR(u"c"));
+     }},
+    {"table view GetCellRect", Make<QTableView>(StandardModel), ClearModel,
+     [](QWidget* w) {
+         int x = 0, y = 0, width = 0, height = 0;
+         return TableViewHelper()->GetCellRect(static_cast<QTableView*>(w), 1, 1, &x, &y, &width, &height);
+     }},
+    {"table view ScrollToCell", Make<QTableView>(StandardModel), ClearModel,
+     [](QWidget* w) { return TableViewHelper()->ScrollToCell(w, 2, 1); }},
+    {"tree view Expand", Make<QTreeView>(StandardModel), ClearModel,
+     [](QWidget* w) {
+         int failed = -2;
+         return TreeViewHelper()->Expand(TreeOfView(w), Path({CComVariant(0)}), VARIANT_TRUE, &failed);
+     }},
+    {"tree view GetItemRect", Make<QTreeView>(StandardModel), ClearModel,
+     [](QWidget* w) {
+         int x = 0, y = 0, width = 0, height = 0, failed = -2;
+         return TreeViewHelper()->GetItemRect(TreeOfView(w), Path({CComVariant(1), CComVariant(0)}), 0, &x, &y,
+                                              &width, &height, &failed);
+     }},
+    // A top-level item is only scrolled to; a child's parent is expanded first.
+    {"tree view ScrollToItem, top level", Make<QTreeView>(StandardModel), ClearModel,
+     [](QWidget* w) {
+         int failed = -2;
+         return TreeViewHelper()->ScrollToItem(TreeOfView(w), Path({CComVariant(2)}), 1, &failed);
+     }},
+    {"tree view ScrollToItem, child", Make<QTreeView>(StandardModel), ClearModel,
+     [](QWidget* w) {
+         int failed = -2;
+         return TreeViewHelper()->ScrollToItem(TreeOfView(w), Path({CComVariant(1), CComVariant(1)}), 0, &failed);
+     }},
+};
+
+// Each call runs as usual through the same hold and wake-up while its items stay, and fails without
+// touching them when they went while it waited.
+TEST(QueuedCalls, FailWithoutTouchingAnItemRemovedWhileTheyWaited)
+{
+    CShownWindow<int> window([](QWidget*) { return 0; });
+    for (const RemovedCase& c : kRemovedCases) {
+        SCOPED_TRACE(c.name);
+        QWidget* widget = CallOnGuiThread([&] { return c.make(window.window()); });
+        const QueuedOutcome kept = CallWhileChanged([] {}, [&] { return c.call(widget); });
+        EXPECT_TRUE(kept.changedWhileWaiting);
+        EXPECT_EQ(kept.hr, S_OK);
+        const QueuedOutcome removed = CallWhileChanged([&] { c.remove(widget); }, [&] { return c.call(widget); });
+        EXPECT_TRUE(removed.changedWhileWaiting);
+        EXPECT_EQ(removed.hr, E_FAIL);
+        RunOnGuiThread([widget] { delete widget; });
+    }
 }
 
 }  // namespace
