@@ -11,6 +11,7 @@
 #include "debugtrace.h"
 #include "kernel.h"
 #include "objectprobe.h"
+#include "pumpevent.h"
 
 namespace rkInprocHook {
 
@@ -18,33 +19,6 @@ namespace {
 
 constexpr DWORD kSleepBetweenPumpsMs = 50;
 constexpr size_t kInitialSlots = 16;
-
-// An unnamed manual-reset event that is never signalled: CoWaitForMultipleHandles needs a handle, and
-// with this one and a 0 ms time-out it only dispatches what is pending for the calling thread. Each wait
-// owns its event, so a registry released during the library's static destruction never pumps on an event
-// that an earlier destructor already closed.
-class PumpEvent {
-public:
-    PumpEvent() : m_event(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
-    ~PumpEvent()
-    {
-        if (m_event != nullptr)
-            CloseHandle(m_event);
-    }
-    PumpEvent(const PumpEvent&) = delete;
-    PumpEvent& operator=(const PumpEvent&) = delete;
-
-    void PumpOnce()
-    {
-        if (m_event == nullptr)
-            return;
-        DWORD index = 0;
-        CoWaitForMultipleHandles(0, 0, 1, &m_event, &index);
-    }
-
-private:
-    HANDLE m_event;
-};
 
 }  // namespace
 
@@ -219,7 +193,9 @@ ULONG CLiveObjectRegistry::WaitForObjects(ULONG timeoutMs)
     if (count == 0)
         return 0;
     DisconnectAll();
-    PumpEvent pump;
+    // The wait's own event, so that a registry released during the library's static destruction never
+    // pumps on an event that an earlier destructor already closed.
+    CPumpEvent pump;
     const DWORD start = GetTickCount();
     DWORD now = start;
     for (;;) {

@@ -1,27 +1,7 @@
 #include "comwaits.h"
 
 #include "kernel.h"
-
-namespace {
-
-// Unnamed, manual reset and never signalled: a 0 ms wait on it only serves what is pending.
-class PumpEvent {
-public:
-    PumpEvent() : m_event(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
-    ~PumpEvent()
-    {
-        if (m_event != nullptr)
-            CloseHandle(m_event);
-    }
-    PumpEvent(const PumpEvent&) = delete;
-    PumpEvent& operator=(const PumpEvent&) = delete;
-    HANDLE handle() const { return m_event; }
-
-private:
-    HANDLE m_event;
-};
-
-}  // namespace
+#include "pumpevent.h"
 
 DWORD WaitForHandles(DWORD count, HANDLE* handles, DWORD timeoutMs)
 {
@@ -33,12 +13,8 @@ DWORD WaitForHandle(HANDLE handle, DWORD timeoutMs) { return WaitForHandles(1, &
 
 HRESULT PumpPendingCalls()
 {
-    static PumpEvent pump;  // created on first use, closed at exit
-    HANDLE event = pump.handle();
-    if (event == nullptr)
-        return E_OUTOFMEMORY;
-    DWORD index = 0;
-    return CoWaitForMultipleHandles(0, 0, 1, &event, &index);
+    static CPumpEvent pump;  // created on first use, closed at exit
+    return pump.PumpOnce();
 }
 
 bool IsSingleThreadedApartment()

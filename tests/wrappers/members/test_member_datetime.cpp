@@ -58,7 +58,7 @@ Expected Box(const char16_t* name, const R& value)
             }};
 }
 
-// The states compared after each call: a date-time also by its spec, which operator== does not see.
+// The states compared after each call: a date-time also by its time spec, which operator== does not see.
 template <class T>
 bool SameState(const T& a, const T& b)
 {
