@@ -1,5 +1,7 @@
 // IrkQtWidgetsHelper of the objects manager. Reads run on the calling thread; SetFocus and
-// GetChildWidgets do their Qt work on the GUI thread that owns the widget's native window.
+// GetChildWidgets do their Qt work on the GUI thread that owns the widget's native window. The host may
+// name any QObject where a widget is wanted: one that is not a widget fails every method, as GetText
+// fails for it, and is never read as a widget.
 //
 // An embedded widget is one that is neither a window nor native: it draws inside an ancestor's native
 // window and has no window handle of its own.
