@@ -5,7 +5,6 @@
 
 #include "qtutils/controlfacts.h"
 #include "helpers/helperargs.h"
-#include "helpers/itemviewbase.h"
 #include "qtutils/nativewindow.h"
 #include "qtutils/widgetthread.h"
 #include "qtutils/qtstrings.h"
@@ -19,44 +18,20 @@ QModelIndex ComboItemIndex(QComboBox* box, int row)
     return model != nullptr ? model->index(row, box->modelColumn(), box->rootModelIndex()) : QModelIndex();
 }
 
-// The popup list of the combo box. QComboBox::view creates the list and its popup container the first
-// time it is asked, so it is asked on the box's own GUI thread: the widgets must be born there.
-// A failure when that call did not run (and then *view is null).
-HRESULT FetchComboView(QComboBox* box, QAbstractItemView** view)
+// Runs action(view, index) on the box's GUI thread with its popup list and the row's model index, both
+// found there. QComboBox::view creates the list and its popup container the first time it is asked, so
+// it is asked only on the box's own thread: the widgets must be born there. E_FAIL for a row without an
+// item (also one that went while the call waited) or a box without a view; an action that returns
+// false fails the call too.
+template <class Action>
+HRESULT RunOnComboItem(QComboBox* box, int row, Action&& action)
 {
-    struct Fetch {
-        QComboBox* box;
-        QAbstractItemView* view = nullptr;
-    } fetch{box};
-    *view = nullptr;
-    const HRESULT hr = RunOnWidgetThread(box, [](void* data) {
-        auto* record = static_cast<Fetch*>(data);
-        record->view = record->box->view();
-    }, &fetch);
-    if (SUCCEEDED(hr))
-        *view = fetch.view;
-    return hr;
+    return RunOnWidgetThread(box, [box, row, &action] {
+        QAbstractItemView* view = box->view();
+        const QModelIndex index = ComboItemIndex(box, row);
+        return view != nullptr && index.isValid() && action(view, index);
+    });
 }
-
-// The view for an item that exists: E_FAIL for a row without an item or a box without a view. The
-// index is taken after the fetch, which waited for the GUI thread: one from before may name a row that
-// went meanwhile.
-HRESULT ViewForItem(QComboBox* box, int row, QAbstractItemView** view, QModelIndex* index)
-{
-    if (!ComboItemIndex(box, row).isValid())
-        return E_FAIL;
-    const HRESULT hr = FetchComboView(box, view);
-    if (FAILED(hr))
-        return hr;
-    *index = ComboItemIndex(box, row);
-    return *view != nullptr && index->isValid() ? S_OK : E_FAIL;
-}
-
-struct ViewCall {
-    QAbstractItemView* view;
-    QModelIndex index{};
-    QRect rect{0, 0, -1, -1};
-};
 
 }  // namespace
 
@@ -73,38 +48,32 @@ HRESULT CrkQtComboBoxHelper::GetItemText(QComboBox* object, int index, BSTR* tex
     });
 }
 
+// Only the open popup shows its items. The view lays them out on its own thread; the rectangle is
+// mapped there from its view port into the native window.
 HRESULT CrkQtComboBoxHelper::GetItemRect(QComboBox* box, int index, int* x, int* y, int* width, int* height)
 {
     if (const HRESULT hr = CheckClass<QComboBox>(box, x, y, width, height); FAILED(hr))
         return hr;
-    ViewCall call{nullptr};
-    if (const HRESULT hr = ViewForItem(box, index, &call.view, &call.index); FAILED(hr))
-        return hr;
-    // Only the open popup shows its items.
-    if (!IsOnScreen(call.view))
-        return E_FAIL;
-    // The view lays its items out on its own thread; the rectangle is in its viewport's coordinates.
-    const HRESULT hr = RunOnViewIndex(call.view, call.index, [&call](const QModelIndex& found) {
-        call.rect = call.view->visualRect(found);
+    QRect rect;
+    const HRESULT hr = RunOnComboItem(box, index, [&rect](QAbstractItemView* view, const QModelIndex& item) {
+        if (!IsOnScreen(view))
+            return false;
+        rect = MapRectToNativeWindow(view->viewport(), view->visualRect(item));
+        return true;
     });
-    if (FAILED(hr))
-        return hr;
-    QPoint corner = call.rect.topLeft();
-    MapToNativeWindow(call.view->viewport(), corner);
-    WriteRect(QRect(corner, call.rect.size()), x, y, width, height);
-    return S_OK;
+    if (SUCCEEDED(hr))
+        WriteRect(rect, x, y, width, height);
+    return hr;
 }
 
+// Only brings the item into sight in the popup list; the box's current item stays.
 HRESULT CrkQtComboBoxHelper::SelectItem(QComboBox* box, int index)
 {
     if (const HRESULT hr = CheckClass<QComboBox>(box); FAILED(hr))
         return hr;
-    ViewCall call{nullptr};
-    if (const HRESULT hr = ViewForItem(box, index, &call.view, &call.index); FAILED(hr))
-        return hr;
-    // Only brings the item into sight in the popup list; the box's current item stays.
-    return RunOnViewIndex(call.view, call.index, [&call](const QModelIndex& found) {
-        call.view->scrollTo(found, QAbstractItemView::EnsureVisible);
+    return RunOnComboItem(box, index, [](QAbstractItemView* view, const QModelIndex& item) {
+        view->scrollTo(item, QAbstractItemView::EnsureVisible);
+        return true;
     });
 }
 
@@ -132,13 +101,16 @@ HRESULT CrkQtComboBoxHelper::GetViewPort(QWidget* control, int kind, QWidget** v
         return hr;
     if (kind != 0)
         return E_FAIL;
-    QAbstractItemView* view = nullptr;
-    if (const HRESULT hr = FetchComboView(box, &view); FAILED(hr))
-        return hr;
-    if (view == nullptr)
-        return E_FAIL;
-    *viewport = view->viewport();
-    return S_OK;
+    // The list is made, and its view port read, on the box's thread.
+    QWidget* found = nullptr;
+    const HRESULT hr = RunOnWidgetThread(box, [box, &found] {
+        QAbstractItemView* view = box->view();
+        found = view != nullptr ? view->viewport() : nullptr;
+        return found != nullptr;
+    });
+    if (SUCCEEDED(hr))
+        *viewport = found;
+    return hr;
 }
 
 HRESULT CrkQtComboBoxHelper::GetItemCount(QWidget* control, int* count)

@@ -69,26 +69,42 @@ HRESULT CAbstractItemViewHelper::SetItemCaption(QAbstractItemView* view, int row
 }
 
 HRESULT CAbstractItemViewHelper::GetVisualRect(QAbstractItemView* view, int row, int column, QRect* rect,
-                                               const QModelIndex& parent) const
+                                               const QModelIndex& parent, RectOrigin origin) const
 {
     *rect = QRect();
-    if (!IsOnScreen(view))
-        return E_FAIL;
     const QModelIndex index = GetModelIndex(view, row, column, parent);
-    if (!IsValidIndex(index))
-        return S_OK;
+    const bool valid = IsValidIndex(index);
+    const CQueuedIndex queued(index);
     QRect visual;
-    const HRESULT hr =
-        RunOnViewIndex(view, index, [view, &visual](const QModelIndex& found) { visual = view->visualRect(found); });
+    // The view is asked whether it is on screen with the rest, on its GUI thread.
+    const HRESULT hr = RunOnWidgetThread(view, [view, valid, &queued, origin, &visual] {
+        if (!IsOnScreen(view))
+            return false;
+        if (valid) {  // else no such cell: the null rectangle
+            const QModelIndex found = queued.Find(view);
+            if (!found.isValid())
+                return false;
+            visual = view->visualRect(found);
+        }
+        if (origin == RectOrigin::NativeWindow)
+            visual = MapRectToNativeWindow(view->viewport(), visual);
+        return true;
+    });
     if (SUCCEEDED(hr))
         *rect = visual;
     return hr;
 }
 
+QModelIndex CAbstractItemViewHelper::GetScrollIndex(QAbstractItemView* view, int row, int column,
+                                                    const QModelIndex& parent) const
+{
+    return GetModelIndex(view, row == -1 ? 0 : row, column == -1 ? 0 : column, parent);
+}
+
 HRESULT CAbstractItemViewHelper::ScrollToIndex(QAbstractItemView* view, int row, int column,
                                                const QModelIndex& parent) const
 {
-    const QModelIndex index = GetModelIndex(view, row == -1 ? 0 : row, column == -1 ? 0 : column, parent);
+    const QModelIndex index = GetScrollIndex(view, row, column, parent);
     if (!IsValidIndex(index))
         return S_OK;
     return RunOnViewIndex(view, index, [view](const QModelIndex& found) {

@@ -3,9 +3,10 @@
 // view's model, taken under the view's root index.
 //
 // Threading: text reads and the selection test run on the calling thread, like the host's other reads;
-// the caption write, the rectangle and the scrolling run on the view's GUI thread, where the model and
-// the view expect their changes (their signals reach the view directly there); the cell is looked up
-// again there (RunOnViewIndex), and one that went while the request waited gives E_FAIL.
+// the caption write, the rectangle (with the on-screen check and the mapping) and the scrolling run on
+// the view's GUI thread, where the model and the view expect their changes (their signals reach the
+// view directly there); the cell is looked up again there (CQueuedIndex), and one that went while the
+// request waited gives E_FAIL.
 #pragma once
 
 #include <utility>
@@ -72,11 +73,15 @@ public:
     // there is no such cell, the dispatch's failure when the write did not run.
     HRESULT SetItemCaption(QAbstractItemView* view, int row, int column, const QString& text,
                            const QModelIndex& parent = {}) const;
-    // The cell's rectangle in the view port as the view lays it out; the null rectangle (0, 0, -1, -1)
-    // when there is no such cell. E_FAIL (and the null rectangle) for a view that is not on screen
-    // (IsOnScreen); the dispatch's failure when the view could not be asked.
-    HRESULT GetVisualRect(QAbstractItemView* view, int row, int column, QRect* rect,
-                          const QModelIndex& parent = {}) const;
+    enum class RectOrigin { ViewPort, NativeWindow };
+    // The cell's rectangle as the view lays it out, in its view port's coordinates or in those of the
+    // native window that hosts the view; the null rectangle (0, 0, -1, -1) when there is no such cell.
+    // E_FAIL (and the null rectangle) for a view that is not on screen (IsOnScreen) or a cell that went
+    // while the call waited; the dispatch's failure when the view could not be asked.
+    HRESULT GetVisualRect(QAbstractItemView* view, int row, int column, QRect* rect, const QModelIndex& parent = {},
+                          RectOrigin origin = RectOrigin::ViewPort) const;
+    // The cell that ScrollToIndex scrolls to: a row or column of -1 stands for 0.
+    QModelIndex GetScrollIndex(QAbstractItemView* view, int row, int column, const QModelIndex& parent) const;
     // Scrolls the cell into view without selecting it; a row or column of -1 stands for 0. Nothing to do
     // for a cell that does not exist; the dispatch's failure when the scroll did not run.
     HRESULT ScrollToIndex(QAbstractItemView* view, int row, int column, const QModelIndex& parent = {}) const;

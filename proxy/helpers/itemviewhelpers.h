@@ -9,7 +9,9 @@
 // Changes (selection, texts, expansion, scrolling) and the rectangles of items and cells run on the
 // view's GUI thread; one that did not run reports the dispatch's failure (E_FAIL, or the time-out when
 // the GUI thread stayed busy). There the item or cell is looked up again, and one that the application
-// removed while the call waited is not touched: the call answers E_FAIL.
+// removed while the call waited is not touched: the call answers E_FAIL. Such a call does all its work
+// on the view there, the on-screen check and the mapping of a rectangle included; afterwards the
+// calling thread only writes out what the GUI thread copied.
 #pragma once
 
 #include <vector>

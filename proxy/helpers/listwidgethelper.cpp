@@ -58,23 +58,18 @@ HRESULT CrkQtListWidgetHelper::GetItemRect(QWidget* object, int row, int* x, int
     QListWidgetItem* item = list->item(row);
     if (item == nullptr)
         return CrkQtListViewHelper::GetItemRect(list, row, x, y, width, height);
-    if (!IsOnScreen(list))
-        return E_FAIL;
     QRect rect;
-    // The item is looked up again on the GUI thread: the list may have dropped it while the call waited.
+    // All on the GUI thread: the list may drop the item, or go itself, while the call waits or as soon
+    // as it has run.
     hr = RunOnWidgetThread(list, [list, row, item, &rect] {
-        if (list->item(row) != item)
+        if (!IsOnScreen(list) || list->item(row) != item)
             return false;
-        rect = list->visualItemRect(item);
+        rect = MapRectToNativeWindow(list->viewport(), list->visualItemRect(item));
         return true;
     });
-    if (FAILED(hr))
-        return hr;
-    QPoint corner = rect.topLeft();
-    MapToNativeWindow(list->viewport(), corner);
-    rect.moveTopLeft(corner);
-    WriteRect(rect, x, y, width, height);
-    return S_OK;
+    if (SUCCEEDED(hr))
+        WriteRect(rect, x, y, width, height);
+    return hr;
 }
 
 // Every row, with an item or without, is selected through the selection model.

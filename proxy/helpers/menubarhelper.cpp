@@ -25,13 +25,14 @@ HRESULT CrkQtMenuBarHelper::FindMenuByTitle(QWidget* object, BSTR title, QMenu**
     });
 }
 
+// The entry's place, found on the bar's GUI thread; each call below does all its work on the bar there.
 HRESULT CrkQtMenuBarHelper::IsActionOnBar(QWidget* widget, int index, VARIANT_BOOL* onBar)
 {
     QMenuBar* bar = nullptr;
     if (const HRESULT hr = CheckControl(widget, bar, onBar); FAILED(hr))
         return hr;
     MenuBarPlace place;
-    const HRESULT hr = LocateMenuBarAction(bar, index, &place);
+    const HRESULT hr = RunOnWidgetThread(bar, [bar, index, &place] { return LocateMenuBarAction(bar, index, &place); });
     if (SUCCEEDED(hr))
         *onBar = ToVariantBool(place.onBar);
     return hr;
@@ -45,48 +46,39 @@ HRESULT CrkQtMenuBarHelper::GetViewPort(QWidget* widget, int, QWidget** viewport
     return *viewport != nullptr ? S_OK : E_FAIL;
 }
 
+// An entry on the bar has the rectangle of the bar's layout, one in the extension menu its rectangle in
+// that menu, which it has only while the menu is open; in the coordinates of the bar or the menu, or of
+// the screen.
 HRESULT CrkQtMenuBarHelper::GetActionRect(QWidget* widget, VARIANT_BOOL screen, int index, int* x, int* y,
                                           int* width, int* height)
 {
     QMenuBar* bar = nullptr;
     if (const HRESULT hr = CheckControl(widget, bar, x, y, width, height); FAILED(hr))
         return hr;
-    QAction* action = ActionAtIndex(bar, index);
-    if (action == nullptr)
-        return E_FAIL;
-    MenuBarPlace place;
-    if (const HRESULT hr = LocateMenuBarAction(bar, index, &place); FAILED(hr))
-        return hr;
-
     QRect rect;
-    QWidget* frame = bar;
-    HRESULT hr = S_OK;
-    if (place.onBar) {
-        if (!IsOnScreen(bar))
-            return E_FAIL;
-        hr = ComputeMenuBarActionRect(bar, action, &rect);
-    } else {
-        // An entry in the extension menu has a place only while that menu is open.
-        QMenu* menu = place.extension->menu();
-        if (menu == nullptr || !IsOnScreen(menu))
-            return E_FAIL;
-        struct Geometry {
-            QMenu* menu;
-            QAction* action;
-            QRect rect{};
-        } geometry{menu, action};
-        hr = RunOnWidgetThread(menu, [](void* data) {
-            auto* record = static_cast<Geometry*>(data);
-            record->rect = record->menu->actionGeometry(record->action);
-        }, &geometry);
-        rect = geometry.rect;
-        frame = menu;
-    }
-    if (FAILED(hr))
-        return hr;
-    const QPoint corner = screen != 0 ? frame->mapToGlobal(rect.topLeft()) : rect.topLeft();
-    WriteRect(QRect(corner, rect.size()), x, y, width, height);
-    return S_OK;
+    const HRESULT hr = RunOnWidgetThread(bar, [bar, index, screen, &rect] {
+        MenuBarPlace place;
+        if (!LocateMenuBarAction(bar, index, &place))
+            return false;
+        QWidget* frame = bar;
+        if (place.onBar) {
+            if (!IsOnScreen(bar))
+                return false;
+            rect = LayOutMenuBar(bar).at(index);
+        } else {
+            QMenu* menu = place.extension->menu();
+            if (menu == nullptr || !IsOnScreen(menu))
+                return false;
+            rect = menu->actionGeometry(ActionAtIndex(bar, index));
+            frame = menu;
+        }
+        if (screen != 0)
+            rect.moveTopLeft(frame->mapToGlobal(rect.topLeft()));
+        return true;
+    });
+    if (SUCCEEDED(hr))
+        WriteRect(rect, x, y, width, height);
+    return hr;
 }
 
 HRESULT CrkQtMenuBarHelper::GetWindowHandle(QWidget* widget, int index, int* window)
@@ -96,17 +88,20 @@ HRESULT CrkQtMenuBarHelper::GetWindowHandle(QWidget* widget, int index, int* win
     QMenuBar* bar = nullptr;
     if (const HRESULT hr = CheckControl(widget, bar, window); FAILED(hr))
         return hr;
-    MenuBarPlace place;
-    if (const HRESULT hr = LocateMenuBarAction(bar, index, &place); FAILED(hr))
-        return hr;
-    if (place.onBar) {
-        if (bar->testAttribute(Qt::WA_WState_Visible))
-            *window = WindowHandle32(bar->effectiveWinId());
-        return S_OK;
-    }
-    const QMenu* menu = place.extension->menu();
-    if (menu == nullptr)
-        return E_FAIL;
-    *window = WindowHandle32(menu->effectiveWinId());
-    return S_OK;
+    WId handle = 0;
+    const HRESULT hr = RunOnWidgetThread(bar, [bar, index, &handle] {
+        MenuBarPlace place;
+        if (!LocateMenuBarAction(bar, index, &place))
+            return false;
+        if (place.onBar) {
+            handle = bar->testAttribute(Qt::WA_WState_Visible) ? bar->effectiveWinId() : 0;
+            return true;
+        }
+        const QMenu* menu = place.extension->menu();
+        handle = menu != nullptr ? menu->effectiveWinId() : 0;
+        return menu != nullptr;
+    });
+    if (SUCCEEDED(hr))
+        *window = WindowHandle32(handle);
+    return hr;
 }

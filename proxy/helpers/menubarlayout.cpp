@@ -9,7 +9,6 @@
 
 #include "helpers/actionpaths.h"
 #include "qtutils/controlfacts.h"
-#include "qtutils/widgetthread.h"
 
 namespace {
 
@@ -108,71 +107,34 @@ QVector<QRect> LayOutMenuBar(QMenuBar* bar)
     return rects;
 }
 
-HRESULT ComputeMenuBarActionRect(QMenuBar* bar, const QAction* action, QRect* rect)
-{
-    struct Layout {
-        QMenuBar* bar;
-        const QAction* action;
-        QRect rect{};
-    } layout{bar, action};
-    const HRESULT hr = RunOnWidgetThread(bar, [](void* data) {
-        auto* record = static_cast<Layout*>(data);
-        const int position = record->bar->actions().indexOf(const_cast<QAction*>(record->action));
-        if (position >= 0)
-            record->rect = LayOutMenuBar(record->bar).at(position);
-    }, &layout);
-    *rect = layout.rect;
-    return hr;
-}
-
-HRESULT LocateMenuBarAction(QMenuBar* bar, int index, MenuBarPlace* place)
+bool LocateMenuBarAction(QMenuBar* bar, int index, MenuBarPlace* place)
 {
     *place = MenuBarPlace();
     if (ActionAtIndex(bar, index) == nullptr)
-        return E_FAIL;
+        return false;
     place->extension = FirstChildToolButton(bar);
     if (place->extension == nullptr || !place->extension->testAttribute(Qt::WA_WState_Visible))
-        return S_OK;
+        return true;
 
-    // The whole bar is laid out in one call on its thread, with the free area it leaves, so that the
-    // rectangles and the area belong to one state of the bar.
-    struct Layout {
-        QMenuBar* bar;
-        QToolButton* extension;
-        QVector<QRect> rects{};
-        QRect free{};
-    } layout{bar, place->extension};
-    const HRESULT hr = RunOnWidgetThread(bar, [](void* data) {
-        auto* record = static_cast<Layout*>(data);
-        QMenuBar* bar = record->bar;
-        record->rects = LayOutMenuBar(bar);
-        record->free = bar->rect();
-        // While the bar is narrower than its entries the extension button covers its trailing end.
-        if (!record->extension->testAttribute(Qt::WA_WState_Hidden) &&
-            record->free.width() < bar->sizeHint().width()) {
-            const int panel = bar->style()->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, bar);
-            const int cut = record->extension->width() + panel;
-            if (QApplication::layoutDirection() == Qt::RightToLeft)
-                record->free.setLeft(record->free.left() + cut);
-            else
-                record->free.setRight(record->free.right() - cut);
-        }
-    }, &layout);
-    if (FAILED(hr))
-        return hr;
-    if (index >= layout.rects.size())  // the bar lost entries between the two looks
-        return E_FAIL;
+    const QVector<QRect> rects = LayOutMenuBar(bar);
+    QRect free = bar->rect();
+    // While the bar is narrower than its entries the extension button covers its trailing end.
+    if (!place->extension->testAttribute(Qt::WA_WState_Hidden) && free.width() < bar->sizeHint().width()) {
+        const int panel = bar->style()->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, bar);
+        const int cut = place->extension->width() + panel;
+        if (QApplication::layoutDirection() == Qt::RightToLeft)
+            free.setLeft(free.left() + cut);
+        else
+            free.setRight(free.right() - cut);
+    }
 
     // Separators and invisible entries have empty rectangles: they are neither on the bar nor moved.
-    const auto moved = [&layout](int i) {
-        const QRect& rect = layout.rects[i];
-        return !rect.isEmpty() && !layout.free.contains(rect);
-    };
+    const auto moved = [&rects, &free](int i) { return !rects[i].isEmpty() && !free.contains(rects[i]); };
     if (!moved(index))
-        return S_OK;
+        return true;
     place->onBar = false;
     place->extensionIndex = 0;
     for (int i = 0; i < index; ++i)
         place->extensionIndex += moved(i) ? 1 : 0;
-    return S_OK;
+    return true;
 }

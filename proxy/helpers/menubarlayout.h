@@ -3,15 +3,12 @@
 // extension button leaves free: a narrow bar moves the entries that do not fit into the extension
 // button's menu, while Qt keeps answering their geometry from the full-width layout.
 //
-// Threading: the layout runs on the bar's GUI thread and the caller waits for it.
+// Threading: on the bar's GUI thread; the helper's calls run these there in one step each.
 #pragma once
 
 #include <QRect>
 #include <QVector>
 
-#include "wintypes.h"
-
-class QAction;
 class QMenuBar;
 class QToolButton;
 
@@ -19,9 +16,6 @@ class QToolButton;
 // (0, 0, -1, -1) for an action that the layout does not place (invisible, a separator, or of empty
 // size). Call it on the bar's own thread.
 QVector<QRect> LayOutMenuBar(QMenuBar* bar);
-
-// The rectangle of one action, laid out on the bar's GUI thread. A failure when that call did not run.
-HRESULT ComputeMenuBarActionRect(QMenuBar* bar, const QAction* action, QRect* rect);
 
 struct MenuBarPlace {
     bool onBar = true;
@@ -31,6 +25,6 @@ struct MenuBarPlace {
 
 // Whether the entry at index is on the bar or in its extension menu. An entry is in the extension menu
 // when its rectangle is not empty and lies outside the free part of the bar; its position there counts
-// the earlier entries of that kind. E_FAIL for an index without an entry; a failure when the layout
-// did not run.
-HRESULT LocateMenuBarAction(QMenuBar* bar, int index, MenuBarPlace* place);
+// the earlier entries of that kind. False for an index without an entry. On the bar's own thread: the
+// rectangles and the free area belong to one state of the bar.
+bool LocateMenuBarAction(QMenuBar* bar, int index, MenuBarPlace* place);

@@ -2,8 +2,9 @@
 // menu helper's map, chained behind its own entries), with the menu bar as the menu.
 //
 // Actions are named by their position in the widget's action list; a position outside the list gives
-// E_FAIL. Threading: the menu helper reads everything on the caller's thread; the menu bar helper lays
-// the bar out, and reads an entry's place in the extension menu, on the bar's GUI thread.
+// E_FAIL. Threading: the menu helper reads everything on the caller's thread; the menu bar helper does
+// all its work on an entry (its place, the layout, its rectangle in the bar or the extension menu, the
+// mapping to the screen, its window) in one step on the bar's GUI thread.
 #pragma once
 
 #include "helpers/basecontrolhelper.h"

@@ -75,6 +75,9 @@ HRESULT CrkQtTabWidgetHelper::GetTabText(QTabWidget* object, int index, BSTR* te
                                    [index](QTabWidget* tabs) { return StripMnemonic(tabs->tabText(index)); });
 }
 
+// The tab bar, the tab and whether it is on screen are found on the GUI thread with the rectangle, which
+// is mapped there into the native window: tabs may be removed, and the widget deleted, while the call
+// waits.
 HRESULT CrkQtTabWidgetHelper::GetTabRect(QTabWidget* tabs, int index, int* x, int* y, int* width, int* height)
 {
     if (const HRESULT hr = CheckClass<QTabWidget>(tabs, x, y, width, height); FAILED(hr))
@@ -83,25 +86,17 @@ HRESULT CrkQtTabWidgetHelper::GetTabRect(QTabWidget* tabs, int index, int* x, in
     *y = 0;
     *width = -1;
     *height = -1;
-    QTabBar* bar = FirstChildTabBar(tabs);
-    if (bar == nullptr || !HasTab(tabs, index) || !IsOnScreen(bar))
-        return E_FAIL;
-    // The tab bar lays its tabs out on its own thread.
-    struct TabCall {
-        QTabBar* bar;
-        int index;
-        QRect rect{};
-    } call{bar, index};
-    const HRESULT hr = RunOnWidgetThread(bar, [](void* data) {
-        auto* record = static_cast<TabCall*>(data);
-        record->rect = record->bar->tabRect(record->index);
-    }, &call);
-    if (FAILED(hr))
-        return hr;
-    QPoint corner = call.rect.topLeft();
-    MapToNativeWindow(bar, corner);
-    WriteRect(QRect(corner, call.rect.size()), x, y, width, height);
-    return S_OK;
+    QRect rect;
+    const HRESULT hr = RunOnWidgetThread(tabs, [tabs, index, &rect] {
+        QTabBar* bar = FirstChildTabBar(tabs);
+        if (bar == nullptr || !HasTab(tabs, index) || !IsOnScreen(bar))
+            return false;
+        rect = MapRectToNativeWindow(bar, bar->tabRect(index));
+        return true;
+    });
+    if (SUCCEEDED(hr))
+        WriteRect(rect, x, y, width, height);
+    return hr;
 }
 
 HRESULT CrkQtTabWidgetHelper::SelectTab(QTabWidget* tabs, int index, VARIANT_BOOL* selected)
@@ -120,14 +115,13 @@ HRESULT CrkQtTabWidgetHelper::SelectTab(QTabWidget* tabs, int index, VARIANT_BOO
     const QToolButton* scroll = FirstChildToolButton(bar);
     if (scroll == nullptr || !scroll->testAttribute(Qt::WA_WState_Visible))
         return S_OK;
-    struct Select {
-        QTabWidget* tabs;
-        int index;
-    } call{tabs, index};
-    const HRESULT hr = RunOnWidgetThread(tabs, [](void* data) {
-        auto* record = static_cast<Select*>(data);
-        record->tabs->setCurrentIndex(record->index);
-    }, &call);
+    // The tab may have gone while the call waited.
+    const HRESULT hr = RunOnWidgetThread(tabs, [tabs, index] {
+        if (!HasTab(tabs, index))
+            return false;
+        tabs->setCurrentIndex(index);
+        return true;
+    });
     if (SUCCEEDED(hr))
         *selected = VARIANT_TRUE;
     return hr;

@@ -43,10 +43,7 @@ HRESULT GetSectionRect(QHeaderView* header, int visualIndex, int* x, int* y, int
     else
         section = QRect(header->sectionViewportPosition(logical), viewport->y(), header->sectionSize(logical),
                         viewport->height());
-    QPoint corner = section.topLeft();
-    MapToNativeWindow(viewport, corner);
-    section.moveTopLeft(corner);
-    WriteRect(section, x, y, width, height);
+    WriteRect(MapRectToNativeWindow(viewport, section), x, y, width, height);
     return S_OK;
 }
 
@@ -106,14 +103,10 @@ HRESULT CrkQtTableViewHelper::GetCellRect(QTableView* object, int row, int colum
     if (table->model() == nullptr)
         return E_FAIL;
     QRect rect;
-    hr = GetVisualRect(table, row, column, &rect);
-    if (FAILED(hr))
-        return hr;
-    QPoint corner = rect.topLeft();
-    MapToNativeWindow(table->viewport(), corner);
-    rect.moveTopLeft(corner);
-    WriteRect(rect, x, y, width, height);
-    return S_OK;
+    hr = GetVisualRect(table, row, column, &rect, QModelIndex(), RectOrigin::NativeWindow);
+    if (SUCCEEDED(hr))
+        WriteRect(rect, x, y, width, height);
+    return hr;
 }
 
 // Brings the cell into view without selecting it; row -1 or column -1 stands for 0. E_FAIL without a

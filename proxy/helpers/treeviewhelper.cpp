@@ -207,22 +207,37 @@ HRESULT CrkQtTreeViewHelper::GetItemRect(QTreeWidget* object, VARIANT path, int 
     return hr;
 }
 
-// Expands the item's parent, then scrolls the item's cell in the column into view once; selects
-// nothing. The root stands for the first top-level row.
+// Expands the item's parent, then scrolls the item's cell in the column into view once, both in one
+// step on the GUI thread; selects nothing. The root stands for the first top-level row.
 HRESULT CrkQtTreeViewHelper::ScrollToItem(QTreeWidget* object, VARIANT path, int column, int* failedLevel)
 {
     QTreeView* view = nullptr;
     QModelIndex index;
-    HRESULT hr = FindPathIndex(object, path, view, index, failedLevel);
+    const HRESULT hr = FindPathIndex(object, path, view, index, failedLevel);
     if (FAILED(hr))
         return hr;
     const Place place = PlaceOf(view, index);
-    if (place.parent.isValid()) {
-        hr = RunOnViewIndex(view, place.parent, [view](const QModelIndex& found) { view->setExpanded(found, true); });
-        if (FAILED(hr))
-            return hr;
-    }
-    return ScrollToIndex(view, place.row, column, place.parent);
+    const bool expandParent = place.parent.isValid();
+    const QModelIndex cell = GetScrollIndex(view, place.row, column, place.parent);
+    const bool scroll = IsValidIndex(cell);
+    if (!expandParent && !scroll)
+        return S_OK;
+    const CQueuedIndex queuedParent(place.parent), queuedCell(cell);
+    return RunOnWidgetThread(view, [view, expandParent, scroll, &queuedParent, &queuedCell] {
+        if (expandParent) {
+            const QModelIndex found = queuedParent.Find(view);
+            if (!found.isValid())
+                return false;
+            view->setExpanded(found, true);
+        }
+        if (scroll) {
+            const QModelIndex found = queuedCell.Find(view);
+            if (!found.isValid())
+                return false;
+            view->scrollTo(found, QAbstractItemView::EnsureVisible);
+        }
+        return true;
+    });
 }
 
 // The same as ScrollToItem: the view brings the cell into view in one step.

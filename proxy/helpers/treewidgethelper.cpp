@@ -2,80 +2,67 @@
 // which level of the path matched nothing. Expanding waits until the tree confirms the new state;
 // scrolling an item into view also brings its column into view. Every item is a QTreeWidgetItem, so
 // none of the tree view helper's model-based members answers here.
+//
+// The reads find the item on the calling thread. The calls that act or measure do all their work on the
+// tree in steps on its GUI thread (CTreeItemSteps), finding the item again at each step; between the
+// steps the calling thread only waits, and afterwards it only writes out what the steps copied.
 #include <QScrollBar>
 #include <QTreeWidget>
 
-#include "helpers/treewidgetlistener.h"
 #include "helpers/helperargs.h"
-#include "qtutils/itempath.h"
 #include "helpers/itemviewhelpers.h"
-#include "qtutils/nativewindow.h"
-#include "qtutils/widgetthread.h"
+#include "helpers/treeitemsteps.h"
+#include "helpers/treewidgetlistener.h"
 #include "kernel.h"
+#include "qtutils/itempath.h"
+#include "qtutils/nativewindow.h"
 #include "qtutils/qtstrings.h"
 
 namespace {
 
-constexpr int kConfirmMs = 3000;        // how long Expand waits for the tree to confirm
+constexpr DWORD kConfirmMs = 3000;      // how long Expand waits for the tree to confirm
+constexpr DWORD kConfirmPollMs = 50;
 constexpr DWORD kScrollLoopMs = 1000;   // how long ScrollToItem keeps scrolling a cell that is not shown
 constexpr DWORD kScrollPauseMs = 100;
 constexpr int kVisibleTries = 5;        // how often EnsureItemVisible looks whether the cell shows
 constexpr DWORD kVisiblePauseMs = 200;
 
-// The child named by one path element: VT_I4 is the child's index, VT_BSTR its exact column-0 text ("[2]"
-// is a text like any other); null for no such child or another element type.
-QTreeWidgetItem* FindTreeChild(QTreeWidgetItem* item, const VARIANT& element)
+// The control, the out pointers and the path's elements: the head of every path method.
+template <class... Out>
+HRESULT ReadPathCall(QTreeWidget* object, const VARIANT& path, QTreeWidget*& tree,
+                     std::vector<ATL::CComVariant>& elements, int* failedLevel, Out*... out)
 {
-    if (element.vt == VT_I4)
-        return element.lVal >= 0 && element.lVal < item->childCount() ? item->child(element.lVal) : nullptr;
-    if (element.vt != VT_BSTR)
-        return nullptr;
-    const QString text = BSTRToQString(element.bstrVal);
-    for (int i = 0; i < item->childCount(); ++i)
-        if (item->child(i)->text(0) == text)
-            return item->child(i);
-    return nullptr;
+    const HRESULT hr = CheckControl(object, tree, failedLevel, out...);
+    return FAILED(hr) ? hr : ReadItemPath(path, elements);
 }
 
-// The item the path names (an empty path: the invisible root item). E_FAIL with failedLevel the
-// position of the first element that matched nothing; E_INVALIDARG for a path that is not an array of
-// VARIANTs.
-HRESULT FindTreeItem(QTreeWidget* tree, const VARIANT& path, QTreeWidgetItem** item, int* failedLevel)
-{
-    std::vector<ATL::CComVariant> elements;
-    const HRESULT hr = ReadItemPath(path, elements);
-    if (FAILED(hr))
-        return hr;
-    QTreeWidgetItem* current = tree->invisibleRootItem();
-    for (size_t level = 0; level < elements.size(); ++level) {
-        current = FindTreeChild(current, elements[level]);
-        if (current == nullptr) {
-            *failedLevel = static_cast<int>(level);
-            return E_FAIL;
-        }
-    }
-    *failedLevel = -1;
-    *item = current;
-    return S_OK;
-}
-
-// The head of every path method: the tree, the out pointers and the item.
+// A read's item, found on the calling thread.
 template <class... Out>
 HRESULT FindPathItem(QTreeWidget* object, const VARIANT& path, QTreeWidget*& tree, QTreeWidgetItem*& item,
                      int* failedLevel, Out*... out)
 {
-    const HRESULT hr = CheckControl(object, tree, failedLevel, out...);
-    return FAILED(hr) ? hr : FindTreeItem(tree, path, &item, failedLevel);
+    std::vector<ATL::CComVariant> elements;
+    const HRESULT hr = ReadPathCall(object, path, tree, elements, failedLevel, out...);
+    if (FAILED(hr))
+        return hr;
+    item = FindTreeItem(tree, elements, failedLevel);
+    return item != nullptr ? S_OK : E_FAIL;
 }
 
-// On the tree's GUI thread: whether the path still names the item that the calling thread found for it.
-// The application may remove the item while a request waits; a request whose item is gone touches
-// nothing of it and answers E_FAIL.
-bool StillNamed(QTreeWidget* tree, const VARIANT& path, const QTreeWidgetItem* item)
+// An acting call: act(steps) with the steps on the path's item; the failed level of their first look
+// goes to the host when they are done.
+template <class Act, class... Out>
+HRESULT ActOnPathItem(QTreeWidget* object, const VARIANT& path, int* failedLevel, Act act, Out*... out)
 {
-    QTreeWidgetItem* found = nullptr;
-    int failedLevel = -1;
-    return SUCCEEDED(FindTreeItem(tree, path, &found, &failedLevel)) && found == item;
+    QTreeWidget* tree = nullptr;
+    std::vector<ATL::CComVariant> elements;
+    const HRESULT hr = ReadPathCall(object, path, tree, elements, failedLevel, out...);
+    if (FAILED(hr))
+        return hr;
+    CTreeItemSteps steps(tree, std::move(elements));
+    const HRESULT result = act(steps);
+    *failedLevel = steps.FailedLevel();
+    return result;
 }
 
 // The whole column's cell on the item's row in view-port coordinates (not only the indented text).
@@ -84,16 +71,6 @@ QRect TreeCellRect(QTreeWidget* tree, QTreeWidgetItem* item, int column)
 {
     const QRect row = tree->visualItemRect(item);
     return QRect(tree->columnViewportPosition(column), row.top(), tree->columnWidth(column), row.height());
-}
-
-HRESULT GetTreeCellRect(QTreeWidget* tree, const VARIANT& path, QTreeWidgetItem* item, int column, QRect* rect)
-{
-    return RunOnWidgetThread(tree, [tree, &path, item, column, rect] {
-        if (!StillNamed(tree, path, item))
-            return false;
-        *rect = TreeCellRect(tree, item, column);
-        return true;
-    });
 }
 
 // Scrolls horizontally until the column shows: a column that starts left of the view port moves to its
@@ -118,49 +95,34 @@ void ScrollColumnIntoView(QTreeWidget* tree, int column)
 // Scrolls the item into view, again and again for up to a second while the cell's bottom-right corner
 // (where it was before scrolling) is not over the view port, then brings the column into view. A tree
 // that is not on screen is scrolled once: nothing of it can come to show over the view port.
-HRESULT ScrollTreeItemIntoView(QTreeWidget* tree, const VARIANT& path, QTreeWidgetItem* item, int column)
+HRESULT ScrollTreeItemIntoView(CTreeItemSteps& steps, int column)
 {
-    QWidget* viewport = tree->viewport();
-    if (NativeWidgetOf(viewport) == nullptr || !IsOnScreen(viewport))
-        return RunOnWidgetThread(tree, [tree, &path, item, column] {
-            if (!StillNamed(tree, path, item))
-                return false;
+    QTreeWidget* tree = steps.Tree();
+    bool looping = false;
+    QPoint corner;
+    HRESULT hr = steps.Run([tree, column, &looping, &corner](QTreeWidgetItem* item) {
+        QWidget* viewport = tree->viewport();
+        looping = NativeWidgetOf(viewport) != nullptr && IsOnScreen(viewport);
+        if (looping)
+            corner = TreeCellRect(tree, item, column).bottomRight();
+        else
             tree->scrollToItem(item, QAbstractItemView::EnsureVisible);
-            ScrollColumnIntoView(tree, column);
-            return true;
-        });
-    QRect cell;
-    HRESULT hr = GetTreeCellRect(tree, path, item, column, &cell);
-    if (FAILED(hr))
-        return hr;
-    const QPoint corner = cell.bottomRight();
+    });
     const DWORD start = GetTickCount();
-    while (GetTickCount() - start < kScrollLoopMs) {
+    while (SUCCEEDED(hr) && looping && GetTickCount() - start < kScrollLoopMs) {
         bool overViewport = false;
-        hr = RunOnWidgetThread(tree, [tree, &path, item, viewport, &corner, &overViewport] {
-            if (!StillNamed(tree, path, item))
-                return false;
+        hr = steps.Run([tree, &corner, &overViewport](QTreeWidgetItem* item) {
             tree->scrollToItem(item, QAbstractItemView::EnsureVisible);
-            overViewport = IsWidgetAt(viewport, corner);
-            return true;
+            overViewport = IsWidgetAt(tree->viewport(), corner);
         });
-        if (FAILED(hr))
-            return hr;
         if (overViewport)
             break;
-        Sleep(kScrollPauseMs);
+        if (SUCCEEDED(hr))
+            Sleep(kScrollPauseMs);
     }
-    return RunOnWidgetThread(tree, [tree, column] { ScrollColumnIntoView(tree, column); });
-}
-
-// Switches the tree's animation off, or back to a value, on its GUI thread.
-HRESULT SetAnimated(QTreeWidget* tree, bool animated, bool* wasAnimated)
-{
-    return RunOnWidgetThread(tree, [tree, animated, wasAnimated] {
-        if (wasAnimated != nullptr)
-            *wasAnimated = tree->isAnimated();
-        tree->setAnimated(animated);
-    });
+    if (FAILED(hr))
+        return hr;
+    return steps.RunOnTree([tree, column] { ScrollColumnIntoView(tree, column); });
 }
 
 }  // namespace
@@ -181,14 +143,15 @@ HRESULT CrkQtTreeWidgetHelper::GetItemText(QTreeWidget* object, VARIANT path, in
 {
     QTreeWidget* tree = nullptr;
     QTreeWidgetItem* item = nullptr;
-    HRESULT hr = CheckControl(object, tree, text, failedLevel);
-    if (FAILED(hr))
-        return hr;
+    HRESULT hr = S_OK;
     if (path.vt == VT_I4 && path.lVal == -1) {
+        hr = CheckControl(object, tree, text, failedLevel);
+        if (FAILED(hr))
+            return hr;
         item = tree->headerItem();
         *failedLevel = -1;
     } else {
-        hr = FindTreeItem(tree, path, &item, failedLevel);
+        hr = FindPathItem(object, path, tree, item, failedLevel, text);
         if (FAILED(hr))
             return hr;
     }
@@ -230,103 +193,112 @@ HRESULT CrkQtTreeWidgetHelper::IsNotHidden(QTreeWidget* object, VARIANT path, VA
 }
 
 // Only VARIANT_TRUE expands; any other value collapses. The change runs on the GUI thread without the
-// tree's animation; then the tree has 3 s to confirm the state (at once when it already had it).
+// tree's animation; then the tree has 3 s to confirm the state: its signal for the item, or the item in
+// that state when a look on the GUI thread finds it (at once when it already had it). A slot of the
+// application may delete or rebuild the items while the tree expands: the item is then never touched
+// again, only its signal confirms, and without one the call fails.
 HRESULT CrkQtTreeWidgetHelper::Expand(QTreeWidget* object, VARIANT path, VARIANT_BOOL expand, int* failedLevel)
 {
-    QTreeWidget* tree = nullptr;
-    QTreeWidgetItem* item = nullptr;
-    HRESULT hr = FindPathItem(object, path, tree, item, failedLevel);
-    if (FAILED(hr))
-        return hr;
     const bool expanded = expand == VARIANT_TRUE;
-    // Made and deleted on the GUI thread, so that its slot never runs while it goes.
-    TreeWidgetListener* listener = nullptr;
-    hr = RunOnWidgetThread(tree, [tree, &path, item, expanded, &listener] {
-        if (!StillNamed(tree, path, item))
-            return false;
-        const bool animated = tree->isAnimated();
-        tree->setAnimated(false);
-        listener = new TreeWidgetListener;
-        listener->Watch(tree, item, expanded);
-        if (expanded)
-            tree->expandItem(item);
-        else
-            tree->collapseItem(item);
-        tree->setAnimated(animated);
-        return true;
+    return ActOnPathItem(object, path, failedLevel, [expanded](CTreeItemSteps& steps) {
+        QTreeWidget* tree = steps.Tree();
+        // Made and deleted on the GUI thread, so that its slot never runs while it goes.
+        TreeWidgetListener* listener = nullptr;
+        bool confirmed = false;
+        // On the GUI thread: whether the tree has confirmed; false when the item went unconfirmed.
+        const auto look = [&steps, &listener, expanded, &confirmed] {
+            if (listener->Signalled()) {
+                confirmed = true;
+                return true;
+            }
+            QTreeWidgetItem* item = steps.Item();
+            if (item == nullptr)
+                return false;
+            confirmed = item->isExpanded() == expanded;
+            return true;
+        };
+        HRESULT hr = steps.Run([tree, expanded, &listener, &look](QTreeWidgetItem* item) {
+            const bool animated = tree->isAnimated();
+            tree->setAnimated(false);
+            listener = new TreeWidgetListener;
+            listener->Watch(tree, item, expanded);
+            if (expanded)
+                tree->expandItem(item);
+            else
+                tree->collapseItem(item);
+            tree->setAnimated(animated);
+            return look();
+        });
+        for (DWORD waited = 0; SUCCEEDED(hr) && !confirmed && waited < kConfirmMs; waited += kConfirmPollMs) {
+            Sleep(kConfirmPollMs);
+            hr = steps.RunOnTree(look);
+        }
+        if (listener != nullptr)
+            listener->deleteLater();
+        if (FAILED(hr))
+            return hr;
+        return confirmed ? S_OK : E_FAIL;
     });
-    const bool confirmed = SUCCEEDED(hr) && listener->Wait(kConfirmMs);
-    if (listener != nullptr)
-        listener->deleteLater();
-    if (FAILED(hr))
-        return hr;
-    return confirmed ? S_OK : E_FAIL;
 }
 
+// The cell's rectangle, measured and mapped into the native window on the GUI thread. E_FAIL for a tree
+// that is not on screen.
 HRESULT CrkQtTreeWidgetHelper::GetItemRect(QTreeWidget* object, VARIANT path, int column, int* x, int* y,
                                            int* width, int* height, int* failedLevel)
 {
-    QTreeWidget* tree = nullptr;
-    QTreeWidgetItem* item = nullptr;
-    HRESULT hr = FindPathItem(object, path, tree, item, failedLevel, x, y, width, height);
-    if (FAILED(hr))
-        return hr;
-    if (!IsOnScreen(tree))
-        return E_FAIL;
     QRect cell;
-    hr = GetTreeCellRect(tree, path, item, column, &cell);
-    if (FAILED(hr))
-        return hr;
-    QPoint corner = cell.topLeft();
-    MapToNativeWindow(tree->viewport(), corner);
-    cell.moveTopLeft(corner);
-    WriteRect(cell, x, y, width, height);
-    return S_OK;
+    const HRESULT hr = ActOnPathItem(object, path, failedLevel, [column, &cell](CTreeItemSteps& steps) {
+        QTreeWidget* tree = steps.Tree();
+        return steps.Run([tree, column, &cell](QTreeWidgetItem* item) {
+            if (!IsOnScreen(tree))
+                return false;
+            cell = MapRectToNativeWindow(tree->viewport(), TreeCellRect(tree, item, column));
+            return true;
+        });
+    }, x, y, width, height);
+    if (SUCCEEDED(hr))
+        WriteRect(cell, x, y, width, height);
+    return hr;
 }
 
 // Does not select, click or expand anything; S_OK also when the item did not come into view in time.
 HRESULT CrkQtTreeWidgetHelper::ScrollToItem(QTreeWidget* object, VARIANT path, int column, int* failedLevel)
 {
-    QTreeWidget* tree = nullptr;
-    QTreeWidgetItem* item = nullptr;
-    const HRESULT hr = FindPathItem(object, path, tree, item, failedLevel);
-    return FAILED(hr) ? hr : ScrollTreeItemIntoView(tree, path, item, column);
+    return ActOnPathItem(object, path, failedLevel,
+                         [column](CTreeItemSteps& steps) { return ScrollTreeItemIntoView(steps, column); });
 }
 
 // Scrolls without animation, then looks up to five times whether the centre of the cell shows; S_OK
-// whether or not it came to show.
+// whether or not it came to show. A tree that is not on screen shows no cell: nothing to wait for.
 HRESULT CrkQtTreeWidgetHelper::EnsureItemVisible(QTreeWidget* object, VARIANT path, int column, int* failedLevel)
 {
-    QTreeWidget* tree = nullptr;
-    QTreeWidgetItem* item = nullptr;
-    HRESULT hr = FindPathItem(object, path, tree, item, failedLevel);
-    if (FAILED(hr))
-        return hr;
-    bool wasAnimated = false;
-    hr = SetAnimated(tree, false, &wasAnimated);
-    if (FAILED(hr))
-        return hr;
-    hr = ScrollTreeItemIntoView(tree, path, item, column);
-    // A tree that is not on screen shows no cell: nothing to wait for.
-    const bool onScreen = IsOnScreen(tree->viewport());
-    for (int tries = 0; SUCCEEDED(hr) && onScreen && tries < kVisibleTries; ++tries) {
-        if (tries > 0)
-            Sleep(kVisiblePauseMs);
-        bool shown = false;
-        hr = RunOnWidgetThread(tree, [tree, &path, item, column, &shown] {
-            if (!StillNamed(tree, path, item))
-                return false;
-            const QRect cell = TreeCellRect(tree, item, column);
-            QWidget* viewport = tree->viewport();
-            shown = viewport != nullptr &&
-                    IsRectCentreVisible(viewport, cell.x(), cell.y(), cell.width(), cell.height());
-            return true;
+    return ActOnPathItem(object, path, failedLevel, [column](CTreeItemSteps& steps) {
+        QTreeWidget* tree = steps.Tree();
+        bool wasAnimated = false;
+        HRESULT hr = steps.Run([tree, &wasAnimated](QTreeWidgetItem*) {
+            wasAnimated = tree->isAnimated();
+            tree->setAnimated(false);
         });
-        if (shown)
-            break;
-    }
-    const HRESULT restored = SetAnimated(tree, wasAnimated, nullptr);
-    return FAILED(hr) ? hr : restored;
+        if (FAILED(hr))
+            return hr;
+        hr = ScrollTreeItemIntoView(steps, column);
+        bool done = false;
+        for (int tries = 0; SUCCEEDED(hr) && !done && tries < kVisibleTries; ++tries) {
+            if (tries > 0)
+                Sleep(kVisiblePauseMs);
+            hr = steps.Run([tree, column, &done](QTreeWidgetItem* item) {
+                QWidget* viewport = tree->viewport();
+                if (viewport == nullptr || !IsOnScreen(viewport)) {
+                    done = true;
+                    return;
+                }
+                const QRect cell = TreeCellRect(tree, item, column);
+                done = IsRectCentreVisible(viewport, cell.x(), cell.y(), cell.width(), cell.height());
+            });
+        }
+        const HRESULT restored = steps.RunOnTree([tree, wasAnimated] { tree->setAnimated(wasAnimated); });
+        return FAILED(hr) ? hr : restored;
+    });
 }
 
 HRESULT CrkQtTreeWidgetHelper::GetItemCount(QWidget* object, int* count)

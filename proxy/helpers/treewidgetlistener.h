@@ -1,14 +1,13 @@
-// TreeWidgetListener: waits until a tree widget item has expanded or collapsed. The tree helper's Expand
-// watches the item, makes the change on the GUI thread and then waits on its own thread for the tree to
-// confirm it.
+// TreeWidgetListener: learns whether a tree widget item has expanded or collapsed. The tree helper's
+// Expand makes one on the GUI thread, lets it watch the item, makes the change there and then asks it,
+// on the GUI thread, whether the tree's signal came.
 //
 // Threading: Watch connects directly, so handleAction runs on the thread that emits (the tree's GUI
-// thread) and only raises an atomic flag; Wait may run on any thread and reads the item's state there,
-// like the host's other reads. Delete the listener on the thread it belongs to (deleteLater from
-// elsewhere): then the slot cannot be running while it goes.
+// thread) and only raises a flag; it compares the item it is given with the watched one and never
+// follows either pointer, since a slot of the application may delete the item before this one runs.
+// Delete the listener on the thread it belongs to (deleteLater from elsewhere): then the slot cannot be
+// running while it goes.
 #pragma once
-
-#include <atomic>
 
 #include <QObject>
 #include <QPointer>
@@ -24,9 +23,8 @@ public:
     // Watches the tree for the item's itemExpanded (expand true) or itemCollapsed signal, replacing what
     // was watched before. Whether the connection was made.
     bool Watch(QTreeWidget* tree, QTreeWidgetItem* item, bool expand);
-    // True at once when the item is already in the state watched for; otherwise whether its signal came
-    // (since Watch) within the time, checked every 50 ms. False at once without a connection.
-    bool Wait(int milliseconds);
+    // Whether the watched signal came for the item since Watch. On the GUI thread.
+    bool Signalled() const { return m_signalled; }
 
 public slots:
     void handleAction(QTreeWidgetItem* item);
@@ -34,9 +32,7 @@ public slots:
 private:
     void Disconnect();
 
-    std::atomic<bool> m_signalled{false};
+    bool m_signalled = false;
     QPointer<QTreeWidget> m_tree;  // the tree may go before the listener
-    QTreeWidgetItem* m_item = nullptr;
-    bool m_connected = false;
-    bool m_expand = false;
+    const QTreeWidgetItem* m_item = nullptr;
 };

@@ -1,5 +1,7 @@
 // IrkQtWidgetsHelper of the objects manager. Reads run on the calling thread; SetFocus and
-// GetChildWidgets do their Qt work on the GUI thread that owns the widget's native window.
+// GetChildWidgets do their Qt work on the GUI thread that owns the widget's native window. The host may
+// name any QObject where a widget is wanted: one that is not a widget fails every method, as GetText
+// fails for it, and is never read as a widget.
 //
 // An embedded widget is one that is neither a window nor native: it draws inside an ancestor's native
 // window and has no window handle of its own.
@@ -54,13 +56,19 @@ bool SameUpperCaseName(const QString& a, const QString& b)
     return false;
 }
 
-// The common head of the simple reads: a widget and an out pointer.
+// The host may pass any QObject where a widget is named: one that is not a widget is never read as one.
+bool IsWidgetObject(const QObject* object) { return object != nullptr && object->isWidgetType(); }
+
+// The common head of the simple reads: a widget and an out pointer. A QObject that is not a widget fails
+// as it does for GetText.
 template <class T>
 HRESULT CheckRead(QWidget* widget, T* out)
 {
     if (out == nullptr)
         return E_POINTER;
-    return widget == nullptr ? E_INVALIDARG : S_OK;
+    if (widget == nullptr)
+        return E_INVALIDARG;
+    return IsWidgetObject(widget) ? S_OK : E_FAIL;
 }
 
 }  // namespace
@@ -160,6 +168,8 @@ HRESULT CrkQtBaseObjectManager::SetFocus(QWidget* widget, VARIANT_BOOL set)
 {
     if (widget == nullptr)
         return E_INVALIDARG;
+    if (!IsWidgetObject(widget))
+        return E_FAIL;
     if (set == VARIANT_FALSE || widget->hasFocus())
         return S_OK;
     return RunOnWidgetThread(
@@ -173,7 +183,7 @@ HRESULT CrkQtBaseObjectManager::GetOwnWindowHandle(QWidget* widget, HWND* window
     if (window == nullptr)
         return E_POINTER;
     *window = nullptr;
-    if (widget == nullptr || !widget->isWidgetType())
+    if (!IsWidgetObject(widget))
         return E_FAIL;
     if (IsWindowWidget(widget) || IsNative(widget))
         *window = reinterpret_cast<HWND>(widget->effectiveWinId());
@@ -185,7 +195,7 @@ HRESULT CrkQtBaseObjectManager::GetWindowHandle(QWidget* widget, HWND* window)
     if (window == nullptr)
         return E_POINTER;
     *window = nullptr;
-    if (widget == nullptr || !widget->isWidgetType())
+    if (!IsWidgetObject(widget))
         return E_FAIL;
     *window = NativeWindowOf(widget);
     return *window != nullptr ? S_OK : E_FAIL;
@@ -239,7 +249,7 @@ HRESULT CrkQtBaseObjectManager::GetIndex(QWidget* widget, int* index)
 
 LONG CrkQtBaseObjectManager::GetChildWidgets(QWidget* widget, VARIANT* children)
 {
-    if (widget == nullptr || children == nullptr)
+    if (!IsWidgetObject(widget) || children == nullptr)
         return 0;
     struct Collect {
         QWidget* widget;
@@ -281,7 +291,7 @@ LONG CrkQtBaseObjectManager::ChildAt(QWidget* widget, int x, int y, QWidget** ch
     if (child == nullptr)
         return 0;
     *child = nullptr;
-    if (widget == nullptr)
+    if (!IsWidgetObject(widget))
         return 0;
     QWidget* found = widget->childAt(widget->mapFromGlobal(QPoint(x, y)));
     if (found == nullptr || !IsEmbedded(found))
@@ -295,7 +305,7 @@ LONG CrkQtBaseObjectManager::GetFocusWidget(QWidget* widget, QWidget** focus)
     if (focus == nullptr)
         return 0;
     *focus = nullptr;
-    if (widget == nullptr)
+    if (!IsWidgetObject(widget))
         return 0;
     QWidget* found = widget->focusWidget();
     if (found == nullptr || !IsEmbedded(found))
@@ -309,7 +319,7 @@ HRESULT CrkQtBaseObjectManager::GetText(QWidget* widget, BSTR* text)
     if (text == nullptr)
         return E_POINTER;
     *text = nullptr;
-    if (IsObject(widget) == 0 || !widget->isWidgetType())
+    if (IsObject(widget) == 0 || !IsWidgetObject(widget))
         return E_FAIL;
     // Editors show their content, not a caption: they are named by their window title.
     QString caption = widget->windowTitle();
@@ -331,7 +341,7 @@ HRESULT CrkQtBaseObjectManager::GetText(QWidget* widget, BSTR* text)
 
 LONG CrkQtBaseObjectManager::HasSiblingWithSameName(QWidget* widget)
 {
-    QWidget* parent = widget != nullptr ? widget->parentWidget() : nullptr;
+    QWidget* parent = IsWidgetObject(widget) ? widget->parentWidget() : nullptr;
     if (parent == nullptr)
         return 0;
     const QString name = widget->objectName();

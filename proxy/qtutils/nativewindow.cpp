@@ -65,6 +65,13 @@ HWND MapToNativeWindow(QWidget* widget, QPoint& point)
     return handle;
 }
 
+QRect MapRectToNativeWindow(QWidget* widget, const QRect& rect)
+{
+    QPoint corner = rect.topLeft();
+    MapToNativeWindow(widget, corner);
+    return QRect(corner, rect.size());
+}
+
 QPoint MapFromOuterFrame(QWidget* widget, QWidget* relativeTo, const QPoint& point)
 {
     if (relativeTo == nullptr || relativeTo == widget)

@@ -24,6 +24,9 @@ bool IsOnScreen(const QWidget* widget);
 // hosts it, and returns that window's handle. Null handle (point unchanged) for a null widget or one
 // without a native window.
 HWND MapToNativeWindow(QWidget* widget, QPoint& point);
+// The rectangle, given in the widget's coordinates, moved into the coordinates of the native window that
+// hosts the widget (its size unchanged).
+QRect MapRectToNativeWindow(QWidget* widget, const QRect& rect);
 // Where the native widget's client area lies inside its outer frame.
 QPoint GetNativeFrameOffset(QWidget* native, HWND window);
 // The native window that hosts the widget: its own, or its nearest native ancestor's. A widget that was

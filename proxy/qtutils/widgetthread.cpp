@@ -9,6 +9,7 @@
 #include "qtutils/nativewindow.h"
 #include "kernel.h"
 #include "qtutils/qtapplication.h"
+#include "winuser.h"
 
 namespace {
 
@@ -16,11 +17,11 @@ namespace {
 constexpr ULONGLONG kStartLimitMs = 3000;
 
 // Wraps the caller's callback so that this side learns whether it started and whether it finished:
-// the window context's single "false" does not say why a call did not run. The guard is made on the
-// caller's thread while the subject is alive and read on the owning thread, the only one that deletes
-// the subject, so its answer there holds for the length of the callback.
+// the window context's single "false" does not say why a call did not run. The guard is read on the
+// owning thread, the only one that deletes the subject, so its answer there holds for the length of the
+// callback.
 struct CWidgetCall {
-    QPointer<QObject> subject;
+    const QPointer<QObject>& subject;
     WindowContextCallback callback;
     void* data;
     bool started = false;
@@ -42,34 +43,59 @@ struct CWidgetCall {
     }
 };
 
-}  // namespace
-
-HRESULT RunOnWidgetThread(QWidget* widget, WindowContextCallback callback, void* data)
+// The thread that owns the widget's native window; 0 when it has none.
+DWORD OwningThreadOf(QWidget* widget)
 {
-    QWidget* target = widget != nullptr ? widget : FindMainWidget();
-    return RunOnWidgetThreadFor(target, target, callback, data);
+    const HWND window = ResolveProcessWindow(NativeWindowOf(widget));
+    return window != nullptr && IsWindow(window) ? GetWindowThreadProcessId(window, nullptr) : 0;
 }
 
-HRESULT RunOnWidgetThreadFor(QObject* subject, QWidget* widget, WindowContextCallback callback, void* data)
+}  // namespace
+
+CWidgetGuard::CWidgetGuard(QWidget* widget)
+{
+    QWidget* target = widget != nullptr ? widget : FindMainWidget();
+    Take(target, target);
+}
+
+CWidgetGuard::CWidgetGuard(QObject* subject, QWidget* widget)
+{
+    Take(subject, widget != nullptr ? widget : FindMainWidget());
+}
+
+void CWidgetGuard::Take(QObject* subject, QWidget* target)
+{
+    if (subject == nullptr || target == nullptr)
+        return;
+    m_subject = subject;
+    m_threadId = OwningThreadOf(target);
+}
+
+HRESULT CWidgetGuard::Run(WindowContextCallback callback, void* data)
 {
     if (callback == nullptr)
         return E_INVALIDARG;
-    QWidget* target = widget != nullptr ? widget : FindMainWidget();
-    if (target == nullptr || subject == nullptr)
+    if (m_threadId == 0)
         return E_FAIL;
-    const HWND window = NativeWindowOf(target);
-    if (window == nullptr)
-        return E_FAIL;
-
-    CWidgetCall call{subject, callback, data};
+    CWidgetCall call{m_subject, callback, data};
     const ULONGLONG start = GetTickCount64();
-    RunOnWindowThread(window, &CWidgetCall::Run, &call);
+    RunOnThreadId(m_threadId, &CWidgetCall::Run, &call);
     if (call.finished)
         return S_OK;
     if (call.started)
         return E_FAIL;
-    // Not taken: either refused at once (no such window or thread) or withdrawn after the start limit.
+    // Not taken: either refused at once (the thread has gone) or withdrawn after the start limit.
     return GetTickCount64() - start >= kStartLimitMs ? HRESULT_FROM_WIN32(ERROR_TIMEOUT) : E_FAIL;
+}
+
+HRESULT RunOnWidgetThread(QWidget* widget, WindowContextCallback callback, void* data)
+{
+    return CWidgetGuard(widget).Run(callback, data);
+}
+
+HRESULT RunOnWidgetThreadFor(QObject* subject, QWidget* widget, WindowContextCallback callback, void* data)
+{
+    return CWidgetGuard(subject, widget).Run(callback, data);
 }
 
 bool RunOnWidgetThreadChecked(QWidget* widget, WindowContextCallback callback, void* data)

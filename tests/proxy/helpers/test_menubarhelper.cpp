@@ -172,8 +172,11 @@ TEST_F(MenuBarHelper, ANarrowBarMovesTrailingEntriesIntoTheExtensionMenu)
         const int inExtension = moved.indexOf(action);
         EXPECT_EQ(OnBar(index), inExtension < 0) << index;
         // Its position there, which the layout computes without asking the menu.
-        MenuBarPlace place;
-        EXPECT_EQ(LocateMenuBarAction(g_fixture->bar, index, &place), S_OK);
+        const MenuBarPlace place = CallOnGuiThread([index] {
+            MenuBarPlace found;
+            EXPECT_TRUE(LocateMenuBarAction(g_fixture->bar, index, &found));
+            return found;
+        });
         EXPECT_EQ(place.extensionIndex, inExtension) << index;
         if (inExtension < 0) {
             ++onBarCount;

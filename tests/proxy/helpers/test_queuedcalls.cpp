@@ -361,6 +361,17 @@ const RemovedCase kRemovedCases[] = {
      }},
     {"table widget ScrollToCell", Make<QTableWidget>(TwoByTwoItems), Clear<QTableWidget>,
      [](QWidget* w) { return Helper<IrkQtTableWidgetHelper>()->ScrollToCell(w, 1, -1); }},
+    // The tab bar's layout and its tab are looked up on the GUI thread, the tab's presence too.
+    {"tab widget GetTabRect",
+     Make<QTabWidget>([](QTabWidget* tabs) {
+         tabs->addTab(new QWidget, QStringLiteral("First"));
+         tabs->addTab(new QWidget, QStringLiteral("Second"));
+     }),
+     Clear<QTabWidget>,
+     [](QWidget* w) {
+         int x = 0, y = 0, width = 0, height = 0;
+         return Helper<IrkQtTabWidgetHelper>()->GetTabRect(static_cast<QTabWidget*>(w), 1, &x, &y, &width, &height);
+     }},
     {"tree widget Expand", Make<QTreeWidget>(TopWithChild), Clear<QTreeWidget>,
      [](QWidget* w) {
          int failed = -2;

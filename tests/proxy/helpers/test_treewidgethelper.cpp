@@ -346,39 +346,56 @@ protected:
     QTreeWidgetItem* m_item = nullptr;
 };
 
-TEST_F(ExpandListener, AnItemAlreadyInTheStateNeedsNoSignal)
+// Only the watched signal for the watched item counts.
+TEST_F(ExpandListener, OnlyTheWatchedSignalOfTheItemCounts)
 {
-    TreeWidgetListener listener;
-    EXPECT_TRUE(listener.Watch(m_tree, m_item, false));
-    EXPECT_TRUE(listener.Wait(60000));  // collapsed already: no wait
-}
-
-TEST_F(ExpandListener, WithoutAConnectionThereIsNothingToWaitFor)
-{
-    TreeWidgetListener listener;
-    EXPECT_FALSE(listener.Watch(nullptr, m_item, false));
-    EXPECT_FALSE(listener.Wait(60000));
-}
-
-TEST_F(ExpandListener, TheSignalOfTheItemEndsTheWait)
-{
-    TreeWidgetListener listener;
-    RunOnGuiThread([this] { m_tree->expandItem(m_item); });
-    ASSERT_TRUE(listener.Watch(m_tree, m_item, false));
-    // Collapsed and expanded again: the state is as before, but the signal came.
-    QMetaObject::invokeMethod(m_tree, [this] {
-        m_tree->collapseItem(m_item);
+    RunOnGuiThread([this] {
+        auto* other = new QTreeWidgetItem(m_tree, QStringList{QStringLiteral("other")});
+        new QTreeWidgetItem(other);
+        TreeWidgetListener listener;
+        EXPECT_TRUE(listener.Watch(m_tree, m_item, true));
+        m_tree->expandItem(other);
+        EXPECT_FALSE(listener.Signalled());  // another item
         m_tree->expandItem(m_item);
-    }, Qt::QueuedConnection);
-    EXPECT_TRUE(listener.Wait(60000));
+        EXPECT_TRUE(listener.Signalled());
+
+        EXPECT_TRUE(listener.Watch(m_tree, m_item, false));  // a new watch starts afresh
+        EXPECT_FALSE(listener.Signalled());
+        m_tree->expandItem(other);
+        m_tree->collapseItem(other);
+        EXPECT_FALSE(listener.Signalled());
+        m_tree->collapseItem(m_item);
+        EXPECT_TRUE(listener.Signalled());
+    });
 }
 
-TEST_F(ExpandListener, NoSignalNoSuccess)
+TEST_F(ExpandListener, WithoutATreeNothingIsWatched)
 {
-    TreeWidgetListener listener;
-    ASSERT_TRUE(listener.Watch(m_tree, m_item, true));
-    RunOnGuiThread([this] { new QTreeWidgetItem(m_tree, QStringList{QStringLiteral("other")}); });
-    EXPECT_FALSE(listener.Wait(150));
+    RunOnGuiThread([this] {
+        TreeWidgetListener listener;
+        EXPECT_FALSE(listener.Watch(nullptr, m_item, true));
+        m_tree->expandItem(m_item);
+        EXPECT_FALSE(listener.Signalled());
+    });
+}
+
+// An application's slot, connected first, deletes the item: the listener's slot then gets a pointer to a
+// deleted item, which it only compares.
+TEST_F(ExpandListener, AnItemDeletedByAnEarlierSlotIsOnlyCompared)
+{
+    RunOnGuiThread([this] {
+        QTreeWidgetItem* item = m_item;
+        const QMetaObject::Connection rebuild = QObject::connect(
+            m_tree, &QTreeWidget::itemExpanded, m_tree, [this](QTreeWidgetItem* expanded) {
+                delete expanded;
+                m_item = new QTreeWidgetItem(m_tree, QStringList{QStringLiteral("top")});
+            });
+        TreeWidgetListener listener;
+        EXPECT_TRUE(listener.Watch(m_tree, item, true));
+        m_tree->expandItem(item);
+        EXPECT_TRUE(listener.Signalled());
+        QObject::disconnect(rebuild);
+    });
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QThread>
 
+#include <functional>
 #include <utility>
 
 #include "support/gui_blocker.h"
@@ -240,6 +241,53 @@ TEST_F(WidgetsHelper, TextIsTheTextPropertyOrTheWindowTitle)
     BSTR text = reinterpret_cast<BSTR>(1);
     EXPECT_EQ(widgets()->GetText(nullptr, &text), E_FAIL);
     EXPECT_EQ(text, nullptr);
+}
+
+// A QObject that is no widget, where the host names a widget: every method fails as GetText does and
+// reads nothing of it as a widget (the object is smaller than any widget, so a read as one would be
+// past its end).
+TEST_F(WidgetsHelper, AnObjectThatIsNoWidgetFailsEveryMethod)
+{
+    auto* object = CallOnGuiThread([] { return new QObject; });
+    QWidget* notWidget = reinterpret_cast<QWidget*>(object);
+    int number = -7;
+    VARIANT_BOOL flag = 7;
+    HWND window = reinterpret_cast<HWND>(1);
+    const struct {
+        const char* name;
+        std::function<HRESULT()> call;
+    } calls[] = {
+        {"IsVisible", [&] { return widgets()->IsVisible(notWidget, &flag); }},
+        {"GetX", [&] { return widgets()->GetX(notWidget, &number); }},
+        {"GetY", [&] { return widgets()->GetY(notWidget, &number); }},
+        {"GetWidth", [&] { return widgets()->GetWidth(notWidget, &number); }},
+        {"GetHeight", [&] { return widgets()->GetHeight(notWidget, &number); }},
+        {"GetScreenX", [&] { return widgets()->GetScreenX(notWidget, &number); }},
+        {"GetScreenY", [&] { return widgets()->GetScreenY(notWidget, &number); }},
+        {"IsEnabled", [&] { return widgets()->IsEnabled(notWidget, &flag); }},
+        {"HasFocus", [&] { return widgets()->HasFocus(notWidget, &flag); }},
+        {"SetFocus", [&] { return widgets()->SetFocus(notWidget, VARIANT_TRUE); }},
+        {"GetOwnWindowHandle", [&] { return widgets()->GetOwnWindowHandle(notWidget, &window); }},
+        {"GetWindowHandle", [&] { return widgets()->GetWindowHandle(notWidget, &window); }},
+        {"GetIndex", [&] { return widgets()->GetIndex(notWidget, &number); }},
+    };
+    for (const auto& row : calls)
+        EXPECT_EQ(row.call(), E_FAIL) << row.name;
+    EXPECT_EQ(number, -7);
+    EXPECT_EQ(flag, 7);
+    EXPECT_EQ(window, nullptr);  // the handle calls clear it first
+
+    ATL::CComVariant children;
+    EXPECT_EQ(widgets()->GetChildWidgets(notWidget, &children), 0);
+    EXPECT_EQ(children.vt, VT_EMPTY);
+    QWidget* found = g_window->first;
+    EXPECT_EQ(widgets()->ChildAt(notWidget, 10, 10, &found), 0);
+    EXPECT_EQ(found, nullptr);
+    found = g_window->first;
+    EXPECT_EQ(widgets()->GetFocusWidget(notWidget, &found), 0);
+    EXPECT_EQ(found, nullptr);
+    EXPECT_EQ(widgets()->HasSiblingWithSameName(notWidget), 0);
+    RunOnGuiThread([object] { delete object; });
 }
 
 TEST_F(WidgetsHelper, SiblingNamesCompareWithoutCase)

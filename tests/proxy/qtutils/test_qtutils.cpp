@@ -117,6 +117,30 @@ TEST_F(WidgetThread, WithdrawsTheActionWhenTheGuiThreadStaysBusy)
     EXPECT_EQ(record.calls, 0);
 }
 
+// A call's guard carries all its steps: once the application has deleted the widget between two steps,
+// the later ones fail without running, and nothing of the widget is read on the calling thread (under
+// AddressSanitizer any such read is reported).
+TEST_F(WidgetThread, AGuardsStepsFailOnceTheWidgetIsGone)
+{
+    auto* child = CallOnGuiThread([this] {
+        auto* widget = new QWidget(m_window);
+        widget->show();
+        return widget;
+    });
+    CWidgetGuard guard(child);
+    CallRecord record;
+    EXPECT_EQ(guard.Run(CountCall, &record), S_OK);
+    RunOnGuiThread([child] { delete child; });
+    EXPECT_EQ(guard.Run(CountCall, &record), E_FAIL);
+    EXPECT_EQ(guard.Run([&record] { ++record.calls; }), E_FAIL);
+    EXPECT_EQ(record.calls, 1);
+
+    // A step that does not find what it acts on fails the call the same way.
+    CWidgetGuard window(m_window);
+    EXPECT_EQ(window.Run([] { return false; }), E_FAIL);
+    EXPECT_EQ(window.Run([] { return true; }), S_OK);
+}
+
 // Records what a user event looked like when it arrived (to itself or to an object it filters), and
 // accepts it.
 class CEventWatch : public QObject {
