@@ -64,8 +64,9 @@ extern "C" PLATFORM_API void SysFreeString(BSTR bstrString);
 // the other sorts first. With any other LCID orders as the en-US sort does, honouring the NORM_* flags:
 // by letters first, then accents, then case (lower before upper); digits after symbols and before letters;
 // hyphens and apostrophes only where all else is equal; NUL and control characters not at all ("a" equals
-// "a" followed by NUL). An odd last byte counts as the character it makes with the zero byte after it. A null BSTR equals an empty one. Returns
-// VARCMP_LT, VARCMP_EQ or VARCMP_GT.
+// "a" followed by NUL). An odd last byte counts as the character it makes with the zero byte after it. A null
+// BSTR equals an empty one, and either sorts before any text with a length, NUL characters alone included.
+// Returns VARCMP_LT, VARCMP_EQ or VARCMP_GT.
 extern "C" PLATFORM_API HRESULT VarBstrCmp(BSTR bstrLeft, BSTR bstrRight, LCID lcid, ULONG dwFlags);
 // *pbstrResult receives a new BSTR holding left followed by right (null counts as empty).
 extern "C" PLATFORM_API HRESULT VarBstrCat(BSTR bstrLeft, BSTR bstrRight, LPBSTR pbstrResult);
@@ -87,9 +88,10 @@ extern "C" PLATFORM_API HRESULT VariantCopyInd(VARIANT* pvarDest, const VARIANTA
 // DISP_E_BADVARTYPE for an invalid type. A VT_BOOL converts as the 16-bit number it holds, except to
 // VT_DECIMAL, which is -1 for any value but 0; between the signed and unsigned integer types of one width
 // the bits are kept (VT_I4 -1 is VT_UI4 4294967295). A VT_ARRAY|VT_UI1 and a VT_BSTR convert into each
-// other byte for byte. Text becomes a VT_BOOL from a number or from "True", "False", "#TRUE#" or "#FALSE#"
-// in any case, with or without VARIANT_LOCALBOOL (which adds the locale's own words, the English ones
-// here). Text becomes a VT_DATE as VarDateFromStr reads it.
+// other byte for byte. Text becomes a VT_BOOL from a number, from "True" or "False" in any case, or from
+// "#TRUE#" or "#FALSE#" in upper case only, with or without VARIANT_LOCALBOOL (which adds the locale's own
+// words, the English ones here). Text becomes a VT_DATE as VarDateFromStr reads it. From a VT_I8, the values
+// at the currency's bounds, +-922337203685477, overflow a VT_CY, as they do on Windows.
 extern "C" PLATFORM_API HRESULT VariantChangeType(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc,
                                                   USHORT wFlags, VARTYPE vt);
 extern "C" PLATFORM_API HRESULT VariantChangeTypeEx(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc,

@@ -156,6 +156,10 @@ GUARDED = """interface 1 Iwrp_A {00000000-0000-0000-0000-0000000000A1}
 0x0D001004 A_editor (I4, DISPATCH) -> DISPATCH pointer "QWidget" | `QWidget *editor(QVariant::Type, QWidget *) const`
 0x0D001006 A_connects (UI1* inout, UI1* inout) -> I4 value | `A::connects`(const char*, const char*) {static object(Par0, Par1)}
 0x0D001007 A_qt_metacall (I4, INT, VOID** inout) -> INT value | `int qt_metacall(QMetaObject::Call, int, void **)`
+0x0D001008 A_position (INT, INT* inout, R8* inout) | `A::position`(int, int*, qreal*) const
+0x0D001009 A_margins (INT* inout, INT* inout) | `A::margins`(int*, int*) const {optional(Par1)}
+0x0D00100A A_load (UI1* inout, UINT) -> I4 value | `A::load`(const uchar*, uint) {buffer(Par0, Par1)}
+0x0D00100B A_toInt (I4* inout) -> INT value | `A::toInt`(bool* ok) const
 interface 2 Iwrp_B {00000000-0000-0000-0000-0000000000B1}
 0x0D00100C B_name () -> DISPATCH copy "QString" | `B::name`()
 """
@@ -177,6 +181,23 @@ class GuardedArguments(Fixture):
     def test_a_text_pointer_that_must_name_an_object_is_refused_when_null(self):
         self.assertIn('    if (!Par0) return E_POINTER;\n    if (!Par1) return E_POINTER;\n'
                       '    rkw::StoreValue(RetPar, A::connects(', body(self.lib, 'A_connects'))
+
+    def test_a_pointer_to_a_number_is_refused_when_null_unless_qt_tests_it(self):
+        # Qt writes through these without a test.
+        self.assertIn('    if (!Par1) return E_POINTER;\n    if (!Par2) return E_POINTER;\n    self->A::position(',
+                      body(self.lib, 'A_position'))
+        # The row says that Qt tests the second.
+        text = body(self.lib, 'A_margins')
+        self.assertIn('    if (!Par0) return E_POINTER;\n    self->A::margins(', text)
+        self.assertNotIn('if (!Par1)', text)
+        # A flag that Qt sets only when it is given one.
+        self.assertNotIn('if (!Par0)', body(self.lib, 'A_toInt'))
+        # The buffer's own check decides; an unsigned length is never below 0.
+        text = body(self.lib, 'A_load')
+        self.assertIn('    if (Par1 > 0 && !Par0) return E_POINTER;\n'
+                      '    if (!rkw::ReadableArray(Par0, Par1, 1)) return E_INVALIDARG;\n', text)
+        self.assertNotIn('if (!Par0)', text)
+        self.assertNotIn('Par1 < 0', text)
 
     def test_the_meta_call_checks_its_argument_array(self):
         text = body(self.lib, 'A_qt_metacall')

@@ -53,6 +53,9 @@ CORE = """interface 1 Iwrp_P {00000000-0000-0000-0000-0000000000A1}
 0x0D001026 P_endLayout () | `P::endLayout`() {layout}
 0x0D001027 P_fromLatin1 (UI1* inout, INT) -> DISPATCH copy "P" | `P::fromLatin1`(const char* str, int size) {static counted(Par0, Par1)}
 0x0D001028 P_advance (INT) | `P::operator+=`(int) {negated(Par0)}
+0x0D001029 P_fromData (DISPATCH, UI1* inout, I4) -> DISPATCH copy "P" | `P::fromData`(const QSize&, const uchar*, QImage::Format) {static mono-bits(Par1, Par0, Par2)}
+0x0D00102A P_getRange (INT, INT* inout, INT* inout) | `P::getRange`(int, int*, int*) const {optional(Par1, Par2)}
+0x0D00102B P_isDir (DISPATCH) -> I4 value | `P::isDir`(const QModelIndex&) const {own-index(Par0)}
 interface 2 Iwrp_%(F)s {00000000-0000-0000-0000-0000000000B1}
 0x0D001040 %(F)s_toInt () -> INT value | {flags(int)}
 0x0D001041 %(F)s_not () -> I4 value | {flags(!)}
@@ -111,6 +114,20 @@ TAGGED = (
     ('P_resize', 'if (Par0 > INT_MAX - 7) return E_INVALIDARG;', 'self->P::resize('),
     ('P_endLayout', 'if (!rkw::LayoutBegun(*self)) return E_FAIL;', 'self->P::endLayout();'),
     ('P_advance', 'if (Par0 == INT_MIN) return E_INVALIDARG;', '(*self) += rkw::Arg<int>(Par0);'),
+    # The bits of a one-bit image: as many bytes as the rows of the size take, in a one-bit format.
+    ('P_fromData', '    if (HRESULT hr = args.Get(Par0, false, &a0, rkw::ClassOf<QSize>()); FAILED(hr)) return hr;\n'
+                   '    if (!rkw::IsMonoFormat(Par2)) return E_INVALIDARG;\n'
+                   '    const long long bytes1 = rkw::MonoBitsBytes(*static_cast<const QSize*>(a0));\n'
+                   '    if (bytes1 < 0) return E_INVALIDARG;\n'
+                   '    if (bytes1 > 0 && !Par1) return E_POINTER;\n'
+                   '    if (!rkw::ReadableArray(Par1, bytes1, 1)) return E_INVALIDARG;\n',
+     'P::fromData(*static_cast<QSize*>(a0), reinterpret_cast<const uchar*>(Par1), '
+     'rkw::Arg<QImage::Format>(Par2))'),
+    ('P_isDir', 'if (!rkw::IsIndexOf(*self, *static_cast<const QModelIndex*>(a0))) return DISP_E_BADINDEX;',
+     'self->P::isDir('),
+    # Pointers to numbers that Qt tests reach it untested.
+    ('P_getRange', '    if (!self) return E_POINTER;\n    self->P::getRange(rkw::Arg<int>(Par0), ',
+     'reinterpret_cast<int*>(Par1), reinterpret_cast<int*>(Par2));'),
     # Qt scans each text for its parameter list without an end.
     ('P_connects', "if (!std::strchr(reinterpret_cast<const char*>(Par0), '(') || "
                    "!std::strchr(reinterpret_cast<const char*>(Par1), '(')) return E_INVALIDARG;", 'rkw::StoreValue(RetPar, P::connects('),
@@ -245,6 +262,12 @@ NO_BODY = (
     ('(INT) | `A::f`(int) {object(Par0)}', 'Par0 must name an object, but it is no pointer'),
     ('(INT) | `A::A`(int) {static}', 'a ctor cannot be static'),
     ('(INT) | `A::f`(int) {needle(Par0)}', 'Par0 is no text: int'),
+    ('(INT* inout) | `A::f`(int*) {object(Par0)}',
+     'Par0 points to a number, which is refused when null without an object tag'),
+    ('(UI1* inout) | `A::f`(const char*) {optional(Par0)}', 'Par0 is optional, but it is no pointer to a number'),
+    ('(INT, UI1* inout, INT) | `A::f`(const QRect&, const uchar*, QImage::Format) {mono-bits(Par1, Par0, Par2)}',
+     'Par0 is no size: const QRect&'),
+    ('(INT) -> I4 value | `A::f`(int) {own-index(Par0)}', 'Par0 is no model index: int'),
     ('(INT, INT) | `A::f`(int)', '1 native parameters for 2 declared'),
     ('(DISPATCH) | {back-inserter(append)}', 'a back-inserter step on A, which is no back-inserter'),
 )

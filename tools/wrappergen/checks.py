@@ -13,6 +13,8 @@ EXTENTS = {'polygon': 'self->size()', 'path': 'self->elementCount()', 'image': '
            'colours': 'self->colorCount()',
            'text-objects': 'rkw::TextObjectCount(*self)', 'rows': 'self->rowCount()',
            'columns': 'self->columnCount()'}
+# Native length types that cannot be negative.
+UNSIGNED = ('uint', 'unsigned int', 'quint32', 'size_t')
 
 
 def text_length(op, n):
@@ -35,9 +37,16 @@ def _element(op, n):
     return re.sub(r'^const\s+', '', op.params[n].strip()).rstrip('*').strip()
 
 
+def _readable(pointer, count, size, signed=True):
+    """A count below 0 gives E_INVALIDARG (an unsigned one has none), a null pointer with a count above 0
+    E_POINTER, elements not readable to the end that the count says E_INVALIDARG."""
+    return (['if (%s < 0) return E_INVALIDARG;' % count] if signed else []) + \
+        ['if (%s > 0 && !%s) return E_POINTER;' % (count, pointer),
+         'if (!rkw::ReadableArray(%s, %s, %s)) return E_INVALIDARG;' % (pointer, count, size)]
+
+
 def _array(op, array, count):
-    return ['if (Par%d < 0) return E_INVALIDARG;' % count, 'if (Par%d > 0 && !a%d) return E_POINTER;' % (count, array),
-            'if (!rkw::ReadableArray(a%d, Par%d, sizeof(%s))) return E_INVALIDARG;' % (array, count, _element(op, array))]
+    return _readable('a%d' % array, 'Par%d' % count, 'sizeof(%s)' % _element(op, array))
 
 
 def _index(op, n, extent):
@@ -66,9 +75,20 @@ def _size(op, n):
 
 
 def _buffer(op, data, length):
-    return ['if (Par%d < 0) return E_INVALIDARG;' % length,
-            'if (Par%d > 0 && !Par%d) return E_POINTER;' % (length, data),
-            'if (!rkw::ReadableArray(Par%d, Par%d, 1)) return E_INVALIDARG;' % (data, length)]
+    unsigned = re.sub(r'\s+', ' ', op.params[length].strip()) in UNSIGNED
+    return _readable('Par%d' % data, 'Par%d' % length, '1', signed=not unsigned)
+
+
+def _mono_bits(op, bits, size, form):
+    """QBitmap::fromData copies (width + 7) / 8 bytes a row, for each row of the size, into an image of the
+    format: one of the two one-bit formats, since for any other the image's rows are of another length, and
+    Format_Invalid gives no image to copy into."""
+    if re.sub(r'^const\s+|\s*&$', '', op.params[size].strip()) != 'QSize':
+        raise Unsupported('Par%d is no size: %s' % (size, op.params[size]))
+    count = 'bytes%d' % bits
+    return ['if (!rkw::IsMonoFormat(Par%d)) return E_INVALIDARG;' % form,
+            'const long long %s = rkw::MonoBitsBytes(*static_cast<const QSize*>(a%d));' % (count, size)] + \
+        _readable('Par%d' % bits, count, '1')
 
 
 def _counted(op, data, length):
@@ -122,13 +142,28 @@ def _negated(op, n):
     return ['if (Par%d == INT_MIN) return E_INVALIDARG;' % n]
 
 
+def _own_index(op, n):
+    if re.sub(r'\s+', '', op.params[n]) != 'constQModelIndex&':
+        raise Unsupported('Par%d is no model index: %s' % (n, op.params[n]))
+    return ['if (!rkw::IsIndexOf(*self, *static_cast<const QModelIndex*>(a%d))) return DISP_E_BADINDEX;' % n]
+
+
 # Check tag -> the function of the operation and the tag's arguments that gives its statements.
 STATEMENTS = {
     'array': _array, 'index': _index, 'edges': _edges, 'insertion': _insertion, 'span': _span,
     'needle': _needle, 'size': _size, 'buffer': _buffer, 'counted': _counted, 'signatures': _signatures, 'qt-array': _qt_array,
     'steps': _steps, 'painter': _painter, 'style': _style, 'base': _base, 'precision': _precision,
-    'width': _width, 'bits': _bits, 'layout': _layout, 'negated': _negated,
+    'width': _width, 'bits': _bits, 'layout': _layout, 'negated': _negated, 'mono-bits': _mono_bits,
+    'own-index': _own_index,
 }
+# Check tag -> the argument that names the pointer it sizes: that tag's statements decide what a null pointer
+# gives, not the rule for pointers to numbers (member_bodies.py).
+SIZES = {'buffer': 0, 'counted': 0, 'mono-bits': 0}
+
+
+def sized(tags):
+    """The parameters that the row's check tags size, with their null pointers."""
+    return {tag.args[SIZES[tag.name]] for tag in tags if tag.name in SIZES}
 
 
 def statements(tags, op):

@@ -2,10 +2,10 @@
 
 A generated body performs, in order: the test of the wrapped object (E_POINTER on a box over null, for
 members that read it) and of RetPar; the object arguments through their boxes (rkw::ObjectArgs), each
-checked against the class its parameter names (rkw::ClassOf);
-the test of each enumeration argument against its enumerators (enumerations.py); the checks that the row's
-tags ask for (checks.py); the number and pointer arguments; for a copy result the memory of the copy; the
-one native operation; the result (stored, or boxed through m_pManager under the row's boxing name); the
+checked against the class its parameter names (rkw::ClassOf), and the null test of references and of
+pointers to numbers (NUMBER_POINTEES), in parameter order; the test of each enumeration argument against its
+enumerators (enumerations.py); the checks that the row's tags ask for (checks.py); the number and pointer
+arguments; for a copy result the memory of the copy; the one native operation; the result (stored, or boxed through m_pManager under the row's boxing name); the
 release of the proxies. Every body is guarded so that no C++ exception leaves it. The helpers are in
 wrappers/bodies/helpers/member_support.h.
 
@@ -34,6 +34,12 @@ NONEMPTY = {'first', 'last', 'front', 'back', 'takeFirst', 'takeLast', 'removeFi
 # Members that remove or hand out ownership: their result is made boxable before anything changes.
 TAKING = re.compile(r'^(take\w*|erase)$')
 NUMBER_REFERENCES = {'long', 'unsigned long', 'ulong'}
+# What a pointer to a number points at. Such a pointer that Qt writes or reads without a test is refused
+# when null (E_POINTER); a bool* (Qt's "ok" flags), one that the row marks optional (Qt tests it) and one
+# that a check tag sizes (checks.SIZES: that tag decides) reach Qt as they come.
+NUMBER_POINTEES = {'int', 'uint', 'unsigned int', 'short', 'ushort', 'unsigned short', 'uchar', 'unsigned char',
+                   'qreal', 'double', 'float', 'bool', 'qint64', 'quint64', 'qlonglong', 'qulonglong'}
+
 # Number parameters that the host gives in Qt 4's numbering, with the function that turns them into Qt 5's
 # (wrappers/bodies/helpers/qt4_type_numbers.h).
 QT4_NUMBERS = {'QVariant::Type': 'rkw::Qt5VariantType'}
@@ -79,6 +85,12 @@ def _base(text):
     return re.sub(r'^const\s+', '', text)
 
 
+def number_pointer(native):
+    """Whether a native parameter type is a pointer to a number: "int*", "const uchar*"."""
+    m = re.fullmatch(r'(?:const\s+)?(\w+(?: \w+)?)\s*\*', native.strip())
+    return bool(m) and m.group(1) in NUMBER_POINTEES
+
+
 NUMBERS = {'INT', 'UINT', 'I2', 'UI2', 'I4', 'UI4', 'I8', 'UI8'}
 
 
@@ -120,12 +132,20 @@ class Body:
         self.setup, self.locals, self.args = [], [], []
         self.objects = sum(1 for p in member.params if p.type == 'DISPATCH')
         self.object_index = 0
+        optional = row_tags.find(member.tags, 'optional')
+        self.optional = set(optional.args) if optional else set()
+        self.sized = checks.sized(member.tags)
 
     def argument(self, n, param, native):
         name = 'Par%d' % n
         native = _native_type(native, self.generic)
+        numbers = param.type.endswith('*') and number_pointer(native)
         if n in self.op.required and not native.endswith('*'):
             raise Unsupported('Par%d must name an object, but it is no pointer' % n)
+        if n in self.op.required and numbers:
+            raise Unsupported('Par%d points to a number, which is refused when null without an object tag' % n)
+        if n in self.optional and not numbers:
+            raise Unsupported('Par%d is optional, but it is no pointer to a number' % n)
         if n in self.op.required and param.type != 'DISPATCH':
             self.setup.append('if (!%s) return E_POINTER;' % name)
         if param.type == 'DISPATCH':
@@ -149,6 +169,8 @@ class Body:
                                        % (referred, cpp_type(param.type)[:-1], n, name))
                     return 'w%d.get()' % n if native.endswith('&') else '&w%d.get()' % n
                 return '*reinterpret_cast<%s*>(%s)' % (native.rstrip('&').strip(), name)
+            if numbers and native != 'bool*' and n not in self.optional | self.sized:
+                self.setup.append('if (!%s) return E_POINTER;' % name)
             return 'reinterpret_cast<%s>(%s)' % (native, name)
         if native.endswith('&') and not native.startswith('const'):
             raise Unsupported('a number passed by non-const reference')

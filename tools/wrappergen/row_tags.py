@@ -41,6 +41,7 @@ VOCABULARY = {
     'back-inserter': ('step',),                 # a back-inserter's member, by the step it performs
     'constructs': (),                           # the member constructs the wrapped object anew, in place
     'object': ('par+',),                        # these pointer parameters must name an object
+    'optional': ('par+',),                      # pointers to numbers that Qt tests: a null reaches Qt
     # The checks before the call, each refusing what Qt would misuse.
     'array': ('par', 'par'),                    # an array object and its count
     'index': ('par', 'extent'),                 # an index within the wrapped object's extent
@@ -50,6 +51,7 @@ VOCABULARY = {
     'needle': ('par',),                         # a text searched for is not empty
     'size': ('par',),                           # a size is not negative
     'buffer': ('par', 'par'),                   # a byte buffer and its length
+    'mono-bits': ('par', 'par', 'par'),         # the bits of a one-bit image, its size and its format
     'counted': ('par', 'par'),                  # elements and their count, readable when the count is
                                                 # positive (a negative one: Qt reads to the terminator)
     'signatures': ('par+',),                    # texts that must hold a parameter list
@@ -63,6 +65,7 @@ VOCABULARY = {
     'width': ('par',),                          # a width that a text is padded to, its padding within an int
     'bits': ('par',),                           # a count of bits whose bytes Qt can count
     'negated': ('par',),                        # a number that Qt negates, so it has a negation in an int
+    'own-index': ('par',),                      # a model index that is a valid index of the wrapped model
 }
 _TAG = re.compile(r'([a-z][a-z-]*)(?:\(([^()]*)\))?(?: |$)')
 

@@ -138,6 +138,10 @@ extern "C" PLATFORM_API void SysFreeString(BSTR bstrString)
 
 extern "C" PLATFORM_API HRESULT VarBstrCmp(BSTR bstrLeft, BSTR bstrRight, LCID lcid, ULONG dwFlags)
 {
+    // An empty text sorts first by its length, even before NUL characters, which the sort counts for nothing.
+    const UINT leftBytes = SysStringByteLen(bstrLeft), rightBytes = SysStringByteLen(bstrRight);
+    if (!leftBytes || !rightBytes)
+        return leftBytes == rightBytes ? VARCMP_EQ : leftBytes ? VARCMP_GT : VARCMP_LT;
     const int order = lcid == LOCALE_NEUTRAL
                           ? compareBytes(bstrLeft, bstrRight)
                           : rk::oleauto::compareLinguistic(charactersOf(bstrLeft), charactersOf(bstrRight), dwFlags);

@@ -121,6 +121,12 @@ HRESULT toReal(const VARIANT& source, const Request& request, VARIANT& out)
 
 HRESULT toCurrency(const VARIANT& source, const Request&, VARIANT& out)
 {
+    // The one source that breaks the pattern: from a VT_I8, Windows refuses the two values at the
+    // currency's bounds (+-922337203685477), whose currency value would fit.
+    constexpr LONGLONG kUnitsPerCurrency = 10000;
+    if (source.vt == VT_I8 &&
+        (source.llVal <= INT64_MIN / kUnitsPerCurrency || source.llVal >= INT64_MAX / kUnitsPerCurrency))
+        return DISP_E_OVERFLOW;
     ScalarValue value;
     const HRESULT hr = readScalar(source, value);
     return FAILED(hr) ? hr : currencyOf(value, out.cyVal.int64);
@@ -142,13 +148,13 @@ HRESULT toDecimal(const VARIANT& source, const Request&, VARIANT& out)
     return hr;
 }
 
-bool equalsIgnoringCase(const OLECHAR* text, size_t length, const char* word)
+// Whether the text is the word, in any case of its ASCII letters when anyCase is set.
+bool equalsWord(const OLECHAR* text, size_t length, const char* word, bool anyCase)
 {
+    const auto fold = [anyCase](char16_t c) { return anyCase && c >= u'a' && c <= u'z' ? char16_t(c - 0x20) : c; };
     size_t i = 0;
     for (; i < length && word[i]; ++i) {
-        const char16_t c = text[i] >= u'a' && text[i] <= u'z' ? char16_t(text[i] - 0x20) : text[i];
-        const char16_t w = word[i] >= 'a' && word[i] <= 'z' ? char16_t(word[i] - 0x20) : char16_t(word[i]);
-        if (c != w)
+        if (fold(text[i]) != fold(char16_t(word[i])))
             return false;
     }
     return i == length && !word[i];
@@ -164,14 +170,15 @@ HRESULT toBool(const VARIANT& source, const Request&, VARIANT& out)
             ++text, --length;
         while (length && isBlank(text[length - 1]))
             --length;
-        // "#TRUE#" and "#FALSE#" are how a boolean is written to a file, and read back.
+        // "#TRUE#" and "#FALSE#" are how a boolean is written to a file, and are read back in upper case only.
         static const struct {
             const char* text;
+            bool anyCase;
             VARIANT_BOOL value;
-        } words[] = {{"True", VARIANT_TRUE}, {"False", VARIANT_FALSE}, {"#TRUE#", VARIANT_TRUE},
-                     {"#FALSE#", VARIANT_FALSE}};
+        } words[] = {{"True", true, VARIANT_TRUE}, {"False", true, VARIANT_FALSE}, {"#TRUE#", false, VARIANT_TRUE},
+                     {"#FALSE#", false, VARIANT_FALSE}};
         for (const auto& word : words) {
-            if (equalsIgnoringCase(text, length, word.text)) {
+            if (equalsWord(text, length, word.text, word.anyCase)) {
                 out.boolVal = word.value;
                 return S_OK;
             }

@@ -141,6 +141,10 @@ TEST(Bstr, CompareOrdersAsTheLocaleSortsOrByBytes)
         {__LINE__, Bstr(), text(u""), user, 0, VARCMP_EQ},
         {__LINE__, Bstr(), Bstr(), user, 0, VARCMP_EQ},
         {__LINE__, Bstr(), text(u"a"), user, 0, VARCMP_LT},
+        // A text of NUL characters alone sorts after the empty text: the length counts there.
+        {__LINE__, Bstr(SysAllocStringByteLen("\0\0", 2)), text(u""), user, 0, VARCMP_GT},
+        {__LINE__, Bstr(SysAllocStringByteLen("\0", 1)), Bstr(), user, 0, VARCMP_GT},
+        {__LINE__, Bstr(SysAllocStringByteLen("\0\0", 2)), text(u""), bytes, 0, VARCMP_GT},
         // Case decides only between texts of the same letters, lower case first.
         {__LINE__, text(u"a"), text(u"A"), user, 0, VARCMP_LT},
         {__LINE__, text(u"A"), text(u"b"), user, 0, VARCMP_LT},

@@ -350,6 +350,14 @@ TEST(VariantChangeType, BetweenNumericTypes)
         {__LINE__, r8(-1e39), VT_R4, OVERFLOW_, ""},
         {__LINE__, r8(1.5), VT_CY, OK, "VT_CY(1.5000)"},
         {__LINE__, r8(1e15), VT_CY, OVERFLOW_, ""},
+        // From a VT_I8 the bounds themselves overflow, though their currency value would fit; from a
+        // VT_UI8 or text it fits.
+        {__LINE__, i8(922337203685477), VT_CY, OVERFLOW_, ""},
+        {__LINE__, i8(-922337203685477), VT_CY, OVERFLOW_, ""},
+        {__LINE__, i8(922337203685476), VT_CY, OK, "VT_CY(922337203685476.0000)"},
+        {__LINE__, i8(-922337203685476), VT_CY, OK, "VT_CY(-922337203685476.0000)"},
+        {__LINE__, ui8(922337203685477), VT_CY, OK, "VT_CY(922337203685477.0000)"},
+        {__LINE__, str("922337203685477"), VT_CY, OK, "VT_CY(922337203685477.0000)"},
         {__LINE__, cy(-15000), VT_R8, OK, "VT_R8(-1.5)"},
         {__LINE__, cy(12345), VT_DECIMAL, OK, "VT_DECIMAL(1.2345)"},
         {__LINE__, i4(5), VT_DATE, OK, "VT_DATE(5)"},
@@ -388,8 +396,12 @@ TEST(VariantChangeType, BooleansBothWays)
         {__LINE__, str("0.0"), VT_BOOL, OK, "VT_BOOL(0)"},
         {__LINE__, str("-1"), VT_BOOL, OK, "VT_BOOL(-1)"},
         {__LINE__, str("yes"), VT_BOOL, MISMATCH, ""},
+        // The file forms only in upper case.
         {__LINE__, str("#TRUE#"), VT_BOOL, OK, "VT_BOOL(-1)"},
-        {__LINE__, str("#false#"), VT_BOOL, OK, "VT_BOOL(0)"},
+        {__LINE__, str(" #FALSE# "), VT_BOOL, OK, "VT_BOOL(0)"},
+        {__LINE__, str("#false#"), VT_BOOL, MISMATCH, ""},
+        {__LINE__, str("#False#"), VT_BOOL, MISMATCH, ""},
+        {__LINE__, str("#True#"), VT_BOOL, MISMATCH, "", VARIANT_LOCALBOOL},
         {__LINE__, str("#FALSE#"), VT_BOOL, OK, "VT_BOOL(0)", VARIANT_LOCALBOOL},
         {__LINE__, str("#TRUE"), VT_BOOL, MISMATCH, ""},
         {__LINE__, str("Truer"), VT_BOOL, MISMATCH, ""},

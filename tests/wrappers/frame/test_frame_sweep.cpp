@@ -1,12 +1,17 @@
 // Every member of every wrapper chain, called as a careless or hostile host calls it: no arguments, the
 // right count of empty or null values, wrong types, null and foreign objects, boxes over null, boxes of
 // another class, null references, small valid numbers with null objects, the integer limits, huge counts
-// (past the data of every buffer), empty and long strings. Each type name is boxed over null, and over an
-// object where this program can make one: one that holds content where that matters to Qt (texts with
-// text, an image with a colour table, items with children, a document with a table and a list, a painter
-// on an image), else a default value or a new object. Members run in child processes (several at a
-// time), each member under a time limit; a member passes when its calls come back normally, that is,
-// without a signal, a sanitizer report (an exit code of its own) or a hang.
+// (past the data of every buffer), empty and long strings. Then one parameter at a time: every argument
+// valid (an object of the class its parameter names, 8 readable bytes before an unmapped page for each
+// pointer, one for each number), and once for each object or pointer parameter a box over null or a null
+// reference there with valid arguments elsewhere, so that a refusal at one parameter cannot hide a missing
+// test at another. Each type name is boxed over null, and over an object where this program can make one:
+// one that holds content where that matters to Qt (texts with text, an image with a colour table, items
+// with children, containers and layouts with entries, a picture with a recording, a document with a table
+// and a list, a painter on an image, sizes and rectangles that are not empty), else a default value or a
+// new object. Members run in child processes (several at a time), each member under a time limit; a member
+// passes when its calls come back normally, that is, without a signal, a sanitizer report (an exit code of
+// its own) or a hang.
 //
 // A child runs a stretch of members one after another, which spares a process start for each. When one of
 // them fails, the rest of the stretch goes to a new child, and a member that failed after others in the
@@ -18,9 +23,9 @@
 // Each member runs once over null and once over an object (on the first type whose chain holds it). On the
 // 32-bit build (run under an emulator) the argument sets are fewer (kLeanSets), under the sanitizers
 // another selection (kSanitizedSets), and in both a member that runs over an object does not run over
-// null. The
-// sanitizer run sends the integer limits too, and tells a fault of the member from one of Qt's own inline
-// arithmetic by the child's report: an undefined-behaviour report whose place is in a Qt header, with no
+// null; the calls one parameter at a time are made in every run, before the argument sets. The sanitizer
+// run sends the integer limits too, and tells a fault of the member from one of Qt's own inline arithmetic
+// by the child's report: an undefined-behaviour report whose place is in a Qt header, with no
 // AddressSanitizer report, is Qt's arithmetic on a limit that Qt accepts (QRect's edges, for one); it is
 // listed, and the member's remaining argument sets are not sent.
 // RK_SWEEP_JOBS sets the number of children at a time (default: the processors), RK_SWEEP_VERBOSE=1 keeps
@@ -228,6 +233,64 @@ QStylePainter* StylePainterOnImage()
     return painter;
 }
 
+// Three items, one of them spanning two rows: an index of an item is one Qt writes positions for.
+QGridLayout* GridWithItems()
+{
+    auto* grid = new QGridLayout(new QWidget);
+    grid->addWidget(new QLabel(QStringLiteral("a")), 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("b")), 0, 1, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("c")), 1, 0);
+    return grid;
+}
+
+// A picture that holds a recording: playing it paints.
+QPicture* RecordedPicture()
+{
+    auto* picture = new QPicture;
+    QPainter painter(picture);
+    painter.drawLine(0, 0, 8, 8);
+    painter.drawText(2, 10, QStringLiteral("a"));
+    return picture;
+}
+
+// Three entries, each made by `add` from its text: items, tabs, pages, widgets, actions, buttons, commands.
+template <typename T, typename Add>
+T* WithThree(T* owner, Add add)
+{
+    for (const char* text : {"one", "two", "three"})
+        add(owner, QString::fromLatin1(text));
+    return owner;
+}
+
+const auto AddLabel = [](auto* owner, const QString& text) { owner->addWidget(new QLabel(text)); };
+const auto AddAction = [](auto* owner, const QString& text) { owner->addAction(new QAction(text, nullptr)); };
+
+QStandardItemModel* ModelWithRows()
+{
+    auto* model = new QStandardItemModel;
+    for (int row = 0; row < 3; ++row)
+        model->appendRow({new QStandardItem(QStringLiteral("a")), new QStandardItem(QStringLiteral("b"))});
+    return model;
+}
+
+QTableWidget* TableWithItems()
+{
+    auto* table = new QTableWidget(3, 3);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            table->setItem(row, column, new QTableWidgetItem(QStringLiteral("cell")));
+    return table;
+}
+
+QPainterPath* PathWithElements()
+{
+    auto* path = new QPainterPath(QPointF(1, 1));
+    path->lineTo(8, 2);
+    path->cubicTo(9, 9, 4, 9, 2, 6);
+    path->closeSubpath();
+    return path;
+}
+
 template <typename T>
 T* Gradient(T* gradient)
 {
@@ -238,37 +301,56 @@ T* Gradient(T* gradient)
 const std::map<std::u16string, Maker> kObjectMakers = {
     RK_OBJECT(QObject), RK_OBJECT(QWidget), RK_OBJECT(QFrame), RK_OBJECT(QLabel), RK_OBJECT(QPushButton),
     RK_OBJECT(QCheckBox), RK_OBJECT(QRadioButton), RK_OBJECT(QToolButton), RK_OBJECT(QLineEdit),
-    RK_OBJECT(QTextEdit), RK_OBJECT(QPlainTextEdit), RK_OBJECT(QComboBox), RK_OBJECT(QSpinBox),
+    RK_OBJECT(QTextEdit), RK_OBJECT(QPlainTextEdit), RK_OBJECT(QSpinBox),
     RK_OBJECT(QDoubleSpinBox), RK_OBJECT(QSlider), RK_OBJECT(QScrollBar), RK_OBJECT(QProgressBar),
-    RK_OBJECT(QListView), RK_OBJECT(QTreeView), RK_OBJECT(QTableView), RK_OBJECT(QListWidget),
-    RK_OBJECT(QTreeWidget), RK_OBJECT(QTableWidget), RK_OBJECT(QTabWidget), RK_OBJECT(QTabBar),
-    RK_OBJECT(QStackedWidget), RK_OBJECT(QScrollArea), RK_OBJECT(QSplitter), RK_OBJECT(QGroupBox),
-    RK_OBJECT(QMainWindow), RK_OBJECT(QMenu), RK_OBJECT(QMenuBar), RK_OBJECT(QToolBar), RK_OBJECT(QStatusBar),
-    RK_OBJECT(QDialog), RK_OBJECT(QAction), RK_OBJECT(QTimer), RK_OBJECT(QStandardItemModel),
-    RK_OBJECT(QStringListModel), RK_OBJECT(QVBoxLayout), RK_OBJECT(QHBoxLayout), RK_OBJECT(QGridLayout),
-    RK_OBJECT(QButtonGroup), RK_OBJECT(QUndoStack), RK_OBJECT(QCompleter),
-    RK_OBJECT(QItemSelection), RK_OBJECT(QUndoGroup), RK_CONTENT(QActionGroup, new QActionGroup(nullptr)), RK_OBJECT(QDockWidget),
+    RK_OBJECT(QListView), RK_OBJECT(QTreeView), RK_OBJECT(QTableView), RK_OBJECT(QScrollArea), RK_OBJECT(QGroupBox),
+    RK_OBJECT(QMainWindow), RK_OBJECT(QStatusBar), RK_OBJECT(QDialog), RK_OBJECT(QAction), RK_OBJECT(QTimer),
+    RK_OBJECT(QCompleter), RK_OBJECT(QItemSelection), RK_OBJECT(QUndoGroup), RK_OBJECT(QDockWidget),
     RK_OBJECT(QTextBrowser), RK_OBJECT(QFontComboBox), RK_OBJECT(QDateTimeEdit), RK_OBJECT(QDateEdit),
-    RK_OBJECT(QTimeEdit), RK_OBJECT(QCalendarWidget), RK_OBJECT(QDial), RK_OBJECT(QLCDNumber), RK_OBJECT(QToolBox),
+    RK_OBJECT(QTimeEdit), RK_OBJECT(QCalendarWidget), RK_OBJECT(QDial), RK_OBJECT(QLCDNumber),
     RK_CONTENT(QHeaderView, new QHeaderView(Qt::Horizontal)), RK_OBJECT(QDialogButtonBox), RK_OBJECT(QMessageBox),
-    RK_OBJECT(QInputDialog), RK_OBJECT(QProgressDialog), RK_OBJECT(QFormLayout), RK_OBJECT(QStackedLayout),
+    RK_OBJECT(QInputDialog), RK_OBJECT(QProgressDialog),
     RK_OBJECT(QSortFilterProxyModel), RK_OBJECT(QItemSelectionModel), RK_OBJECT(QFileSystemModel),
     RK_CONTENT(QShortcut, new QShortcut(nullptr)),
     RK_OBJECT(QSystemTrayIcon), RK_OBJECT(QUndoView), RK_OBJECT(QColumnView), RK_OBJECT(QMdiArea),
     RK_CONTENT(QPlainTextDocumentLayout, new QPlainTextDocumentLayout(new QTextDocument)), RK_OBJECT(QStyledItemDelegate),
     RK_OBJECT(QItemDelegate), RK_CONTENT(QRubberBand, new QRubberBand(QRubberBand::Line)), RK_CONTENT(QSizeGrip, new QSizeGrip(nullptr)),
     RK_CONTENT(QSpacerItem, new QSpacerItem(4, 4)), RK_CONTENT(QWidgetItem, new QWidgetItem(new QWidget)), RK_OBJECT(QTextOption),
-    RK_OBJECT(QPainterPath), RK_OBJECT(QPainterPathStroker), RK_OBJECT(QTextLayout), RK_OBJECT(QTextCharFormat),
+    RK_OBJECT(QPainterPathStroker), RK_OBJECT(QTextCharFormat),
     RK_OBJECT(QTextBlockFormat), RK_OBJECT(QTextListFormat), RK_OBJECT(QTextTableFormat), RK_OBJECT(QTextFrameFormat),
     RK_OBJECT(QTextImageFormat), RK_CONTENT(QFontMetrics, new QFontMetrics(QFont())), RK_CONTENT(QFontMetricsF, new QFontMetricsF(QFont())),
     RK_CONTENT(QFontInfo, new QFontInfo(QFont())), RK_CONTENT(QCryptographicHash, new QCryptographicHash(QCryptographicHash::Md5)), RK_OBJECT(QMutex),
     RK_OBJECT(QReadWriteLock), RK_OBJECT(QSemaphore), RK_OBJECT(QWaitCondition), RK_OBJECT(QStringMatcher),
-    RK_OBJECT(QByteArrayMatcher), RK_CONTENT(QTextStreamManipulator, new QTextStreamManipulator(nullptr, 0)), RK_OBJECT(QFileInfo),
-    RK_OBJECT(QImageReader), RK_OBJECT(QImageWriter), RK_OBJECT(QPicture), RK_OBJECT(QTableWidgetSelectionRange),
+    RK_OBJECT(QByteArrayMatcher), RK_CONTENT(QTextStreamManipulator, new QTextStreamManipulator(&QTextStream::setFieldWidth, 4)), RK_OBJECT(QFileInfo),
+    RK_OBJECT(QImageReader), RK_OBJECT(QImageWriter), RK_OBJECT(QTableWidgetSelectionRange),
     RK_OBJECT(QStyleOption), RK_OBJECT(QStyleOptionButton), RK_OBJECT(QStyleOptionViewItem),
     RK_OBJECT(QStyleOptionComboBox), RK_OBJECT(QStyleOptionSlider), RK_OBJECT(QStyleOptionFrame),
     RK_OBJECT(QStyleOptionTab), RK_OBJECT(QStyleOptionHeader), RK_OBJECT(QStyleOptionComplex),
     RK_OBJECT(QPersistentModelIndex), RK_OBJECT(QBasicTimer), RK_OBJECT(QTextDocumentFragment),
+    // Containers with entries, on which Qt's calls by index or on the content do not return early.
+    RK_CONTENT(QComboBox, WithThree(new QComboBox, [](QComboBox* box, const QString& text) { box->addItem(text); })),
+    RK_CONTENT(QListWidget, WithThree(new QListWidget, [](QListWidget* list, const QString& text) { list->addItem(text); })),
+    RK_CONTENT(QTabBar, WithThree(new QTabBar, [](QTabBar* bar, const QString& text) { bar->addTab(text); })),
+    RK_CONTENT(QTabWidget,
+               WithThree(new QTabWidget, [](QTabWidget* tabs, const QString& text) { tabs->addTab(new QLabel(text), text); })),
+    RK_CONTENT(QToolBox,
+               WithThree(new QToolBox, [](QToolBox* box, const QString& text) { box->addItem(new QLabel(text), text); })),
+    RK_CONTENT(QButtonGroup, WithThree(new QButtonGroup,
+                                       [](QButtonGroup* group, const QString& text) { group->addButton(new QPushButton(text)); })),
+    RK_CONTENT(QUndoStack,
+               WithThree(new QUndoStack, [](QUndoStack* stack, const QString& text) { stack->push(new QUndoCommand(text)); })),
+    RK_CONTENT(QStackedWidget, WithThree(new QStackedWidget, AddLabel)), RK_CONTENT(QSplitter, WithThree(new QSplitter, AddLabel)),
+    RK_CONTENT(QVBoxLayout, WithThree(new QVBoxLayout(new QWidget), AddLabel)),
+    RK_CONTENT(QHBoxLayout, WithThree(new QHBoxLayout(new QWidget), AddLabel)),
+    RK_CONTENT(QFormLayout, WithThree(new QFormLayout(new QWidget), AddLabel)),
+    RK_CONTENT(QStackedLayout, WithThree(new QStackedLayout(new QWidget), AddLabel)), RK_CONTENT(QGridLayout, GridWithItems()),
+    RK_CONTENT(QMenu, WithThree(new QMenu, AddAction)), RK_CONTENT(QMenuBar, WithThree(new QMenuBar, AddAction)),
+    RK_CONTENT(QToolBar, WithThree(new QToolBar, AddAction)), RK_CONTENT(QActionGroup, WithThree(new QActionGroup(nullptr), AddAction)),
+    RK_CONTENT(QTreeWidget, [] { auto* tree = new QTreeWidget; tree->addTopLevelItem(TreeItemWithChildren()); return tree; }()),
+    RK_CONTENT(QTableWidget, TableWithItems()), RK_CONTENT(QStandardItemModel, ModelWithRows()),
+    RK_CONTENT(QStringListModel, new QStringListModel({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")})),
+    RK_CONTENT(QPainterPath, PathWithElements()), RK_CONTENT(QTextLayout, new QTextLayout(QStringLiteral("a text to lay out"))),
+    RK_CONTENT(QPicture, RecordedPicture()),
     // Objects with content, on which Qt's calls do not return early.
     RK_CONTENT(QByteArray, new QByteArray("some bytes, and more of them")),
     RK_CONTENT(QString, new QString(QStringLiteral("some text, and more of it"))),
@@ -285,6 +367,14 @@ const std::map<std::u16string, Maker> kObjectMakers = {
     RK_CONTENT(QListWidgetItem, new QListWidgetItem(QStringLiteral("an item"))),
     RK_CONTENT(QTableWidgetItem, new QTableWidgetItem(QStringLiteral("a cell"))),
     RK_CONTENT(QRegion, new QRegion(QRect(0, 0, 10, 10))),
+    // Values that are not null or empty; a size with more than 8 bytes of one-bit rows (3 bytes a row, 4
+    // rows), more than a short buffer holds.
+    RK_CONTENT(QSize, new QSize(20, 4)), RK_CONTENT(QSizeF, new QSizeF(20, 4)),
+    RK_CONTENT(QRect, new QRect(1, 2, 20, 4)), RK_CONTENT(QRectF, new QRectF(1, 2, 20, 4)),
+    RK_CONTENT(QPixmap, [] { auto* pixmap = new QPixmap(8, 8); pixmap->fill(Qt::red); return pixmap; }()),
+    RK_CONTENT(QBitmap, [] { auto* bitmap = new QBitmap(8, 8); bitmap->clear(); return bitmap; }()),
+    RK_CONTENT(QDate, new QDate(2024, 1, 31)), RK_CONTENT(QTime, new QTime(12, 30, 15)),
+    RK_CONTENT(QDateTime, new QDateTime(QDate(2024, 1, 31), QTime(12, 30, 15))),
     RK_CONTENT(QVariant, new QVariant(QStringLiteral("a value"))),
     // Events, with the values their constructors need.
     RK_CONTENT(QEvent, new QEvent(QEvent::User)), RK_CONTENT(QTimerEvent, new QTimerEvent(1)),
@@ -694,7 +784,98 @@ const std::vector<ArgumentSet>& Sets()
     return sets;
 }
 
-// Calls one member with every argument set.
+// A pointer parameter's VT_BYREF type: the scalar it points at, else bytes.
+VARTYPE ByRefType(const Parameter& param)
+{
+    const bool scalar = param.pointee != VT_PTR && param.pointee != VT_VOID && param.pointee != VT_USERDEFINED &&
+                        param.pointee != 0;
+    return VT_BYREF | (scalar ? param.pointee : VARTYPE(VT_UI1));
+}
+
+bool IsObject(const Parameter& param)
+{
+    return param.vt == VT_DISPATCH || param.vt == VT_UNKNOWN;
+}
+
+// Invokes the member with `args`, given last parameter first, and clears the values they own (byref arguments
+// point at the buffers).
+void Invoke(IDispatch* box, DISPID dispid, std::vector<VARIANT>& args)
+{
+    DISPPARAMS params = {args.data(), nullptr, static_cast<UINT>(args.size()), 0};
+    VARIANT result;
+    VariantInit(&result);
+    EXCEPINFO error = {};
+    UINT argError = 0;
+    box->Invoke(dispid, IID_NULL, 0x409, DISPATCH_METHOD, &params, &result, &error, &argError);
+    for (VARIANT& v : args)
+        if (!(v.vt & VT_BYREF))
+            VariantClear(&v);
+    VariantClear(&result);
+    SysFreeString(error.bstrSource);
+    SysFreeString(error.bstrDescription);
+    SysFreeString(error.bstrHelpFile);
+}
+
+// The class that an object parameter names, as a member checks a box against it.
+struct ParameterClass {
+    std::u16string name;  // the factory's name; empty where the factory does not know the class
+    const QMetaObject* meta = nullptr;
+};
+
+// Asks a member for the class an object parameter names: a box that stands on an object of no class notes
+// the class the member checks it against and answers that its object is not of it, so the member refuses it
+// before anything reads the object.
+struct ClassProbe {
+    alignas(16) unsigned char object[64] = {};  // a parameter that takes any address may still read it
+    FakeBox box{object};
+
+    ClassProbe() { box.classAnswer = S_FALSE; }
+    ParameterClass Asked() const { return {box.askedName, box.askedMeta}; }
+};
+
+// A box over a new object of the class, with content where this program makes it; null where it makes none.
+ATL::CComPtr<IDispatch> ObjectOf(CStaticWrappersManager& manager, const ParameterClass& cls)
+{
+    std::u16string name = cls.name;
+    if (name.empty() && cls.meta)
+        name = QString::fromLatin1(cls.meta->className()).toStdU16String();
+    ATL::CComPtr<IDispatch> box;
+    int metaType = QMetaType::UnknownType;
+    const Maker maker = name.empty() ? nullptr : MakerOf(name.c_str(), &metaType);
+    if (void* object = maker ? maker() : metaType != QMetaType::UnknownType ? QMetaType::create(metaType) : nullptr)
+        manager.CreateWrapper(name.c_str(), object, &box);
+    return box;
+}
+
+// The calls one parameter at a time, as Progress::set counts them on from the last argument set's number:
+// for each object parameter in turn the probe of its class, then one call with every argument valid, then
+// one per object or pointer parameter with a box over null or a null reference there.
+struct Pass {
+    enum Kind { Probe, Valid, OneParameter } kind;
+    size_t parameter;
+};
+
+Pass PassOf(const Work& work, int set)
+{
+    const size_t n = work.params.size(), k = static_cast<size_t>(set) - Sets().size();
+    return k < n ? Pass{Pass::Probe, k} : k == n ? Pass{Pass::Valid, 0} : Pass{Pass::OneParameter, k - n - 1};
+}
+
+std::string DescribePass(const Work& work, int set)
+{
+    const Pass pass = PassOf(work, set);
+    const std::string at = " at Par" + std::to_string(pass.parameter);
+    switch (pass.kind) {
+    case Pass::Probe: return "the class probe" + at;
+    case Pass::Valid: return "valid arguments, 8 bytes behind each pointer";
+    case Pass::OneParameter:
+        return (IsObject(work.params[pass.parameter]) ? "a box over null" : "a null reference") + at +
+               ", valid arguments elsewhere";
+    }
+    return {};
+}
+
+// Calls one member one parameter at a time (Pass), then with every argument set.
 void RunMember(const Work& work, IDispatch* foreign, Progress* progress)
 {
     const WrapperFactoryEntry& entry = kWrapperFactory[work.row];
@@ -703,6 +884,57 @@ void RunMember(const Work& work, IDispatch* foreign, Progress* progress)
     CStaticWrappersManager manager;
     ATL::CComPtr<IDispatch> overNull;
     manager.CreateWrapper(FactoryName(entry), nullptr, &overNull);
+    int metaType = QMetaType::UnknownType;
+    Maker maker = MakerOf(FactoryName(entry), &metaType);
+    // A fresh object for each call: the previous call may have changed or destroyed it.
+    auto freshBox = [&](ATL::CComPtr<IDispatch>& box) {
+        void* object = nullptr;
+        if (work.live)
+            object = maker ? maker() : QMetaType::create(metaType);
+        return SUCCEEDED(manager.CreateWrapper(FactoryName(entry), object, &box));
+    };
+    const size_t n = work.params.size();
+
+    // Valid arguments: an object of the class each object parameter names (as its probe found it), 8
+    // readable bytes before an unmapped page for each pointer, and one for each number. A member resolves its
+    // object arguments in parameter order, so the probe at one parameter meets valid objects before it.
+    std::vector<ParameterClass> classes(n);
+    auto call = [&](size_t pass, size_t at, IDispatch* atObject, bool nullReference) {
+        progress->set = static_cast<int>(Sets().size() + pass);
+        ATL::CComPtr<IDispatch> box;
+        if (!freshBox(box))
+            return;
+        std::vector<VARIANT> args(n);
+        for (size_t p = 0; p < n; ++p) {
+            VARIANT& v = args[n - 1 - p];  // last parameter first
+            VariantInit(&v);
+            const Parameter& param = work.params[p];
+            if (IsObject(param)) {
+                v.vt = param.vt;
+                v.pdispVal = p == at ? atObject : ObjectOf(manager, classes[p]).Detach();
+                if (p == at && atObject)
+                    atObject->AddRef();
+            } else if (param.vt == VT_PTR) {
+                v.vt = ByRefType(param);
+                v.byref = p == at && nullReference ? nullptr : ShortBuffer(p);
+            } else {
+                v = Number(param.vt, Kind::One);
+            }
+        }
+        Invoke(box, work.dispid, args);
+    };
+    for (size_t p = 0; p < n; ++p) {
+        if (IsObject(work.params[p])) {
+            ClassProbe probe;
+            call(p, p, &probe.box, false);
+            classes[p] = probe.Asked();
+        }
+    }
+    call(n, SIZE_MAX, nullptr, false);
+    for (size_t p = 0; p < n; ++p)
+        if (IsObject(work.params[p]) || work.params[p].vt == VT_PTR)
+            call(n + 1 + p, p, overNull, true);
+
     // Boxes of another class than most parameters name: a value and a QObject.
     static QPoint point(1, 2);
     static QTimer timer;
@@ -710,19 +942,13 @@ void RunMember(const Work& work, IDispatch* foreign, Progress* progress)
     manager.CreateWrapper(u"QPoint", &point, &pointBox);
     manager.CreateWrapper(u"QTimer", &timer, &timerBox);
     IDispatch* const objects[] = {nullptr, foreign, overNull, pointBox, timerBox};
-    int metaType = QMetaType::UnknownType;
-    Maker maker = MakerOf(FactoryName(entry), &metaType);
     for (size_t s = 0; s < Sets().size(); ++s) {
         progress->set = static_cast<int>(s);
         const ArgumentSet& set = Sets()[s];
-        // A fresh object for each set: the previous call may have changed or destroyed it.
-        void* object = nullptr;
-        if (work.live)
-            object = maker ? maker() : QMetaType::create(metaType);
         ATL::CComPtr<IDispatch> box;
-        if (FAILED(manager.CreateWrapper(FactoryName(entry), object, &box)))
+        if (!freshBox(box))
             return;
-        std::vector<VARIANT> args(set.none ? 0 : work.params.size());
+        std::vector<VARIANT> args(set.none ? 0 : n);
         for (size_t p = 0; p < args.size(); ++p) {
             VARIANT& v = args[args.size() - 1 - p];  // last parameter first
             VariantInit(&v);
@@ -734,7 +960,7 @@ void RunMember(const Work& work, IDispatch* foreign, Progress* progress)
             } else if (set.number == Kind::WrongType) {
                 v.vt = VT_BSTR;
                 v.bstrVal = SysAllocString(u"not what was asked for");
-            } else if (param.vt == VT_DISPATCH || param.vt == VT_UNKNOWN) {
+            } else if (IsObject(param)) {
                 v.vt = param.vt;
                 v.pdispVal = objects[set.object];
                 if (v.pdispVal)
@@ -744,28 +970,13 @@ void RunMember(const Work& work, IDispatch* foreign, Progress* progress)
                 std::memset(buffer, 0, sizeof g_buffers[0]);
                 if (set.longText)
                     std::memset(buffer, 'x', sizeof g_buffers[0] - 2);
-                const bool scalar = param.pointee != VT_PTR && param.pointee != VT_VOID &&
-                                    param.pointee != VT_USERDEFINED && param.pointee != 0;
-                v.vt = VT_BYREF | (scalar ? param.pointee : VARTYPE(VT_UI1));
+                v.vt = ByRefType(param);
                 v.byref = set.nullReferences ? nullptr : set.shortBuffers ? ShortBuffer(p) : buffer;
             } else {
                 v = Number(param.vt, set.number);
             }
         }
-        DISPPARAMS params = {args.data(), nullptr, static_cast<UINT>(args.size()), 0};
-        VARIANT result;
-        VariantInit(&result);
-        EXCEPINFO error = {};
-        UINT argError = 0;
-        box->Invoke(work.dispid, IID_NULL, 0x409, DISPATCH_METHOD, &params, &result, &error, &argError);
-        // Byref arguments point at the buffers; only owned values are cleared.
-        for (VARIANT& v : args)
-            if (!(v.vt & VT_BYREF))
-                VariantClear(&v);
-        VariantClear(&result);
-        SysFreeString(error.bstrSource);
-        SysFreeString(error.bstrDescription);
-        SysFreeString(error.bstrHelpFile);
+        Invoke(box, work.dispid, args);
     }
 }
 
@@ -820,7 +1031,10 @@ std::string Describe(const Work& work, int status, int set)
         text += WTERMSIG(status) == SIGALRM ? ": hangs" : ": signal " + std::to_string(WTERMSIG(status));
     else
         text += ": exit code " + std::to_string(WEXITSTATUS(status));
-    text += set >= 0 ? std::string(" with ") + Sets()[set].what : std::string(" after its calls");
+    if (set < 0)
+        text += " after its calls";
+    else
+        text += " with " + (static_cast<size_t>(set) < Sets().size() ? std::string(Sets()[set].what) : DescribePass(work, set));
     return text;
 }
 

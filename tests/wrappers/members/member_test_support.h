@@ -18,7 +18,8 @@
 
 // A box of the test's own: lives on the test's stack (or in the manager), never deleted by Release. It passes
 // for an object of any class, so that a test gives members objects the factory cannot box; the class checks
-// are tested with the library's own boxes.
+// are tested with the library's own boxes. It notes the class a member asks it about, and can be told to
+// answer that its object is not of it.
 class FakeBox final : public IDispatch, public IrkInstanceClass {
 public:
     explicit FakeBox(void* instance = nullptr, HRESULT result = S_OK) : instance_(instance), result_(result) {}
@@ -50,11 +51,19 @@ public:
             *instance = instance_;
         return result_;
     }
-    HRESULT STDMETHODCALLTYPE IsOfClass(LPCWSTR, const QMetaObject*) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE IsOfClass(LPCWSTR name, const QMetaObject* meta) override
+    {
+        askedName = name ? name : u"";
+        askedMeta = meta;
+        return classAnswer;
+    }
 
     void* instance() const { return instance_; }
     long refs() const { return refs_; }
     int instanceCalls = 0;
+    HRESULT classAnswer = S_OK;  // what IsOfClass answers
+    std::u16string askedName;     // the class IsOfClass was last asked about: its factory name (may be empty)
+    const QMetaObject* askedMeta = nullptr;  // and for a QObject class its meta-object
 
 private:
     void* instance_;

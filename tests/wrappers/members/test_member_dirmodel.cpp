@@ -193,6 +193,26 @@ TEST_F(DirModelMembers, FileSystemChanges)
     EXPECT_TRUE(QFile::exists(TopPath("picture.png")));
 }
 
+// The file of an index is read from the node the index holds, without a test: an index that is not one of
+// the model's (the invalid index, an index of another model) is refused.
+TEST_F(DirModelMembers, FileOfAnIndexThatIsNotTheModels)
+{
+    QDirModel model, other;
+    auto wrapper = Wrap(Create_wrp_QDirModel, &model, &manager);
+    QModelIndex none, foreign = other.index(Top()), folder = model.index(Top());
+    FakeBox noneBox(&none), foreignBox(&foreign), folderBox(&folder);
+    ASSERT_TRUE(foreign.isValid());
+    for (const char16_t* member : {u"QDirModel_fileInfo", u"QDirModel_isDir"}) {
+        for (FakeBox* index : {&noneBox, &foreignBox})
+            EXPECT_EQ(Call(wrapper, member, {Dispatch(index)}).member, DISP_E_BADINDEX) << QString::fromUtf16(member).toStdString();
+    }
+    EXPECT_TRUE(manager.calls.empty());
+    EXPECT_EQ(Call(wrapper, u"QDirModel_isDir", {Dispatch(&folderBox)}).result, I4(1));
+    Answer info = Call(wrapper, u"QDirModel_fileInfo", {Dispatch(&folderBox)});
+    ASSERT_EQ(info.member, S_OK);
+    EXPECT_EQ(Unbox<QFileInfo>(info.result)->filePath(), model.fileInfo(folder).filePath());
+}
+
 // The model dereferences its icon provider whenever it draws an icon: a missing provider is refused.
 TEST_F(DirModelMembers, IconProviderMustBeAnObject)
 {

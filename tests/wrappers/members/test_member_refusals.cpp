@@ -2,15 +2,23 @@
 // table with it), an index or a size outside what the object holds or Qt can allocate, a missing object
 // that Qt dereferences, a short coordinate array. Each call answers its failure and leaves the object as it
 // was; the rows that Qt can take give Qt's own result.
+#include <QBitmap>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPalette>
+#include <QPicture>
 #include <QPolygon>
 #include <QTableWidget>
 #include <QTreeWidgetItem>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <climits>
+#include <cstring>
 #include <thread>
 
 #include "generated/wrappers_itemviews.h"
@@ -190,6 +198,82 @@ TEST_F(Refusals, MissingObjectsShortArraysAndLongMoves)
         EXPECT_EQ(answer.member, S_OK) << move.steps;
         EXPECT_EQ(edit.cursorPosition(), move.to) << move.steps;
     }
+}
+
+// Outputs that Qt writes through without a test, a painter that Qt paints a recording with, and the bits that
+// Qt copies a bitmap's rows from: a null reference, a box over null, bits shorter than the size or in a
+// format of other rows are refused, and the host's variables and the objects stay as they were.
+TEST_F(Refusals, NullOutputsMissingPaintersAndShortBits)
+{
+    QWidget window;
+    auto* grid = new QGridLayout(&window);
+    QLabel a("a"), b("b");
+    grid->addWidget(&a, 0, 0);
+    grid->addWidget(&b, 1, 2, 2, 1);
+    auto g = Wrap(Create_wrp_QGridLayout, grid, &manager);
+    INT position[4] = {-7, -7, -7, -7};
+    std::vector<Row> outputs;
+    for (int missing = 0; missing < 4; ++missing)
+        outputs.push_back({"getItemPosition without one output", [&, missing](IDispatch* x) {
+                               std::vector<Value> args = {Int(1)};
+                               for (int p = 0; p < 4; ++p)
+                                   args.push_back(ByRef(VT_INT, p == missing ? nullptr : &position[p]));
+                               return Call(x, u"QGridLayout_getItemPosition", args);
+                           }, E_POINTER});
+    ExpectAnswers(g, outputs, [&] { return std::vector<INT>(position, position + 4); });
+    ASSERT_EQ(Call(g, u"QGridLayout_getItemPosition", {Int(1), ByRef(VT_INT, &position[0]), ByRef(VT_INT, &position[1]),
+                                                       ByRef(VT_INT, &position[2]), ByRef(VT_INT, &position[3])}).member,
+              S_OK);
+    EXPECT_EQ(std::vector<INT>(position, position + 4), (std::vector<INT>{1, 2, 2, 1}));
+
+    QPicture picture;
+    {
+        QPainter recorder(&picture);
+        recorder.fillRect(0, 0, 4, 4, Qt::black);
+    }
+    auto p = Wrap(Create_wrp_QPicture, &picture, &manager);
+    ExpectAnswers(p, {
+        {"play on a box over null", [&](IDispatch* x) { return Call(x, u"QPicture_play", {objects.Over(nullptr)}); }, E_POINTER},
+        {"play on no painter", [&](IDispatch* x) { return Call(x, u"QPicture_play", {Dispatch(nullptr)}); }, E_INVALIDARG},
+    }, [&] { return picture.size(); });
+    QImage canvas(4, 4, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    Answer played = Call(p, u"QPicture_play", {objects.Over(&painter)});
+    painter.end();
+    EXPECT_EQ(played.member, S_OK);
+    EXPECT_EQ(played.result, I4(1));
+    EXPECT_EQ(canvas.pixel(2, 2), qRgb(0, 0, 0));
+
+    // 8 bits of the host's before a page it cannot read: 16 x 4 pixels take 8 bytes, 20 x 4 take 12.
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    auto* pages = static_cast<unsigned char*>(mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(pages, MAP_FAILED);
+    ASSERT_EQ(mprotect(pages + page, page, PROT_NONE), 0);
+    unsigned char* bits = pages + page - 8;
+    const unsigned char pattern[8] = {0xFF, 0x00, 0x0F, 0xF0, 0xAA, 0x55, 0x01, 0x80};
+    std::memcpy(bits, pattern, sizeof pattern);
+    auto bitmaps = Wrap(Create_wrp_QBitmap, nullptr, &manager);
+    auto fromData = [&](QSize size, unsigned char* data, QImage::Format format) {
+        return [&, size, data, format](IDispatch* x) {
+            return Call(x, u"QBitmap_fromData", {objects.Of(size), ByRef(VT_UI1, data), I4(format)});
+        };
+    };
+    ExpectAnswers(bitmaps, {
+        {"no bits", fromData(QSize(16, 4), nullptr, QImage::Format_Mono), E_POINTER},
+        {"bits shorter than the size", fromData(QSize(20, 4), bits, QImage::Format_Mono), E_INVALIDARG},
+        {"a negative width with rows", fromData(QSize(-9, 4), bits, QImage::Format_Mono), E_INVALIDARG},
+        {"no format", fromData(QSize(16, 4), bits, QImage::Format_Invalid), E_INVALIDARG},
+        {"a format of other rows", fromData(QSize(16, 4), bits, QImage::Format_RGB32), E_INVALIDARG},
+    }, [&] { return manager.calls.size(); });
+    Answer bitmap = Call(bitmaps, u"QBitmap_fromData", {objects.Of(QSize(16, 4)), ByRef(VT_UI1, bits), I4(QImage::Format_MonoLSB)});
+    ASSERT_EQ(bitmap.member, S_OK);
+    EXPECT_EQ(Unbox<QBitmap>(bitmap.result)->toImage(), QBitmap::fromData(QSize(16, 4), pattern, QImage::Format_MonoLSB).toImage());
+    Answer empty = Call(bitmaps, u"QBitmap_fromData", {objects.Of(QSize(16, 0)), ByRef(VT_UI1, static_cast<unsigned char*>(nullptr)),
+                                                       I4(QImage::Format_Mono)});
+    ASSERT_EQ(empty.member, S_OK);
+    EXPECT_TRUE(Unbox<QBitmap>(empty.result)->isNull());
+    munmap(pages, 2 * page);
 }
 
 }  // namespace

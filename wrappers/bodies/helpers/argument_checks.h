@@ -6,6 +6,7 @@
 // Threading: nothing here keeps state.
 #pragma once
 
+#include <QAbstractItemModel>
 #include <QMetaObject>
 
 #include <climits>
@@ -43,6 +44,13 @@ inline bool InsertionFits(int position, long long length)
 // Whether `count` elements of `size` bytes from `first` lie in memory that this process can read: the host
 // gives where its array starts, and Qt reads to the end that the count says.
 bool ReadableArray(const void* first, long long count, std::size_t size);
+
+// Whether an index is a valid index of the model: some models read the node that such an index holds without
+// a test.
+inline bool IsIndexOf(const QAbstractItemModel& model, const QModelIndex& index)
+{
+    return index.isValid() && index.model() == &model;
+}
 
 // The argument array of a qt_metacall on a class with meta-object `meta`: E_POINTER for a missing or
 // unreadable array, or for a pointer that the call reads or writes through and that is missing or does not

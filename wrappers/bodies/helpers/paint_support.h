@@ -1,10 +1,13 @@
 // What the bodies of the paint family share beyond member_support.h: the range of a rectangle built from
-// integers, and the palette's packed word of current colour group and resolve mask.
+// integers, the bytes of a one-bit image's rows, and the palette's packed word of current colour group and
+// resolve mask.
 //
 // Threading: nothing here keeps state.
 #pragma once
 
+#include <QImage>
 #include <QPalette>
+#include <QSize>
 
 #include <climits>
 #include <cstring>
@@ -17,6 +20,23 @@ inline bool EdgeFitsInt(int start, int length)
 {
     const long long edge = static_cast<long long>(start) + length - 1;
     return edge >= INT_MIN && edge <= INT_MAX;
+}
+
+// The bytes that QBitmap::fromData copies for an image of `size`: (width + 7) / 8 for each row, counted
+// without overflow; -1 for a negative width with rows, for which Qt would copy a negative count.
+inline long long MonoBitsBytes(const QSize& size)
+{
+    if (size.height() <= 0)
+        return 0;
+    if (size.width() < 0)
+        return -1;
+    return (static_cast<long long>(size.width()) + 7) / 8 * size.height();
+}
+
+// Whether a format is one of the one-bit formats that QBitmap::fromData takes.
+inline bool IsMonoFormat(int format)
+{
+    return format == QImage::Format_Mono || format == QImage::Format_MonoLSB;
 }
 
 // A palette keeps its current colour group (low 4 bits) and its resolve mask (the 28 bits above) in one
