@@ -3,10 +3,10 @@
 A generated body performs, in order: the test of the wrapped object (E_POINTER on a box over null, for
 members that read it) and of RetPar; the object arguments through their boxes (rkw::ObjectArgs), each
 checked against the class its parameter names (rkw::ClassOf), and the null test of references and of
-pointers to numbers (NUMBER_POINTEES), in parameter order; the test of each enumeration argument against its
-enumerators (enumerations.py); the checks that the row's tags ask for (checks.py); the number and pointer
-arguments; for a copy result the memory of the copy; the one native operation; the result (stored, or boxed through m_pManager under the row's boxing name); the
-release of the proxies. Every body is guarded so that no C++ exception leaves it. The helpers are in
+pointers to numbers (NUMBER_POINTEES), in parameter order; the test of each enumeration argument against
+its enumerators (enumerations.py); the checks that the row's tags ask for (checks.py); the number and
+pointer arguments; for a copy result the memory of the copy; the one native operation; the result (stored,
+or boxed through m_pManager under the row's boxing name); the release of the proxies. Every body is guarded so that no C++ exception leaves it. The helpers are in
 wrappers/bodies/helpers/member_support.h.
 
 A member with a record (records.py) has no generated body: a hand-written one is defined in its own source,
