@@ -9,6 +9,9 @@
 // context's address to tell it from other WM_NULL messages. The hook procedure runs the requests up to
 // the ticket of the message it retrieved: the limit belongs to the message, not to the moment, so both
 // hooks of one message run the same requests, and a run that a nested loop interrupts keeps its own.
+// Callers may post their wake-ups in the other order than they queued their requests; a thread's hook
+// record keeps the highest ticket it was woken for, so that a late wake-up still runs what a later one
+// was for when the thread's marker held that one back.
 #include "windowcontext.h"
 
 #include <cxxabi.h>
@@ -72,9 +75,11 @@ bool IssuedAfter(DWORD ticket, DWORD limit) { return static_cast<int32_t>(ticket
 // The two hooks of one target thread. Destroying the record removes them.
 class ClvWindowContext::CThreadHook {
 public:
-    static std::shared_ptr<CThreadHook> Install(DWORD threadId)
+    // lastTicket: the ticket of the request queued last.
+    static std::shared_ptr<CThreadHook> Install(DWORD threadId, DWORD lastTicket)
     {
         auto hook = std::make_shared<CThreadHook>();
+        hook->wokenUpTo = lastTicket;
         hook->m_messageHook = SetWindowsHookExW(WH_GETMESSAGE, MessageHookProc, nullptr, threadId);
         if (hook->m_messageHook.load() == nullptr)
             return nullptr;
@@ -124,6 +129,10 @@ public:
     }
     // Non-zero while the thread revokes a cookie; only the thread itself touches it.
     int revoking = 0;
+    // The ticket up to which the thread has been woken, never lowered: a wake-up that arrives late,
+    // after a later one that the thread's marker held back, runs the requests up to that one. Set at
+    // install before any request that relies on these hooks is queued; then only the thread touches it.
+    DWORD wokenUpTo = 0;
 
 private:
     std::mutex m_cookieLock;
@@ -285,7 +294,7 @@ std::shared_ptr<ClvWindowContext::CThreadHook> ClvWindowContext::AcquireThreadHo
                 return fresh;
             }
         }
-        fresh = CThreadHook::Install(threadId);
+        fresh = CThreadHook::Install(threadId, m_lastTicket);
         if (!fresh)
             return nullptr;
     }
@@ -325,13 +334,20 @@ LRESULT ClvWindowContext::SentMessageHookProc(int code, WPARAM wParam, LPARAM lP
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-// A wake-up of this context runs the requests up to its own; any other message those queued by now.
+// A wake-up of this context runs the requests up to its own, or up to a later one retrieved before it;
+// any other message those queued by now.
 void ClvWindowContext::ServeRetrievedMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const bool wakeUp = message == WM_NULL && lParam == reinterpret_cast<LPARAM>(this);
-    const DWORD limit = wakeUp ? static_cast<DWORD>(wParam) : m_lastTicket.load();
+    DWORD limit = wakeUp ? static_cast<DWORD>(wParam) : m_lastTicket.load();
     const DWORD threadId = GetCurrentThreadId();
     const std::shared_ptr<CThreadHook> hook = EnterThreadHook(threadId);
+    if (hook) {
+        if (IssuedAfter(limit, hook->wokenUpTo))
+            hook->wokenUpTo = limit;
+        else
+            limit = hook->wokenUpTo;
+    }
     ExecuteQueuedRequests(threadId, limit);
     LeaveThreadHook(threadId, hook);
 }
