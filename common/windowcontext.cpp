@@ -16,7 +16,6 @@
 
 #include <cxxabi.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "com.h"
@@ -412,9 +411,10 @@ void ClvWindowContext::ExecuteQueuedRequests(DWORD threadId, DWORD limit)
 
 std::deque<ClvWindowContext::CThreadRequest*>::iterator ClvWindowContext::NextRequest(DWORD threadId, DWORD limit)
 {
-    const auto next = std::find_if(m_queue.begin(), m_queue.end(),
-                                   [threadId](const CThreadRequest* request) { return request->threadId == threadId; });
-    return next == m_queue.end() || IssuedAfter((*next)->ticket, limit) ? m_queue.end() : next;
+    for (auto it = m_queue.begin(); it != m_queue.end(); ++it)
+        if ((*it)->threadId == threadId)
+            return IssuedAfter((*it)->ticket, limit) ? m_queue.end() : it;
+    return m_queue.end();
 }
 
 bool ClvWindowContext::Shutdown()
