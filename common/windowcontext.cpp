@@ -9,7 +9,7 @@
 // context's address to tell it from other WM_NULL messages. The hook procedure runs the requests up to
 // the ticket of the message it retrieved: the limit belongs to the message, not to the moment, so both
 // hooks of one message run the same requests, and a run that a nested loop interrupts keeps its own.
-// Callers may post their wake-ups in the other order than they queued their requests; a thread's hook
+// Two callers may post their wake-ups in the opposite order from that of their requests; a thread's hook
 // record keeps the highest ticket it was woken for, so that a late wake-up still runs what a later one
 // was for when the thread's marker held that one back.
 #include "windowcontext.h"
