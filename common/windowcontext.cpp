@@ -4,6 +4,14 @@
 // has taken it, the caller waits until the request has finished or the target thread has ended, holding
 // a handle to that very thread from before the request was queued, so that a reused thread id cannot
 // stand in for it.
+//
+// A request's ticket numbers it in the order of arrival, and its wake-up carries that ticket, with the
+// context's address to tell it from other WM_NULL messages. The hook procedure runs the requests up to
+// the ticket of the message it retrieved: the limit belongs to the message, not to the moment, so both
+// hooks of one message run the same requests, and a run that a nested loop interrupts keeps its own.
+// Two callers may post their wake-ups in the opposite order from that of their requests; a thread's hook
+// record keeps the highest ticket it was woken for, so that a late wake-up still runs what a later one
+// was for when the thread's marker held that one back.
 #include "windowcontext.h"
 
 #include <cxxabi.h>
@@ -58,18 +66,23 @@ bool RunDirect(WindowContextCallback callback, void* data)
     return true;
 }
 
+// Tickets wrap around; far fewer than 2^31 requests are ever queued at once.
+bool IssuedAfter(DWORD ticket, DWORD limit) { return static_cast<int32_t>(ticket - limit) > 0; }
+
 }  // namespace
 
 // The two hooks of one target thread. Destroying the record removes them.
 class ClvWindowContext::CThreadHook {
 public:
-    static std::shared_ptr<CThreadHook> Install(DWORD threadId)
+    // lastTicket: the ticket of the request queued last.
+    static std::shared_ptr<CThreadHook> Install(DWORD threadId, DWORD lastTicket)
     {
         auto hook = std::make_shared<CThreadHook>();
-        hook->m_messageHook = SetWindowsHookExW(WH_GETMESSAGE, ThreadHookProc, nullptr, threadId);
+        hook->wokenUpTo = lastTicket;
+        hook->m_messageHook = SetWindowsHookExW(WH_GETMESSAGE, MessageHookProc, nullptr, threadId);
         if (hook->m_messageHook.load() == nullptr)
             return nullptr;
-        hook->m_sentMessageHook = SetWindowsHookExW(WH_CALLWNDPROC, ThreadHookProc, nullptr, threadId);
+        hook->m_sentMessageHook = SetWindowsHookExW(WH_CALLWNDPROC, SentMessageHookProc, nullptr, threadId);
         if (hook->m_sentMessageHook.load() == nullptr)
             return nullptr;
         return hook;
@@ -115,6 +128,10 @@ public:
     }
     // Non-zero while the thread revokes a cookie; only the thread itself touches it.
     int revoking = 0;
+    // The ticket up to which the thread has been woken, never lowered: a wake-up that arrives late,
+    // after a later one that the thread's marker held back, runs the requests up to that one. Set at
+    // install before any request that relies on these hooks is queued; then only the thread touches it.
+    DWORD wokenUpTo = 0;
 
 private:
     std::mutex m_cookieLock;
@@ -129,6 +146,7 @@ struct ClvWindowContext::CThreadRequest {
     WindowContextCallback callback;
     void* data;
     DWORD threadId;
+    DWORD ticket;
     // The request's one event: signalled by the target when the callback has finished, or by shutdown
     // when it withdraws the request. The state tells which.
     HANDLE finished;
@@ -202,14 +220,15 @@ ClvWindowContext::Submitted ClvWindowContext::Submit(DWORD threadId, WindowConte
     OwnedHandle finished(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (finished.get() == nullptr)
         return Submitted::NotRun;
-    CThreadRequest request{callback, data, threadId, finished.get()};
+    CThreadRequest request{callback, data, threadId, 0, finished.get()};
     {
         std::lock_guard<std::mutex> lock(m_queueLock);
         if (m_shuttingDown)
             return Submitted::ShuttingDown;
+        request.ticket = ++m_lastTicket;
         m_queue.push_back(&request);
     }
-    PostThreadMessageW(threadId, WM_NULL, 0, 0);
+    PostThreadMessageW(threadId, WM_NULL, request.ticket, reinterpret_cast<LPARAM>(this));
     if (!WaitForStart(request))
         return Submitted::NotRun;
 
@@ -274,7 +293,7 @@ std::shared_ptr<ClvWindowContext::CThreadHook> ClvWindowContext::AcquireThreadHo
                 return fresh;
             }
         }
-        fresh = CThreadHook::Install(threadId);
+        fresh = CThreadHook::Install(threadId, m_lastTicket);
         if (!fresh)
             return nullptr;
     }
@@ -300,14 +319,36 @@ void ClvWindowContext::ReleaseThreadHook(DWORD threadId, const std::shared_ptr<C
     }
 }
 
-LRESULT ClvWindowContext::ThreadHookProc(int code, WPARAM wParam, LPARAM lParam)
+LRESULT ClvWindowContext::MessageHookProc(int code, WPARAM wParam, LPARAM lParam)
 {
-    ClvWindowContext& context = Instance();
-    const DWORD threadId = GetCurrentThreadId();
-    const std::shared_ptr<CThreadHook> hook = context.EnterThreadHook(threadId);
-    context.ExecuteQueuedRequests(threadId);
-    context.LeaveThreadHook(threadId, hook);
+    const auto* msg = reinterpret_cast<const MSG*>(lParam);
+    Instance().ServeRetrievedMessage(msg->message, msg->wParam, msg->lParam);
     return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+LRESULT ClvWindowContext::SentMessageHookProc(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    Instance().ServeRetrievedMessage(call->message, call->wParam, call->lParam);
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// A wake-up of this context runs the requests up to its own, or up to a later one retrieved before it;
+// any other message those queued by now.
+void ClvWindowContext::ServeRetrievedMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const bool wakeUp = message == WM_NULL && lParam == reinterpret_cast<LPARAM>(this);
+    DWORD limit = wakeUp ? static_cast<DWORD>(wParam) : m_lastTicket.load();
+    const DWORD threadId = GetCurrentThreadId();
+    const std::shared_ptr<CThreadHook> hook = EnterThreadHook(threadId);
+    if (hook) {
+        if (IssuedAfter(limit, hook->wokenUpTo))
+            hook->wokenUpTo = limit;
+        else
+            limit = hook->wokenUpTo;
+    }
+    ExecuteQueuedRequests(threadId, limit);
+    LeaveThreadHook(threadId, hook);
 }
 
 std::shared_ptr<ClvWindowContext::CThreadHook> ClvWindowContext::EnterThreadHook(DWORD threadId)
@@ -343,31 +384,37 @@ void ClvWindowContext::LeaveThreadHook(DWORD threadId, const std::shared_ptr<CTh
 
 // On the target thread, inside its message retrieval: possibly nested in a callback of an earlier
 // request. Each request is out of the queue before it runs, so none runs twice, and no lock is held
-// while a callback runs.
-void ClvWindowContext::ExecuteQueuedRequests(DWORD threadId)
+// while a callback runs. A request queued after the limit stops the run, which keeps the order, and
+// waits for its own wake-up: the thread returns to its events first.
+void ClvWindowContext::ExecuteQueuedRequests(DWORD threadId, DWORD limit)
 {
-    // The marker holds queued work back; with none queued (the second hook of the message whose request
+    // The marker holds queued work back; with none due (the second hook of the message whose requests
     // the first hook ran) it need not be looked up.
-    if (!HasQueuedWork(threadId) || ThreadMarkerEventExists(threadId))
+    if (!HasQueuedWork(threadId, limit) || ThreadMarkerEventExists(threadId))
         return;
     for (;;) {
         CThreadRequest* request = nullptr;
         {
             std::lock_guard<std::mutex> lock(m_queueLock);
-            for (auto it = m_queue.begin(); it != m_queue.end(); ++it)
-                if ((*it)->threadId == threadId) {
-                    request = *it;
-                    m_queue.erase(it);
-                    request->state = CThreadRequest::State::Taken;
-                    break;
-                }
+            const auto next = NextRequest(threadId, limit);
+            if (next == m_queue.end())
+                break;
+            request = *next;
+            m_queue.erase(next);
+            request->state = CThreadRequest::State::Taken;
         }
-        if (request == nullptr)
-            break;
         request->Run();
         SetEvent(request->finished);  // the last touch: the caller may return as soon as this is set
     }
     RevokeQueuedCookies(threadId);
+}
+
+std::deque<ClvWindowContext::CThreadRequest*>::iterator ClvWindowContext::NextRequest(DWORD threadId, DWORD limit)
+{
+    for (auto it = m_queue.begin(); it != m_queue.end(); ++it)
+        if ((*it)->threadId == threadId)
+            return IssuedAfter((*it)->ticket, limit) ? m_queue.end() : it;
+    return m_queue.end();
 }
 
 bool ClvWindowContext::Shutdown()
@@ -530,13 +577,12 @@ void ClvWindowContext::PostRevokeCookie(DWORD threadId, DWORD cookie)
     RevokeGlobalInterfaceCookie(cookie);
 }
 
-bool ClvWindowContext::HasQueuedWork(DWORD threadId)
+bool ClvWindowContext::HasQueuedWork(DWORD threadId, DWORD limit)
 {
     {
         std::lock_guard<std::mutex> lock(m_queueLock);
-        for (const CThreadRequest* request : m_queue)
-            if (request->threadId == threadId)
-                return true;
+        if (NextRequest(threadId, limit) != m_queue.end())
+            return true;
     }
     std::lock_guard<std::mutex> lock(m_hookLock);
     const auto found = m_hooks.find(threadId);

@@ -5,9 +5,19 @@
 // WH_CALLWNDPROC hook on the target thread (one pair per thread, shared by the calls in flight for it;
 // when the last call lets go while the thread is inside the hook procedure, the thread removes them as
 // it leaves it),
-// queues the request, wakes the thread with a posted WM_NULL and lets the hook procedure run the request
-// the next time the thread retrieves a message, also inside nested loops (modal dialogs, menus, a
-// callback that pumps). Requests for one thread run one after the other in the order they were queued.
+// queues the request, wakes the thread with a posted WM_NULL of its own and lets the hook procedure run
+// the request the next time the thread retrieves a message, also inside nested loops (modal dialogs,
+// menus, a callback that pumps). Requests for one thread run one after the other in the order they were
+// queued.
+//
+// The thread takes turns with the application: every request posts its own wake-up, and retrieving a
+// wake-up runs the requests queued up to the one that posted it (retrieving any other message: those
+// queued when the hook was called), then the thread goes back to its own events. A request queued
+// meanwhile runs at its own wake-up, after the events posted before it; both hooks of one message run
+// the same requests; a callback that pumps runs, inside itself, the requests of the wake-ups it
+// retrieves. So no number of callers keeps the thread from its own events, and a caller that removes
+// the hooks, which waits until the thread has left the hook procedure (so that no thread runs this code
+// once they are gone), waits for the requests the thread had found, not for those queued behind them.
 //
 // The callback takes a pointer to a record on the caller's stack with its inputs and outputs; the record
 // stays valid because the caller waits. A caller returns
@@ -18,7 +28,8 @@
 //   - false when the request has not started within 3000 ms, in which case it is withdrawn and never
 //     runs, unless the target thread carries its marker event (the named event "LVMRK<pid>P<tid>",
 //     created by the host's modules while the thread must not run queued requests): then the caller
-//     keeps waiting in periods of 3000 ms;
+//     keeps waiting in periods of 3000 ms, and the request runs at the first message the thread
+//     retrieves once the marker has gone;
 //   - once the target has taken the request, only when the callback has finished there (true when it
 //     returned, false when it threw: the exception is caught on the target thread, which lives on) or
 //     when the target thread has ended (false).
@@ -120,21 +131,30 @@ private:
 
     Submitted Submit(DWORD threadId, WindowContextCallback callback, void* data);
     bool WaitForStart(CThreadRequest& request);
-    // Whether a request or a cookie waits for the thread.
-    bool HasQueuedWork(DWORD threadId);
+    // Whether a request up to the ticket `limit` or a cookie waits for the thread.
+    bool HasQueuedWork(DWORD threadId, DWORD limit);
+    // The thread's oldest queued request when its ticket is not after `limit`, else the queue's end.
+    // Under the queue lock.
+    std::deque<CThreadRequest*>::iterator NextRequest(DWORD threadId, DWORD limit);
     std::shared_ptr<CThreadHook> AcquireThreadHook(DWORD threadId);
     void ReleaseThreadHook(DWORD threadId, const std::shared_ptr<CThreadHook>& hook);
     // The target thread's side of its hook procedure: counts the run in the thread's hook record (null
     // when it has none), and at the end of the last run removes the hooks whose last use went meanwhile.
     std::shared_ptr<CThreadHook> EnterThreadHook(DWORD threadId);
     void LeaveThreadHook(DWORD threadId, const std::shared_ptr<CThreadHook>& hook);
-    void ExecuteQueuedRequests(DWORD threadId);
+    // The hook procedure's work for the message the current thread retrieved.
+    void ServeRetrievedMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // Runs the thread's queued requests up to the ticket `limit`, then its queued cookies.
+    void ExecuteQueuedRequests(DWORD threadId, DWORD limit);
     // The hook side of PostRevokeCookie, after the thread's requests: revokes its queued cookies, each
     // giving back the hook use it held. Not nested: a revocation that pumps leaves the rest to the outer
     // call.
     void RevokeQueuedCookies(DWORD threadId);
     void CloseThreadMarkers();
-    static LRESULT ThreadHookProc(int code, WPARAM wParam, LPARAM lParam);
+    // The WH_GETMESSAGE and the WH_CALLWNDPROC hook procedures: each reads the message as its hook type
+    // is given it.
+    static LRESULT MessageHookProc(int code, WPARAM wParam, LPARAM lParam);
+    static LRESULT SentMessageHookProc(int code, WPARAM wParam, LPARAM lParam);
 
     // Thread id to the hooks installed on that thread; a record's use count is guarded by the lock too.
     std::mutex m_hookLock;
@@ -143,6 +163,9 @@ private:
     // shutting-down flag change only under this lock.
     std::mutex m_queueLock;
     std::deque<CThreadRequest*> m_queue;
+    // The ticket of the request queued last: tickets number the requests in order of arrival (wrapping
+    // around). Changed under the queue lock.
+    std::atomic<DWORD> m_lastTicket{0};
     std::atomic<bool> m_shuttingDown{false};
     // Calls that have not returned yet.
     std::atomic<int> m_callsInFlight{0};

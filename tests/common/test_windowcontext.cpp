@@ -9,6 +9,7 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -198,6 +199,69 @@ TEST(WindowContext, RequestsRunInsideModalLoops)
     EXPECT_EQ(nest.modalSeenByOuter, &application);
     EXPECT_EQ(nest.modalSeenByInner, nest.inner);
     EXPECT_TRUE(nest.innerRanInsideOuter);
+}
+
+// A request queued while the GUI thread runs another one waits for its own wake-up: the application's
+// events posted before that run first, then the request. A first callback that pumps takes the wake-up,
+// and with it the request, inside itself.
+struct Overlap {
+    Overlap(bool pumps, DWORD gui) : pumps(pumps), gui(gui) {}
+
+    const bool pumps;
+    const DWORD gui;
+    std::mutex lock;
+    std::vector<std::string> seen;
+    std::thread late;
+    bool lateResult = false;
+
+    void Note(const char* what)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        seen.emplace_back(what);
+    }
+    size_t Seen()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return seen.size();
+    }
+    static void Second(void* data) { static_cast<Overlap*>(data)->Note("second"); }
+    // Posts a function of the application's, then has a host thread queue the second request.
+    static void First(void* data)
+    {
+        auto* self = static_cast<Overlap*>(data);
+        self->Note("first");
+        QMetaObject::invokeMethod(qApp, [self] { self->Note("application"); }, Qt::QueuedConnection);
+        self->late = std::thread([self] { self->lateResult = RunOnThreadId(self->gui, Second, self); });
+        if (self->pumps) {
+            ProcessEventsUntil([self] { return self->Seen() == 3; });
+            self->Note("first ends");
+        } else {
+            std::this_thread::sleep_for(300ms);  // time enough for the second request to be queued
+        }
+    }
+};
+
+TEST(WindowContext, RequestQueuedDuringAnotherWaitsForItsOwnWakeUp)
+{
+    const struct {
+        bool pumps;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {false, {"first", "application", "second"}},
+        {true, {"first", "application", "second", "first ends"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pumps ? "the first callback pumps" : "the first callback does not pump");
+        Overlap overlap(c.pumps, GetCurrentThreadId());
+        bool firstResult = false;
+        std::thread early([&] { firstResult = RunOnThreadId(overlap.gui, Overlap::First, &overlap); });
+        EXPECT_TRUE(ProcessEventsUntil([&] { return overlap.Seen() == c.expected.size(); }));
+        early.join();
+        overlap.late.join();
+        EXPECT_TRUE(firstResult);
+        EXPECT_TRUE(overlap.lateResult);
+        EXPECT_EQ(overlap.seen, c.expected);
+    }
 }
 
 // The two cases that take the 3000 ms start limit, run side by side: a GUI thread that retrieves no

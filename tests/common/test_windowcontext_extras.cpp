@@ -24,33 +24,49 @@ void LetRetrieveAMessage(EventThread& thread)
     thread.Invoke([] {});
 }
 
+// The first message after the marker went runs the held request: someone else's message, or a wake-up
+// of the context's own that comes late (a caller that queued its request earlier may post its wake-up
+// after the held request's; this one stands for the earliest request).
 TEST(ThreadMarkers, OwnMarkerHoldsTheExecutorOffUntilRemoved)
 {
     EventThread target;
     ClvWindowContext& context = ClvWindowContext::Instance();
-    ASSERT_FALSE(ThreadMarkerEventExists(target.id()));
-    ASSERT_TRUE(context.CreateThreadMarker(target.id()));
-    EXPECT_TRUE(ThreadMarkerEventExists(target.id()));
-    EXPECT_FALSE(context.CreateThreadMarker(target.id()));  // one marker per thread
+    const struct {
+        const char* message;
+        LPARAM lParam;
+    } cases[] = {
+        {"someone else's WM_NULL", 0},
+        {"a late wake-up", reinterpret_cast<LPARAM>(&context)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        ASSERT_FALSE(ThreadMarkerEventExists(target.id()));
+        ASSERT_TRUE(context.CreateThreadMarker(target.id()));
+        EXPECT_TRUE(ThreadMarkerEventExists(target.id()));
+        EXPECT_FALSE(context.CreateThreadMarker(target.id()));  // one marker per thread
 
-    CallRecord record;
-    std::atomic<int> result{-1};
-    std::thread caller([&] { result = RunOnThreadId(target.id(), Record, &record); });
-    // The thread keeps retrieving messages for a while after the request was queued: nothing runs.
-    ProcessEventsUntil([&] {
-        LetRetrieveAMessage(target);
-        return false;
-    }, 300);
-    ASSERT_EQ(record.runs, 0);
-    ASSERT_EQ(result, -1);
-    context.RemoveThreadMarker(target.id());
-    EXPECT_FALSE(ThreadMarkerEventExists(target.id()));
-    LetRetrieveAMessage(target);  // the first message after the marker went runs the request
-    caller.join();
-    EXPECT_EQ(result, 1);
-    EXPECT_EQ(record.runs, 1);
-    EXPECT_EQ(record.thread, target.id());
-    context.RemoveThreadMarker(target.id());  // none left: nothing happens
+        CallRecord record;
+        std::atomic<int> result{-1};
+        std::thread caller([&] { result = RunOnThreadId(target.id(), Record, &record); });
+        // The thread keeps retrieving messages for a while after the request was queued: nothing runs.
+        ProcessEventsUntil([&] {
+            LetRetrieveAMessage(target);
+            return false;
+        }, 300);
+        ASSERT_EQ(record.runs, 0);
+        ASSERT_EQ(result, -1);
+        context.RemoveThreadMarker(target.id());
+        EXPECT_FALSE(ThreadMarkerEventExists(target.id()));
+        PostThreadMessageW(target.id(), WM_NULL, 0, c.lParam);
+        target.Invoke([] {});
+        EXPECT_EQ(record.runs, 1);  // before any further message
+        LetRetrieveAMessage(target);  // the caller returns even when the late wake-up ran nothing
+        caller.join();
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(record.runs, 1);
+        EXPECT_EQ(record.thread, target.id());
+        context.RemoveThreadMarker(target.id());  // none left: nothing happens
+    }
 }
 
 TEST(ThreadMarkers, AForeignMarkerIsLeftAlone)
