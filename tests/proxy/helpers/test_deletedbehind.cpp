@@ -312,8 +312,9 @@ TEST(DeletedBehind, AnswersAsBeforeOrFailsWhenTheWidgetGoesBehindARequest)
             QPointer<QWidget> guard = CallOnGuiThread([widget] { return QPointer<QWidget>(widget); });
             const Answer during = CallYieldingToGui<Answer>([widget] { widget->deleteLater(); }, wakeUp,
                                                             [&] { return c.call(widget); }, &deletedDuringCall);
-            if (during.hr != E_FAIL)
+            if (during.hr != E_FAIL) {
                 EXPECT_EQ(during, before);
+            }
             RunOnGuiThread([&guard] {
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 delete guard.data();  // a call that ended before the change leaves its widget here
