@@ -466,12 +466,15 @@ HWND ResolveProcessWindow(HWND hWnd)
     return CallWindowResolver(hWnd);
 }
 
-bool RunOnWindowThread(HWND hWnd, WindowContextCallback callback, void* data)
+DWORD ResolveWindowThread(HWND hWnd)
 {
     const HWND window = ResolveProcessWindow(hWnd);
-    if (window == nullptr || !IsWindow(window))
-        return false;
-    const DWORD threadId = GetWindowThreadProcessId(window, nullptr);
+    return window != nullptr && IsWindow(window) ? GetWindowThreadProcessId(window, nullptr) : 0;
+}
+
+bool RunOnWindowThread(HWND hWnd, WindowContextCallback callback, void* data)
+{
+    const DWORD threadId = ResolveWindowThread(hWnd);
     if (threadId == 0)
         return false;
     return ClvWindowContext::Instance().RunOnThread(threadId, callback, data);

@@ -64,6 +64,9 @@ bool RunOnThreadIdEx(DWORD threadId, WindowContextCallback2 callback, void* firs
 // The window itself or its nearest ancestor that belongs to this process; when the chain holds none (or
 // the window is null), what the window resolver answers for it, or null without a resolver.
 HWND ResolveProcessWindow(HWND hWnd);
+// The thread that owns ResolveProcessWindow's window, as RunOnWindowThread reaches it; 0 when there is
+// no such window or it no longer exists.
+DWORD ResolveWindowThread(HWND hWnd);
 // Sets the process-wide window resolver (null removes it). Any thread.
 void SetWindowResolver(WindowResolver resolver);
 // The resolver's answer for the window; null when none is set.

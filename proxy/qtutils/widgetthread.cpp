@@ -9,7 +9,6 @@
 #include "qtutils/nativewindow.h"
 #include "kernel.h"
 #include "qtutils/qtapplication.h"
-#include "winuser.h"
 
 namespace {
 
@@ -43,13 +42,6 @@ struct CWidgetCall {
     }
 };
 
-// The thread that owns the widget's native window; 0 when it has none.
-DWORD OwningThreadOf(QWidget* widget)
-{
-    const HWND window = ResolveProcessWindow(NativeWindowOf(widget));
-    return window != nullptr && IsWindow(window) ? GetWindowThreadProcessId(window, nullptr) : 0;
-}
-
 }  // namespace
 
 CWidgetGuard::CWidgetGuard(QWidget* widget)
@@ -68,7 +60,7 @@ void CWidgetGuard::Take(QObject* subject, QWidget* target)
     if (subject == nullptr || target == nullptr)
         return;
     m_subject = subject;
-    m_threadId = OwningThreadOf(target);
+    m_threadId = ResolveWindowThread(NativeWindowOf(target));
 }
 
 HRESULT CWidgetGuard::Run(WindowContextCallback callback, void* data)
