@@ -6,8 +6,8 @@ checked against the class its parameter names (rkw::ClassOf), and the null test 
 pointers to numbers (NUMBER_POINTEES), in parameter order; the test of each enumeration argument against
 its enumerators (enumerations.py); the checks that the row's tags ask for (checks.py); the number and
 pointer arguments; for a copy result the memory of the copy; the one native operation; the result (stored,
-or boxed through m_pManager under the row's boxing name); the release of the proxies. Every body is guarded so that no C++ exception leaves it. The helpers are in
-wrappers/bodies/helpers/member_support.h.
+or boxed through m_pManager under the row's boxing name); the release of the proxies. Every body is
+guarded so that no C++ exception leaves it. The helpers are in wrappers/bodies/helpers/member_support.h.
 
 A member with a record (records.py) has no generated body: a hand-written one is defined in its own source,
 a status record gives E_NOTIMPL. A member without a record whose row determines no body stops the
