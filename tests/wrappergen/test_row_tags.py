@@ -55,7 +55,6 @@ CORE = """interface 1 Iwrp_P {00000000-0000-0000-0000-0000000000A1}
 0x0D001028 P_advance (INT) | `P::operator+=`(int) {negated(Par0)}
 0x0D001029 P_fromData (DISPATCH, UI1* inout, I4) -> DISPATCH copy "P" | `P::fromData`(const QSize&, const uchar*, QImage::Format) {static mono-bits(Par1, Par0, Par2)}
 0x0D00102A P_getRange (INT, INT* inout, INT* inout) | `P::getRange`(int, int*, int*) const {optional(Par1, Par2)}
-0x0D00102B P_isDir (DISPATCH) -> I4 value | `P::isDir`(const QModelIndex&) const {own-index(Par0)}
 interface 2 Iwrp_%(F)s {00000000-0000-0000-0000-0000000000B1}
 0x0D001040 %(F)s_toInt () -> INT value | {flags(int)}
 0x0D001041 %(F)s_not () -> I4 value | {flags(!)}
@@ -123,8 +122,6 @@ TAGGED = (
                    '    if (!rkw::ReadableArray(Par1, bytes1, 1)) return E_INVALIDARG;\n',
      'P::fromData(*static_cast<QSize*>(a0), reinterpret_cast<const uchar*>(Par1), '
      'rkw::Arg<QImage::Format>(Par2))'),
-    ('P_isDir', 'if (!rkw::IsIndexOf(*self, *static_cast<const QModelIndex*>(a0))) return DISP_E_BADINDEX;',
-     'self->P::isDir('),
     # Pointers to numbers that Qt tests reach it untested.
     ('P_getRange', '    if (!self) return E_POINTER;\n    self->P::getRange(rkw::Arg<int>(Par0), ',
      'reinterpret_cast<int*>(Par1), reinterpret_cast<int*>(Par2));'),
@@ -190,8 +187,9 @@ class Tagged(Fixture):
                 self.assertLess(text.index(before), text.index(call))
 
     def test_the_rows_use_every_tag(self):
+        # The tags of the rule for model indexes need classes that have a model: test_model_indexes.py.
         used = {t.name for i in self.lib.interfaces for m in i.members for t in m.tags}
-        self.assertEqual(used, set(row_tags.VOCABULARY))
+        self.assertEqual(used, set(row_tags.VOCABULARY) - {'index-of', 'valid-index'})
 
     def test_a_static_member_does_not_read_the_object(self):
         for name in ('P_number', 'P_connects', 'P_compare'):
@@ -267,7 +265,6 @@ NO_BODY = (
     ('(UI1* inout) | `A::f`(const char*) {optional(Par0)}', 'Par0 is optional, but it is no pointer to a number'),
     ('(INT, UI1* inout, INT) | `A::f`(const QRect&, const uchar*, QImage::Format) {mono-bits(Par1, Par0, Par2)}',
      'Par0 is no size: const QRect&'),
-    ('(INT) -> I4 value | `A::f`(int) {own-index(Par0)}', 'Par0 is no model index: int'),
     ('(INT, INT) | `A::f`(int)', '1 native parameters for 2 declared'),
     ('(DISPATCH) | {back-inserter(append)}', 'a back-inserter step on A, which is no back-inserter'),
 )

@@ -142,19 +142,12 @@ def _negated(op, n):
     return ['if (Par%d == INT_MIN) return E_INVALIDARG;' % n]
 
 
-def _own_index(op, n):
-    if re.sub(r'\s+', '', op.params[n]) != 'constQModelIndex&':
-        raise Unsupported('Par%d is no model index: %s' % (n, op.params[n]))
-    return ['if (!rkw::IsIndexOf(*self, *static_cast<const QModelIndex*>(a%d))) return DISP_E_BADINDEX;' % n]
-
-
 # Check tag -> the function of the operation and the tag's arguments that gives its statements.
 STATEMENTS = {
     'array': _array, 'index': _index, 'edges': _edges, 'insertion': _insertion, 'span': _span,
     'needle': _needle, 'size': _size, 'buffer': _buffer, 'counted': _counted, 'signatures': _signatures, 'qt-array': _qt_array,
     'steps': _steps, 'painter': _painter, 'style': _style, 'base': _base, 'precision': _precision,
     'width': _width, 'bits': _bits, 'layout': _layout, 'negated': _negated, 'mono-bits': _mono_bits,
-    'own-index': _own_index,
 }
 # Check tag -> the argument that names the pointer it sizes: that tag's statements decide what a null pointer
 # gives, not the rule for pointers to numbers (member_bodies.py).

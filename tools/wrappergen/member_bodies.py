@@ -4,10 +4,11 @@ A generated body performs, in order: the test of the wrapped object (E_POINTER o
 members that read it) and of RetPar; the object arguments through their boxes (rkw::ObjectArgs), each
 checked against the class its parameter names (rkw::ClassOf), and the null test of references and of
 pointers to numbers (NUMBER_POINTEES), in parameter order; the test of each enumeration argument against
-its enumerators (enumerations.py); the checks that the row's tags ask for (checks.py); the number and
-pointer arguments; for a copy result the memory of the copy; the one native operation; the result (stored,
-or boxed through m_pManager under the row's boxing name); the release of the proxies. Every body is
-guarded so that no C++ exception leaves it. The helpers are in wrappers/bodies/helpers/member_support.h.
+its enumerators (enumerations.py); the test of each model index against the model it must belong to
+(model_indexes.py); the checks that the row's tags ask for (checks.py); the number and pointer arguments;
+for a copy result the memory of the copy; the one native operation; the result (stored, or boxed through
+m_pManager under the row's boxing name); the release of the proxies. Every body is guarded so that no C++
+exception leaves it. The helpers are in wrappers/bodies/helpers/member_support.h.
 
 A member with a record (records.py) has no generated body: a hand-written one is defined in its own source,
 a status record gives E_NOTIMPL. A member without a record whose row determines no body stops the
@@ -18,6 +19,7 @@ import re
 import checks
 import enumerations
 import load
+import model_indexes
 import native_ops
 import row_tags
 from emit_common import EmitError, cpp_string, cpp_type, parameters, wrapped_interfaces
@@ -306,8 +308,8 @@ def generated(interface, member, names, enums=None):
         lines.append('if (!RetPar) return E_POINTER;')
     if body.objects:
         lines.append('rkw::ObjectArgs<%d> args;' % body.objects)
-    lines += body.setup + body.tests + meta_call_check(op, member) + checks.statements(member.tags, op) + \
-        precondition(cls, op, generic, member) + body.locals
+    lines += body.setup + body.tests + model_indexes.checks(cls, member, op) + meta_call_check(op, member) + \
+        checks.statements(member.tags, op) + precondition(cls, op, generic, member) + body.locals
     done = 'return args.Last();' if body.objects else 'return S_OK;'
     name = cpp_string(member.boxing) if member.boxing else None
     if member.result == 'value':

@@ -7,8 +7,8 @@ A row ends in its native call, then its tags in braces, then a comment that nobo
 Tags are separated by spaces; a tag with arguments lists them in parentheses, separated by ", ". VOCABULARY
 gives each tag the kinds of its arguments; the loader refuses an unknown tag, a wrong number of arguments,
 an argument of the wrong kind and a parameter that the member does not have. What each tag makes of the
-body: native_ops.py (the operation), checks.py (the checks before the call), member_bodies.py (the
-back-inserter steps), emit_lifecycle.py (constructs).
+body: native_ops.py (the operation), checks.py (the checks before the call), model_indexes.py (the model
+that an index must belong to), member_bodies.py (the back-inserter steps), emit_lifecycle.py (constructs).
 """
 import re
 from dataclasses import dataclass
@@ -28,6 +28,7 @@ KINDS = {
     'operator': ('|'.join(map(re.escape, FLAG_OPERATORS)), 'a flag operator (%s)' % ' '.join(FLAG_OPERATORS)),
     'operand': ('|'.join(FLAG_OPERANDS), 'an operand kind (%s)' % ', '.join(FLAG_OPERANDS)),
     'step': ('|'.join(BACK_INSERTER_STEPS), 'a back-inserter step (%s)' % ', '.join(BACK_INSERTER_STEPS)),
+    'model': (r'source|Par\d+', 'a model (source, or a parameter)'),
 }
 
 # Tag -> the kinds of its arguments; a kind ending in "?" may be left out, the last kind may end in "+" (one or
@@ -42,6 +43,8 @@ VOCABULARY = {
     'constructs': (),                           # the member constructs the wrapped object anew, in place
     'object': ('par+',),                        # these pointer parameters must name an object
     'optional': ('par+',),                      # pointers to numbers that Qt tests: a null reaches Qt
+    'index-of': ('par', 'model'),               # model indexes of another model than the object's
+    'valid-index': ('par',),                    # a model index that must be valid: Qt reads the root's node
     # The checks before the call, each refusing what Qt would misuse.
     'array': ('par', 'par'),                    # an array object and its count
     'index': ('par', 'extent'),                 # an index within the wrapped object's extent
@@ -65,7 +68,6 @@ VOCABULARY = {
     'width': ('par',),                          # a width that a text is padded to, its padding within an int
     'bits': ('par',),                           # a count of bits whose bytes Qt can count
     'negated': ('par',),                        # a number that Qt negates, so it has a negation in an int
-    'own-index': ('par',),                      # a model index that is a valid index of the wrapped model
 }
 _TAG = re.compile(r'([a-z][a-z-]*)(?:\(([^()]*)\))?(?: |$)')
 
@@ -107,7 +109,7 @@ def _argument(name, kind, text, params):
     pattern, what = KINDS[kind]
     if not re.fullmatch(pattern, text):
         raise TagError('tag %s: %s is not %s' % (name, text, what))
-    if kind == 'par':
+    if kind == 'par' or (kind == 'model' and text.startswith('Par')):
         n = int(text[len('Par'):])
         if n >= params:
             raise TagError('tag %s: Par%d is not a parameter of this member' % (name, n))

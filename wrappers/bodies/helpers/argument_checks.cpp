@@ -6,6 +6,7 @@
 #include <QtGui/private/qtextdocument_p.h>
 #include <QtGui/private/qtextengine_p.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "bodies/helpers/writable_memory.h"
@@ -35,6 +36,19 @@ bool WritableValue(void* value, int type)
 }
 
 }  // namespace
+
+bool BelongsTo(const QModelIndexList& indexes, const QAbstractItemModel* model)
+{
+    return std::all_of(indexes.begin(), indexes.end(),
+                       [model](const QModelIndex& index) { return BelongsTo(index, model); });
+}
+
+bool BelongsTo(const QItemSelection& selection, const QAbstractItemModel* model)
+{
+    return std::all_of(selection.begin(), selection.end(), [model](const QItemSelectionRange& range) {
+        return BelongsTo(range.topLeft(), model) && BelongsTo(range.bottomRight(), model);
+    });
+}
 
 HRESULT CheckMetaCall(const QMetaObject& meta, int call, int id, void* const* argv)
 {

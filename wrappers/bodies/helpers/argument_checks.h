@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QAbstractItemModel>
+#include <QItemSelection>
 #include <QMetaObject>
 
 #include <climits>
@@ -45,11 +46,28 @@ inline bool InsertionFits(int position, long long length)
 // gives where its array starts, and Qt reads to the end that the count says.
 bool ReadableArray(const void* first, long long count, std::size_t size);
 
-// Whether an index is a valid index of the model: some models read the node that such an index holds without
-// a test.
-inline bool IsIndexOf(const QAbstractItemModel& model, const QModelIndex& index)
+// Whether an index is the invalid index (a model's root) or an index of the model. A model takes the pointer
+// that an index holds for its own node, and many read it without asking whose index it is. A null model (a
+// view that shows none) has the root alone.
+inline bool BelongsTo(const QModelIndex& index, const QAbstractItemModel* model)
 {
-    return index.isValid() && index.model() == &model;
+    return !index.isValid() || index.model() == model;
+}
+
+inline bool BelongsTo(const QPersistentModelIndex& index, const QAbstractItemModel* model)
+{
+    return !index.isValid() || index.model() == model;
+}
+
+// The same for every index of a list, and for both corners of every range of a selection.
+bool BelongsTo(const QModelIndexList& indexes, const QAbstractItemModel* model);
+bool BelongsTo(const QItemSelection& selection, const QAbstractItemModel* model);
+
+// Whether an index is a valid index of the model: some models read the node of any index they are given,
+// the root's included.
+inline bool IsIndexOf(const QModelIndex& index, const QAbstractItemModel* model)
+{
+    return index.isValid() && index.model() == model;
 }
 
 // The argument array of a qt_metacall on a class with meta-object `meta`: E_POINTER for a missing or
