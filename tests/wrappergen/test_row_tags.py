@@ -55,6 +55,7 @@ CORE = """interface 1 Iwrp_P {00000000-0000-0000-0000-0000000000A1}
 0x0D001028 P_advance (INT) | `P::operator+=`(int) {negated(Par0)}
 0x0D001029 P_fromData (DISPATCH, UI1* inout, I4) -> DISPATCH copy "P" | `P::fromData`(const QSize&, const uchar*, QImage::Format) {static mono-bits(Par1, Par0, Par2)}
 0x0D00102A P_getRange (INT, INT* inout, INT* inout) | `P::getRange`(int, int*, int*) const {optional(Par1, Par2)}
+0x0D00102B P_complete (DISPATCH) | `P::complete`(const QRect&) {completer-widget}
 interface 2 Iwrp_%(F)s {00000000-0000-0000-0000-0000000000B1}
 0x0D001040 %(F)s_toInt () -> INT value | {flags(int)}
 0x0D001041 %(F)s_not () -> I4 value | {flags(!)}
@@ -112,6 +113,8 @@ TAGGED = (
      'self->P::leftJustified('),
     ('P_resize', 'if (Par0 > INT_MAX - 7) return E_INVALIDARG;', 'self->P::resize('),
     ('P_endLayout', 'if (!rkw::LayoutBegun(*self)) return E_FAIL;', 'self->P::endLayout();'),
+    ('P_complete', 'if (!self->widget() && self->completionMode() != QCompleter::InlineCompletion) return E_FAIL;',
+     'self->P::complete('),
     ('P_advance', 'if (Par0 == INT_MIN) return E_INVALIDARG;', '(*self) += rkw::Arg<int>(Par0);'),
     # The bits of a one-bit image: as many bytes as the rows of the size take, in a one-bit format.
     ('P_fromData', '    if (HRESULT hr = args.Get(Par0, false, &a0, rkw::ClassOf<QSize>()); FAILED(hr)) return hr;\n'

@@ -118,6 +118,12 @@ def _style(op):
     return ['if (!self->style()) return E_FAIL;']
 
 
+def _completer_widget(op):
+    """A completer shows its popup at its widget, which Qt only asserts that it has; completing inline needs no
+    widget."""
+    return ['if (!self->widget() && self->completionMode() != QCompleter::InlineCompletion) return E_FAIL;']
+
+
 def _layout(op):
     return ['if (!rkw::LayoutBegun(*self)) return E_FAIL;']
 
@@ -148,6 +154,7 @@ STATEMENTS = {
     'needle': _needle, 'size': _size, 'buffer': _buffer, 'counted': _counted, 'signatures': _signatures, 'qt-array': _qt_array,
     'steps': _steps, 'painter': _painter, 'style': _style, 'base': _base, 'precision': _precision,
     'width': _width, 'bits': _bits, 'layout': _layout, 'negated': _negated, 'mono-bits': _mono_bits,
+    'completer-widget': _completer_widget,
 }
 # Check tag -> the argument that names the pointer it sizes: that tag's statements decide what a null pointer
 # gives, not the rule for pointers to numbers (member_bodies.py).

@@ -63,6 +63,7 @@ VOCABULARY = {
     'painter': (),                              # an engine that has a painter
     'style': (),                                # a style painter that holds a style
     'layout': (),                               # a text layout (a line's layout) that beginLayout has prepared
+    'completer-widget': (),                     # a completer with a widget to show its popup at
     'base': ('par',),                           # a number base that Qt can write
     'precision': ('par',),                      # a precision that Qt can write
     'width': ('par',),                          # a width that a text is padded to, its padding within an int

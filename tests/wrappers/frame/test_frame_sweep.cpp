@@ -3,13 +3,14 @@
 // another class, null references, small valid numbers with null objects, the integer limits, huge counts
 // (past the data of every buffer), empty and long strings. Then one parameter at a time: every argument
 // valid (an object of the class its parameter names, 8 readable bytes before an unmapped page for each
-// pointer, one for each number), and once for each object or pointer parameter a box over null or a null
+// pointer, one for each number), once for each object or pointer parameter a box over null or a null
 // reference there with valid arguments elsewhere, so that a refusal at one parameter cannot hide a missing
-// test at another. Each type name is boxed over null, and over an object where this program can make one:
-// one that holds content where that matters to Qt (texts with text, an image with a colour table, items
-// with children, containers and layouts with entries, a picture with a recording, a document with a table
-// and a list, a painter on an image, sizes and rectangles that are not empty), else a default value or a
-// new object. Members run in child processes (several at a time), each member under a time limit; a member
+// test at another, and for each parameter that takes model indexes valid indexes of other models there.
+// Each type name is boxed over null, and over an object where this program can make one: one that holds
+// content where that matters to Qt (texts with text, an image with a colour table, items with children,
+// containers and layouts with entries, a picture with a recording, a document with a table and a list, a
+// painter on an image, sizes and rectangles that are not empty, views and selection models over a model
+// that reads the node of any index), else a default value or a new object. Members run in child processes (several at a time), each member under a time limit; a member
 // passes when its calls come back normally, that is, without a signal, a sanitizer report (an exit code of
 // its own) or a hang.
 //
@@ -55,6 +56,7 @@
 
 #include "boxing/factory_tables.h"
 #include "boxing/staticwrappersmanager.h"
+#include "support/node_tree_model.h"
 #include "support/qt_test_app.h"
 #include "wrappers/frame/frame_test_support.h"
 #include "wrappers/members/member_test_support.h"
@@ -62,6 +64,9 @@
 // After the platform's types, whose APIENTRY Qt's OpenGL header keeps.
 #include <QtWidgets>
 #include <QtCore/private/qmetaobjectbuilder_p.h>
+
+// Some swept classes are ones Qt 5 keeps only as deprecated: the sweep makes objects of them too.
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The children leak by design (the objects they make for the calls are never freed) and leave by _exit.
@@ -262,6 +267,14 @@ T* WithThree(T* owner, Add add)
     return owner;
 }
 
+// A view over a model that reads the node of any index it is given, as applications' models do.
+template <typename View>
+View* OverNodes(View* view)
+{
+    view->setModel(new NodeTreeModel);
+    return view;
+}
+
 const auto AddLabel = [](auto* owner, const QString& text) { owner->addWidget(new QLabel(text)); };
 const auto AddAction = [](auto* owner, const QString& text) { owner->addAction(new QAction(text, nullptr)); };
 
@@ -303,16 +316,16 @@ const std::map<std::u16string, Maker> kObjectMakers = {
     RK_OBJECT(QCheckBox), RK_OBJECT(QRadioButton), RK_OBJECT(QToolButton), RK_OBJECT(QLineEdit),
     RK_OBJECT(QTextEdit), RK_OBJECT(QPlainTextEdit), RK_OBJECT(QSpinBox),
     RK_OBJECT(QDoubleSpinBox), RK_OBJECT(QSlider), RK_OBJECT(QScrollBar), RK_OBJECT(QProgressBar),
-    RK_OBJECT(QListView), RK_OBJECT(QTreeView), RK_OBJECT(QTableView), RK_OBJECT(QScrollArea), RK_OBJECT(QGroupBox),
+    RK_OBJECT(QScrollArea), RK_OBJECT(QGroupBox),
     RK_OBJECT(QMainWindow), RK_OBJECT(QStatusBar), RK_OBJECT(QDialog), RK_OBJECT(QAction), RK_OBJECT(QTimer),
-    RK_OBJECT(QCompleter), RK_OBJECT(QItemSelection), RK_OBJECT(QUndoGroup), RK_OBJECT(QDockWidget),
+    RK_OBJECT(QItemSelection), RK_OBJECT(QUndoGroup), RK_OBJECT(QDockWidget),
     RK_OBJECT(QTextBrowser), RK_OBJECT(QFontComboBox), RK_OBJECT(QDateTimeEdit), RK_OBJECT(QDateEdit),
     RK_OBJECT(QTimeEdit), RK_OBJECT(QCalendarWidget), RK_OBJECT(QDial), RK_OBJECT(QLCDNumber),
-    RK_CONTENT(QHeaderView, new QHeaderView(Qt::Horizontal)), RK_OBJECT(QDialogButtonBox), RK_OBJECT(QMessageBox),
+    RK_OBJECT(QDialogButtonBox), RK_OBJECT(QMessageBox),
     RK_OBJECT(QInputDialog), RK_OBJECT(QProgressDialog),
-    RK_OBJECT(QSortFilterProxyModel), RK_OBJECT(QItemSelectionModel), RK_OBJECT(QFileSystemModel),
+    RK_OBJECT(QFileSystemModel),
     RK_CONTENT(QShortcut, new QShortcut(nullptr)),
-    RK_OBJECT(QSystemTrayIcon), RK_OBJECT(QUndoView), RK_OBJECT(QColumnView), RK_OBJECT(QMdiArea),
+    RK_OBJECT(QSystemTrayIcon), RK_OBJECT(QUndoView), RK_OBJECT(QMdiArea),
     RK_CONTENT(QPlainTextDocumentLayout, new QPlainTextDocumentLayout(new QTextDocument)), RK_OBJECT(QStyledItemDelegate),
     RK_OBJECT(QItemDelegate), RK_CONTENT(QRubberBand, new QRubberBand(QRubberBand::Line)), RK_CONTENT(QSizeGrip, new QSizeGrip(nullptr)),
     RK_CONTENT(QSpacerItem, new QSpacerItem(4, 4)), RK_CONTENT(QWidgetItem, new QWidgetItem(new QWidget)), RK_OBJECT(QTextOption),
@@ -350,6 +363,18 @@ const std::map<std::u16string, Maker> kObjectMakers = {
     RK_CONTENT(QTableWidget, TableWithItems()), RK_CONTENT(QStandardItemModel, ModelWithRows()),
     RK_CONTENT(QStringListModel, new QStringListModel({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")})),
     RK_CONTENT(QPainterPath, PathWithElements()), RK_CONTENT(QTextLayout, new QTextLayout(QStringLiteral("a text to lay out"))),
+    // Views, selection models, proxies and completers over a model that reads the node of any index.
+    RK_CONTENT(QListView, OverNodes(new QListView)), RK_CONTENT(QTreeView, OverNodes(new QTreeView)),
+    RK_CONTENT(QTableView, OverNodes(new QTableView)), RK_CONTENT(QColumnView, OverNodes(new QColumnView)),
+    RK_CONTENT(QHeaderView, OverNodes(new QHeaderView(Qt::Horizontal))),
+    RK_NAMED("QAbstractItemView", static_cast<QAbstractItemView*>(OverNodes(new QTreeView))),
+    RK_CONTENT(QItemSelectionModel, new QItemSelectionModel(new NodeTreeModel)),
+    RK_CONTENT(QCompleter, new QCompleter(new NodeTreeModel)),
+    RK_CONTENT(QSortFilterProxyModel, [] {
+        auto* proxy = new QSortFilterProxyModel;
+        proxy->setSourceModel(new NodeTreeModel);
+        return proxy;
+    }()),
     RK_CONTENT(QPicture, RecordedPicture()),
     // Objects with content, on which Qt's calls do not return early.
     RK_CONTENT(QByteArray, new QByteArray("some bytes, and more of them")),
@@ -847,17 +872,52 @@ ATL::CComPtr<IDispatch> ObjectOf(CStaticWrappersManager& manager, const Paramete
     return box;
 }
 
+// Valid indexes of models that no object here shows, each of which a model that takes it for its own reads
+// in its own way: a list model's row (no pointer), a standard item model's child (its parent item), a tree
+// widget's child (its item) and a directory model's folder (its node).
+const char* const kForeignIndexes[] = {"a list model's row", "a standard item model's child", "a tree widget's child",
+                                       "a directory model's folder"};
+constexpr size_t kForeignKinds = std::size(kForeignIndexes);
+
+const QModelIndex& ForeignIndexOf(size_t kind)
+{
+    static const std::vector<QModelIndex> indexes = [] {
+        auto* list = new QStringListModel({QStringLiteral("one"), QStringLiteral("two")});
+        QStandardItemModel* items = ModelWithRows();
+        items->item(0)->appendRow(new QStandardItem(QStringLiteral("child")));
+        auto* tree = new QTreeWidget;
+        tree->addTopLevelItem(TreeItemWithChildren());
+        QAbstractItemModel* treeModel = tree->model();
+        auto* dir = new QDirModel;
+        return std::vector<QModelIndex>{list->index(1), items->index(0, 0, items->index(0, 0)),
+                                        treeModel->index(0, 0, treeModel->index(0, 0)), dir->index(QDir::tempPath())};
+    }();
+    return indexes[kind];
+}
+
+// The classes that hold model indexes, each made from one index.
+const std::map<std::u16string, void* (*)(const QModelIndex&)> kIndexHolders = {
+    {u"QModelIndex", [](const QModelIndex& index) -> void* { return new QModelIndex(index); }},
+    {u"QPersistentModelIndex", [](const QModelIndex& index) -> void* { return new QPersistentModelIndex(index); }},
+    {u"QList<QModelIndex>", [](const QModelIndex& index) -> void* { return new QList<QModelIndex>{index}; }},
+    {u"QItemSelection", [](const QModelIndex& index) -> void* { return new QItemSelection(index, index); }},
+};
+
 // The calls one parameter at a time, as Progress::set counts them on from the last argument set's number:
 // for each object parameter in turn the probe of its class, then one call with every argument valid, then
-// one per object or pointer parameter with a box over null or a null reference there.
+// one per object or pointer parameter with a box over null or a null reference there, then for each
+// parameter that takes model indexes one per foreign index (kForeignIndexes) there.
 struct Pass {
-    enum Kind { Probe, Valid, OneParameter } kind;
+    enum Kind { Probe, Valid, OneParameter, ForeignIndex } kind;
     size_t parameter;
+    size_t foreign = 0;
 };
 
 Pass PassOf(const Work& work, int set)
 {
     const size_t n = work.params.size(), k = static_cast<size_t>(set) - Sets().size();
+    if (k > 2 * n)
+        return {Pass::ForeignIndex, (k - 2 * n - 1) / kForeignKinds, (k - 2 * n - 1) % kForeignKinds};
     return k < n ? Pass{Pass::Probe, k} : k == n ? Pass{Pass::Valid, 0} : Pass{Pass::OneParameter, k - n - 1};
 }
 
@@ -871,6 +931,8 @@ std::string DescribePass(const Work& work, int set)
     case Pass::OneParameter:
         return (IsObject(work.params[pass.parameter]) ? "a box over null" : "a null reference") + at +
                ", valid arguments elsewhere";
+    case Pass::ForeignIndex:
+        return std::string("an index of ") + kForeignIndexes[pass.foreign] + at + ", valid arguments elsewhere";
     }
     return {};
 }
@@ -934,6 +996,14 @@ void RunMember(const Work& work, IDispatch* foreign, Progress* progress)
     for (size_t p = 0; p < n; ++p)
         if (IsObject(work.params[p]) || work.params[p].vt == VT_PTR)
             call(n + 1 + p, p, overNull, true);
+    for (size_t p = 0; p < n; ++p) {
+        auto holder = kIndexHolders.find(classes[p].name);
+        for (size_t kind = 0; holder != kIndexHolders.end() && kind < kForeignKinds; ++kind) {
+            ATL::CComPtr<IDispatch> foreignIndex;
+            manager.CreateWrapper(classes[p].name.c_str(), holder->second(ForeignIndexOf(kind)), &foreignIndex);
+            call(2 * n + 1 + p * kForeignKinds + kind, p, foreignIndex, false);
+        }
+    }
 
     // Boxes of another class than most parameters name: a value and a QObject.
     static QPoint point(1, 2);

@@ -261,4 +261,31 @@ TEST_F(DelegateMembers, CompleterPopupMustBeAView)
     EXPECT_EQ(completer.popup(), view);
 }
 
+// A completer shows its popup at its widget: one without a widget completes only inline, where the popup
+// is not used.
+TEST_F(DelegateMembers, CompleterPopsUpOnlyAtItsWidget)
+{
+    QCompleter completer(&model);
+    auto wrapper = Wrap(Create_wrp_QCompleter, &completer, &manager);
+    QRect rect(0, 0, 80, 20);
+    FakeBox rectBox(&rect);
+    for (auto mode : {QCompleter::PopupCompletion, QCompleter::UnfilteredPopupCompletion}) {
+        completer.setCompletionMode(mode);
+        EXPECT_EQ(Call(wrapper, u"QCompleter_complete", {Dispatch(&rectBox)}).member, E_FAIL) << mode;
+    }
+    completer.setCompletionMode(QCompleter::InlineCompletion);
+    int highlighted = 0;
+    QObject::connect(&completer, qOverload<const QString&>(&QCompleter::highlighted), [&] { ++highlighted; });
+    EXPECT_EQ(Call(wrapper, u"QCompleter_complete", {Dispatch(&rectBox)}).member, S_OK);
+    EXPECT_EQ(highlighted, 1);
+
+    QLineEdit line;
+    line.show();
+    completer.setWidget(&line);
+    completer.setCompletionMode(QCompleter::PopupCompletion);
+    EXPECT_EQ(Call(wrapper, u"QCompleter_complete", {Dispatch(&rectBox)}).member, S_OK);
+    EXPECT_TRUE(completer.popup()->isVisible());
+    completer.popup()->hide();
+}
+
 }  // namespace
