@@ -8,7 +8,7 @@ selection model, a combo box and a completer (MODELS). Two tags of a row adjust 
 index-of names the other model whose indexes it takes (a proxy's source model, or the model of a view that
 another parameter names), and valid-index refuses the root too, for a member that reads the node of any
 index. Members of a class without a model (an index itself, a selection, a delegate) take indexes of any
-model, but where a row names one.
+model, unless their row names one.
 """
 import re
 
