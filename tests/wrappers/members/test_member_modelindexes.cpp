@@ -3,7 +3,6 @@
 // the root and the object's own indexes answer as the same call made directly. The models whose indexes
 // go astray are the ones that read their pointers back: a tree widget's, a directory model and a tree
 // model of the kind applications write.
-#include <QComboBox>
 #include <QCompleter>
 #include <QDirModel>
 #include <QHelpEvent>
@@ -21,7 +20,6 @@
 #include <vector>
 
 #include "generated/wrappers_itemviews.h"
-#include "generated/wrappers_widgets.h"
 #include "support/node_tree_model.h"
 #include "support/qt_test_app.h"
 #include "wrappers/members/differential.h"
@@ -29,6 +27,7 @@
 #include "wrappers/members/member_test_support.h"
 #include "wrappers/wrapper_test_support.h"
 
+// QDirModel, whose members are among those called, is one that Qt 5 keeps only as deprecated.
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
 namespace test_member_modelindexes {
