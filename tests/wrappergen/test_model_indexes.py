@@ -55,15 +55,17 @@ class Rule(Fixture):
                                                 'return DISP_E_BADINDEX;']),
             ('QSortFilterProxyModel_mapFromSource', ['if (!rkw::BelongsTo(*static_cast<const QModelIndex*>(a0), '
                                                      'self->sourceModel())) return DISP_E_BADINDEX;']),
-            ('QSortFilterProxyModel_mapSelectionToSource', ['if (!rkw::BelongsTo(*static_cast<const QItemSelection*>(a0), '
-                                                            'self)) return DISP_E_BADINDEX;']),
+            ('QSortFilterProxyModel_mapSelectionToSource',
+             ['if (!rkw::BelongsTo(*static_cast<const QItemSelection*>(a0), self)) return DISP_E_BADINDEX;']),
             # Only a valid index where Qt reads the root's node too.
-            ('QDirModel_isDir', ['if (!rkw::IsIndexOf(*static_cast<const QModelIndex*>(a0), self)) return DISP_E_BADINDEX;']),
+            ('QDirModel_isDir',
+             ['if (!rkw::IsIndexOf(*static_cast<const QModelIndex*>(a0), self)) return DISP_E_BADINDEX;']),
             # The model of the view among the arguments, when there is one.
-            ('QAbstractItemDelegate_helpEvent', ['if (a1 && !rkw::BelongsTo(*static_cast<const QModelIndex*>(a3), '
-                                                 'static_cast<QAbstractItemView*>(a1)->model())) return DISP_E_BADINDEX;']),
-            ('QComboBox_setRootModelIndex', ['if (!rkw::BelongsTo(*static_cast<const QModelIndex*>(a0), self->model())) '
-                                             'return DISP_E_BADINDEX;']),
+            ('QAbstractItemDelegate_helpEvent',
+             ['if (a1 && !rkw::BelongsTo(*static_cast<const QModelIndex*>(a3), '
+              'static_cast<QAbstractItemView*>(a1)->model())) return DISP_E_BADINDEX;']),
+            ('QComboBox_setRootModelIndex',
+             ['if (!rkw::BelongsTo(*static_cast<const QModelIndex*>(a0), self->model())) return DISP_E_BADINDEX;']),
         )
         for name, checks in cases:
             with self.subTest(name):
@@ -85,7 +87,8 @@ class Rule(Fixture):
 NO_BODY = (
     ('(DISPATCH) | `void f(const QModelIndex &)`', 'Par0 takes model indexes, but the model of A is not known'),
     ('(INT) | `void f(int)` {valid-index(Par0)}', 'Par0 is no model index: int'),
-    ('(DISPATCH) | `void f(const QItemSelection &)` {valid-index(Par0)}', 'Par0 is no model index: const QItemSelection &'),
+    ('(DISPATCH) | `void f(const QItemSelection &)` {valid-index(Par0)}',
+     'Par0 is no model index: const QItemSelection &'),
     ('(INT) | `void f(int)` {index-of(Par0, source)}', 'Par0 is no model index: int'),
     ('(DISPATCH, DISPATCH) | `void f(QWidget *, const QModelIndex &)` {index-of(Par1, Par0)}',
      'Par1 takes indexes of the model of Par0, which has none: QWidget *'),

@@ -10,9 +10,9 @@
 // content where that matters to Qt (texts with text, an image with a colour table, items with children,
 // containers and layouts with entries, a picture with a recording, a document with a table and a list, a
 // painter on an image, sizes and rectangles that are not empty, views and selection models over a model
-// that reads the node of any index), else a default value or a new object. Members run in child processes (several at a time), each member under a time limit; a member
-// passes when its calls come back normally, that is, without a signal, a sanitizer report (an exit code of
-// its own) or a hang.
+// that reads the node of any index), else a default value or a new object. Members run in child processes
+// (several at a time), each member under a time limit; a member passes when its calls come back normally,
+// that is, without a signal, a sanitizer report (an exit code of its own) or a hang.
 //
 // A child runs a stretch of members one after another, which spares a process start for each. When one of
 // them fails, the rest of the stretch goes to a new child, and a member that failed after others in the

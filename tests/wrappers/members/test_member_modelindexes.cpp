@@ -192,9 +192,9 @@ TEST_F(ModelIndexes, AProxyMapsFromItsSourceAndToItFromItsOwn)
               proxy.mapFromSource(source));
     EXPECT_EQ(*Unbox<QModelIndex>(Call(wrapper, u"QSortFilterProxyModel_mapToSource", {Dispatch(&ownBox)}).result),
               proxy.mapToSource(own));
-    EXPECT_EQ(*Unbox<QItemSelection>(
-                  Call(wrapper, u"QSortFilterProxyModel_mapSelectionFromSource", {Dispatch(&sourceSelectionBox)}).result),
-              proxy.mapSelectionFromSource(sourceSelection));
+    const Answer mapped =
+        Call(wrapper, u"QSortFilterProxyModel_mapSelectionFromSource", {Dispatch(&sourceSelectionBox)});
+    EXPECT_EQ(*Unbox<QItemSelection>(mapped.result), proxy.mapSelectionFromSource(sourceSelection));
 }
 
 // Every index of a selection must be of the selection model's model; one of no model's reaches a view
