@@ -112,10 +112,14 @@ HRESULT CAbstractItemViewHelper::ScrollToIndex(QAbstractItemView* view, int row,
     });
 }
 
+// Asked of the index itself, in a time that does not grow with the selection, and answered as the
+// selection model's list of selected indexes would: that list holds a selected index only while its item
+// can be selected (which isSelected checks too) and is enabled.
 bool CAbstractItemViewHelper::IsIndexSelected(QAbstractItemView* view, int row, int column,
                                               const QModelIndex& parent) const
 {
     const QModelIndex index = GetModelIndex(view, row, column, parent);
     const QItemSelectionModel* selection = view->selectionModel();
-    return IsValidIndex(index) && selection != nullptr && selection->selectedIndexes().contains(index);
+    return IsValidIndex(index) && selection != nullptr && selection->isSelected(index) &&
+           index.flags().testFlag(Qt::ItemIsEnabled);
 }

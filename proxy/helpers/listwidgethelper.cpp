@@ -30,7 +30,8 @@ HRESULT CrkQtListWidgetHelper::IsItemSelected(QListWidget* object, int row, VARI
     QListWidgetItem* item = list->item(row);
     if (item == nullptr)
         return CrkQtListViewHelper::IsItemSelected(list, row, selected);
-    *selected = ToVariantBool(list->selectedItems().contains(item));
+    // As the list's selected items count it (see IsIndexSelected), asked of the item alone.
+    *selected = ToVariantBool(item->isSelected() && item->flags().testFlag(Qt::ItemIsEnabled));
     return S_OK;
 }
 

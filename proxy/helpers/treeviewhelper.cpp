@@ -94,10 +94,20 @@ QModelIndex CrkQtTreeViewHelper::TreeWidgetItemIndex(QTreeWidget* tree, QTreeWid
 {
     if (item == nullptr || item->treeWidget() != tree || tree->model() == nullptr)
         return {};
-    QTreeWidgetItem* parent = item->parent();
-    const QModelIndex parentIndex = parent != nullptr ? TreeWidgetItemIndex(tree, parent) : QModelIndex();
-    const int row = (parent != nullptr ? parent : tree->invisibleRootItem())->indexOfChild(item);
-    return row >= 0 ? tree->model()->index(row, 0, parentIndex) : QModelIndex();
+    // The rows from the item up to its top-level item, then the indexes down from the root: one step per
+    // level, so that no depth of the tree can exhaust the stack.
+    std::vector<int> rows;
+    for (QTreeWidgetItem* level = item; level != nullptr; level = level->parent()) {
+        QTreeWidgetItem* parent = level->parent();
+        const int row = (parent != nullptr ? parent : tree->invisibleRootItem())->indexOfChild(level);
+        if (row < 0)
+            return {};
+        rows.push_back(row);
+    }
+    QModelIndex index;
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        index = tree->model()->index(*row, 0, index);
+    return index;
 }
 
 HRESULT CrkQtTreeViewHelper::GetChildCount(QTreeWidget* object, VARIANT path, int* count, int* failedLevel)

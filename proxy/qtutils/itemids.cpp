@@ -1,5 +1,7 @@
 #include "qtutils/itemids.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QHeaderView>
 #include <QListView>
@@ -105,27 +107,28 @@ void ItemCaptionOrIndex(const CControlItems& items, int index, VARIANT* result)
     SetIndex(result, index);
 }
 
+// Both paths are collected from the item up, one step per level, and then turned round: an application's
+// tree may be deeper than a call per level would leave room for on the stack.
 void TreeItemPath(QTreeWidget* tree, QTreeWidgetItem* item, std::vector<ATL::CComVariant>& path)
 {
-    if (item == nullptr)
-        return;
-    QTreeWidgetItem* parent = item->parent() != nullptr ? item->parent() : tree->invisibleRootItem();
-    if (item->parent() != nullptr)
-        TreeItemPath(tree, item->parent(), path);
-    ATL::CComVariant id;
-    ItemCaptionOrIndex(TreeWidgetItems(parent), parent->indexOfChild(item), &id);
-    path.push_back(id);
+    const size_t start = path.size();
+    for (; item != nullptr; item = item->parent()) {
+        QTreeWidgetItem* parent = item->parent() != nullptr ? item->parent() : tree->invisibleRootItem();
+        path.emplace_back();
+        ItemCaptionOrIndex(TreeWidgetItems(parent), parent->indexOfChild(item), &path.back());
+    }
+    std::reverse(path.begin() + static_cast<std::ptrdiff_t>(start), path.end());
 }
 
 void TreeModelItemPath(QAbstractItemView* view, const QModelIndex& index, std::vector<ATL::CComVariant>& path)
 {
-    if (!index.isValid() || index == view->rootIndex())
-        return;
-    const QModelIndex parent = index.parent();
-    TreeModelItemPath(view, parent, path);
-    ATL::CComVariant id;
-    ItemCaptionOrIndex(ModelChildItems(index.model(), parent), index.row(), &id);
-    path.push_back(id);
+    const size_t start = path.size();
+    const QModelIndex root = view->rootIndex();
+    for (QModelIndex level = index; level.isValid() && level != root; level = level.parent()) {
+        path.emplace_back();
+        ItemCaptionOrIndex(ModelChildItems(level.model(), level.parent()), level.row(), &path.back());
+    }
+    std::reverse(path.begin() + static_cast<std::ptrdiff_t>(start), path.end());
 }
 
 void TreeColumnId(QTreeWidget* tree, int column, VARIANT* result)

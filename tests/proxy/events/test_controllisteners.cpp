@@ -24,6 +24,7 @@
 #include "qtutils/controlfacts.h"
 #include "oleauto.h"
 #include "proxy/events/events_fixture.h"
+#include "support/item_chain.h"
 
 namespace test_controllisteners {
 
@@ -193,6 +194,32 @@ TEST_F(EventsTest, TreeEventsCarryTheItemPath)
     EXPECT_EQ(VariantText(events[1].decoded.column), "VT_BSTR(\"Size\")");
     EXPECT_EQ(events[1].decoded.doubleClick, 0);
     EXPECT_EQ(events[0].decoded.form, EventExtra::Form::Null);
+}
+
+// The item signals carry the path of an item at any depth, found without a call per level; the
+// application emits them as its own code would for the item.
+TEST_F(EventsTest, TreeEventsOfAnItemDeeperThanTheStackAllowsCallsPerLevel)
+{
+    QTreeWidgetItem* deepest = nullptr;
+    QTreeWidget* tree = Add<QTreeWidget>([&deepest](QTreeWidget* t) { deepest = BuildItemChain(t); });
+    ASSERT_EQ(Subscribe(tree, QtEventKind_TreeWidget), S_OK);
+    RunOnGuiThread([tree, deepest] {
+        emit tree->itemClicked(deepest, 0);
+        emit tree->itemExpanded(deepest->parent());
+    });
+    const std::vector<EventRecord> events = Events();
+    RunOnGuiThread([deepest] { DeleteItemChain(deepest); });
+
+    ASSERT_EQ(events.size(), 2u);
+    const struct {
+        const char* event;
+        int level;
+    } expected[] = {{"TreeItemClicked", kItemChainDepth - 1}, {"TreeItemExpanded", kItemChainDepth - 2}};
+    for (size_t i = 0; i < events.size(); ++i) {
+        SCOPED_TRACE(expected[i].event);
+        EXPECT_EQ(EventName(events[i].eventId), expected[i].event);
+        ExpectSameLongText(VariantText(events[i].payload), "VT_BSTR(\"" + ItemChainPathText(expected[i].level) + "\")");
+    }
 }
 
 TEST_F(EventsTest, ScrollBarOfAnItemViewPassesTheViewport)

@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 
 #include "support/helper_test.h"
+#include "support/item_chain.h"
 #include "qtutils/itemids.h"
 #include "helpers/itemviewhelpers.h"
 
@@ -437,6 +438,26 @@ TEST(TreeWidgetItemIndex, NamesTheItemsRow)
         delete made.other;
         delete made.loose;
     });
+}
+
+// At any depth: the deepest item of a chain has its row's index, and the paths of both kinds name it.
+TEST(TreeWidgetItemIndex, FindsAnItemDeeperThanTheStackAllowsCallsPerLevel)
+{
+    const std::vector<std::string> paths = CallOnGuiThread([] {
+        QTreeWidget tree;
+        QTreeWidgetItem* deepest = BuildItemChain(&tree);
+        const QModelIndex index = CrkQtTreeViewHelper::TreeWidgetItemIndex(&tree, deepest);
+        std::vector<CComVariant> fromModel, fromItems;
+        TreeModelItemPath(&tree, index, fromModel);
+        TreeItemPath(&tree, deepest, fromItems);
+        const bool same = index.internalPointer() == deepest;  // the tree widget's model points at its items
+        DeleteItemChain(deepest);
+        return std::vector<std::string>{same ? "same item" : "another item", Describe(fromModel), Describe(fromItems)};
+    });
+    ASSERT_EQ(paths.size(), 3u);
+    EXPECT_EQ(paths[0], "same item");
+    ExpectSameLongText(paths[1], ItemChainPathText(kItemChainDepth - 1));
+    ExpectSameLongText(paths[2], ItemChainPathText(kItemChainDepth - 1));
 }
 
 TEST(TreeViewActions, ReportAChangeThatDidNotRun)
