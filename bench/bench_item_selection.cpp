@@ -10,18 +10,16 @@
 // and a walk over the ranges, which Qt's check makes too, for a selection of many ranges. The program
 // prints the ratios against their aims at the end; use --benchmark_repetitions (the median is used) on a
 // busy machine.
-#include <QApplication>
 #include <QListView>
 #include <QListWidget>
 #include <QStandardItemModel>
 
-#include <thread>
 #include <vector>
 
 #include "atl/atlcom.h"
 #include "benchaims.h"
+#include "benchproxyhost.h"
 #include "helpers/itemviewhelpers.h"
-#include "hostproxysession.h"
 
 namespace {
 
@@ -94,17 +92,23 @@ void Check(benchmark::State& state, VARIANT_BOOL selected)
         state.SkipWithError("the row does not read as selected");
 }
 
+// The helper's IsItemSelected of the asked row, for every iteration.
+template <class Helper>
+void TimeHelper(benchmark::State& state, Helper* helper, QWidget* list)
+{
+    VARIANT_BOOL selected = VARIANT_FALSE;
+    for (auto _ : state) {
+        helper->IsItemSelected(reinterpret_cast<QListWidget*>(list), kAskedRow, &selected);
+        benchmark::DoNotOptimize(selected);
+    }
+    Check(state, selected);
+}
+
 void ListWidgetHelper(benchmark::State& state, Selection selection)
 {
     ATL::CComPtr<IrkQtListWidgetHelper> helper;
     g_session->Manager()->QueryInterface(__uuidof(IrkQtListWidgetHelper), reinterpret_cast<void**>(&helper));
-    QListWidget* list = g_lists->widgets[selection];
-    VARIANT_BOOL selected = VARIANT_FALSE;
-    for (auto _ : state) {
-        helper->IsItemSelected(list, kAskedRow, &selected);
-        benchmark::DoNotOptimize(selected);
-    }
-    Check(state, selected);
+    TimeHelper(state, helper.p, g_lists->widgets[selection]);
 }
 
 void QtListWidgetItem(benchmark::State& state, Selection selection)
@@ -118,18 +122,13 @@ void QtListWidgetItem(benchmark::State& state, Selection selection)
     Check(state, selected ? VARIANT_TRUE : VARIANT_FALSE);
 }
 
+// The helper takes any list view where its interface names the list widget class.
 void ListViewHelper(benchmark::State& state, Selection selection)
 {
     ATL::CComObject<CrkQtListViewHelper>* object = nullptr;
     ATL::CComObject<CrkQtListViewHelper>::CreateInstance(&object);
     const ATL::CComPtr<IrkQtListViewHelper> helper(object);
-    auto* list = reinterpret_cast<QListWidget*>(g_lists->views[selection]);  // the helper takes any list view
-    VARIANT_BOOL selected = VARIANT_FALSE;
-    for (auto _ : state) {
-        helper->IsItemSelected(list, kAskedRow, &selected);
-        benchmark::DoNotOptimize(selected);
-    }
-    Check(state, selected);
+    TimeHelper(state, helper.p, g_lists->views[selection]);
 }
 
 void QtSelectionModel(benchmark::State& state, Selection selection)
@@ -169,28 +168,4 @@ const std::vector<BenchAim> kAims = {
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    Lists lists;
-    g_lists = &lists;
-    int result = 1;
-    std::thread host([&] {
-        CHostProxySession session;
-        if (session.Start() != S_OK) {
-            std::fprintf(stderr, "the proxy did not start: %s\n", session.Error().c_str());
-        } else {
-            g_session = &session;
-            result = RunBenchmarksWithAims(argc, argv, kAims);
-            g_session = nullptr;
-            session.Stop();
-        }
-        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-    });
-    QApplication::exec();
-    host.join();
-    return result;
-}
+int main(int argc, char** argv) { return RunProxyBenchmarksFromHost(argc, argv, kAims, g_lists, g_session); }

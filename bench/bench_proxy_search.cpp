@@ -12,16 +12,14 @@
 // The figures of the calls that cross threads are the CPU time of the whole process (the host thread and
 // the GUI thread); the inline ones time the GUI thread's work alone. The program prints the ratios
 // against their aims at the end; use --benchmark_repetitions (the median is used) on a busy machine.
-#include <QApplication>
 #include <QWidget>
 
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "benchaims.h"
-#include "hostproxysession.h"
+#include "benchproxyhost.h"
 #include "oleauto.h"
 #include "safearray.h"
 
@@ -262,28 +260,4 @@ const std::vector<BenchAim> kAims = {
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    Widgets widgets;
-    g_widgets = &widgets;
-    int result = 1;
-    std::thread host([&] {
-        CHostProxySession session;
-        if (session.Start() != S_OK) {
-            std::fprintf(stderr, "the proxy did not start: %s\n", session.Error().c_str());
-        } else {
-            g_session = &session;
-            result = RunBenchmarksWithAims(argc, argv, kAims);
-            g_session = nullptr;
-            session.Stop();
-        }
-        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-    });
-    QApplication::exec();
-    host.join();
-    return result;
-}
+int main(int argc, char** argv) { return RunProxyBenchmarksFromHost(argc, argv, kAims, g_widgets, g_session); }
