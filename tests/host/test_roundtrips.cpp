@@ -9,7 +9,6 @@
 #include <QStackedWidget>
 
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
