@@ -19,7 +19,7 @@ HRESULT CHostDispatchFactory::CreateDispatch(void* native, INT_PTR context, LPCW
     *result = nullptr;
     if (FAILED(hr))
         return hr;
-    auto* object = new CHostInstanceObject(native, static_cast<int>(context));
+    auto* object = CHostInstanceObject::MadeByFactory(native, static_cast<int>(context));
     object->AddRef();
     *result = object;
     return S_OK;

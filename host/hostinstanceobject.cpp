@@ -5,9 +5,17 @@ CHostInstanceObject::CHostInstanceObject(void* object, int context, bool answers
 {
 }
 
+CHostInstanceObject* CHostInstanceObject::MadeByFactory(void* object, int context)
+{
+    auto* made = new CHostInstanceObject(object, context);
+    made->m_answersInstance = true;
+    return made;
+}
+
 HRESULT CHostInstanceObject::QueryInterface(REFIID riid, void** ppv)
 {
-    if (!m_answersContext && riid == IDispatchContextProvider::iid) {
+    if ((!m_answersContext && riid == IDispatchContextProvider::iid) ||
+        (!m_answersInstance && riid == IrkInstanceProxy::iid)) {
         if (ppv == nullptr)
             return E_POINTER;
         *ppv = nullptr;
@@ -59,5 +67,15 @@ HRESULT CHostInstanceObject::GetContext(int* context)
     if (FAILED(m_getContextResult.load()))
         return m_getContextResult;
     *context = m_context;
+    return S_OK;
+}
+
+HRESULT CHostInstanceObject::GetInstance(void** instance)
+{
+    if (instance == nullptr)
+        return E_POINTER;
+    if (FAILED(m_getInstanceResult.load()))
+        return m_getInstanceResult;
+    *instance = m_object;
     return S_OK;
 }

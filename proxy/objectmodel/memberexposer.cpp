@@ -6,7 +6,7 @@
 
 #include "atl/atlcomcli.h"
 #include "hostinterfaces.h"
-#include "instanceproxy.h"
+#include "instanceargument.h"
 #include "objectmodel/typedescriptionservices.h"
 #include "resultvariant.h"
 
@@ -35,18 +35,8 @@ HRESULT ResolveInstanceObject(IUnknown* instance, const QMetaObject* cls, QObjec
     return S_OK;
 }
 
-namespace {
-
-// Whether a box's object is of the class an object parameter names.
-bool IsOfParameterClass(IrkInstanceClass* box, const QtTypeDescriptor& type)
-{
-    return box->IsOfClass(type.argumentMeta ? nullptr : type.argumentClass.m_str, type.argumentMeta) == S_OK;
-}
-
-}  // namespace
-
 HRESULT CrkQtMemberExposer::PrepareConvertedArgument(VARIANT* argument, const QtTypeDescriptor& type,
-                                                     void** nullSlot, void** data)
+                                                     void** slot, void** data)
 {
     *data = nullptr;
     if (argument == nullptr)
@@ -75,17 +65,24 @@ HRESULT CrkQtMemberExposer::PrepareConvertedArgument(VARIANT* argument, const Qt
     if (dispatch == nullptr) {
         if (type.pointerDepth == 0)
             return DISP_E_TYPEMISMATCH;
-        *nullSlot = nullptr;
-        *data = nullSlot;
+        *slot = nullptr;
+        *data = slot;
         return S_OK;
     }
-    ATL::CComPtr<IrkInstanceClass> proxy;
-    if (FAILED(dispatch->QueryInterface(__uuidof(IrkInstanceClass), reinterpret_cast<void**>(&proxy))) || !proxy)
-        return DISP_E_TYPEMISMATCH;
+    const rkInprocHook::ObjectClass cls{type.argumentMeta ? nullptr : type.argumentClass.m_str, type.argumentMeta};
+    ATL::CComPtr<IrkInstanceProxy> proxy;
     void* native = nullptr;
-    if (FAILED(proxy->GetInstance(&native)) || native == nullptr)
+    bool libraryBox = false;
+    if (FAILED(rkInprocHook::ResolveObjectArgument(dispatch, cls, &proxy, &native, &libraryBox)))
         return DISP_E_TYPEMISMATCH;
-    if (!IsOfParameterClass(proxy, type))  // Qt would read an object of another class as this one
+    // A box of the wrapper library holds the object itself, also for a pointer type: Qt reads the pointer
+    // from a slot. The host's objects give a pointer type's slot, as the proxy hands it to the host's factory.
+    if (libraryBox && type.pointerDepth > 0) {
+        *slot = native;
+        *data = slot;
+        return S_OK;
+    }
+    if (native == nullptr)
         return DISP_E_TYPEMISMATCH;
     *data = native;
     return S_OK;

@@ -56,18 +56,21 @@ protected:
 
     // Checks one argument for type and gives the pointer a Qt call reads it from. A scalar is converted
     // in place (VariantChangeType, VARIANT_ALPHABOOL). An object takes VT_DISPATCH, or a reference to a
-    // VARIANT holding one, whose IrkInstanceProxy gives the native pointer; a null IDispatch stands for
-    // a null pointer when the type is a pointer (nullSlot then holds it). DISP_E_TYPEMISMATCH for any
-    // other argument, a box whose object is not of the parameter's class (IrkInstanceClass) included; the
-    // conversion's failure as it is.
-    static HRESULT PrepareArgument(VARIANT* argument, const QtTypeDescriptor& type, void** nullSlot, void** data)
+    // VARIANT holding one, whose native pointer is taken by the rule of instanceargument.h: a box of the
+    // wrapper library, of the parameter's class, gives its object (for a pointer type, `slot` then holds
+    // it); any other object that answers IrkInstanceProxy gives the value, or for a pointer type the slot
+    // that holds the pointer, as the proxy hands its results to the host's factory. A null IDispatch stands
+    // for a null pointer when the type is a pointer (`slot` then holds it). DISP_E_TYPEMISMATCH for any
+    // other argument, a box of another class and an object over no value included; the conversion's
+    // failure as it is.
+    static HRESULT PrepareArgument(VARIANT* argument, const QtTypeDescriptor& type, void** slot, void** data)
     {
         // The usual argument, a scalar of the parameter's own type, is read where the VARIANT holds it.
         if (argument != nullptr && argument->vt == type.vt && type.readInPlace) {
             *data = &argument->llVal;
             return S_OK;
         }
-        return PrepareConvertedArgument(argument, type, nullSlot, data);
+        return PrepareConvertedArgument(argument, type, slot, data);
     }
 
     // Hands an object result to the host's factory and returns it as VT_DISPATCH. On failure the result
@@ -84,7 +87,7 @@ protected:
 
 private:
     // PrepareArgument for every argument but a scalar of the parameter's own type.
-    static HRESULT PrepareConvertedArgument(VARIANT* argument, const QtTypeDescriptor& type, void** nullSlot,
+    static HRESULT PrepareConvertedArgument(VARIANT* argument, const QtTypeDescriptor& type, void** slot,
                                             void** data);
 };
 

@@ -62,14 +62,14 @@ HRESULT CrkQtMethodExposer::Invoke(INVOKEKIND kind, IDispatch* instance, DISPPAR
     if (count > 0 && params->rgvarg == nullptr)
         return DISP_E_TYPEMISMATCH;
 
-    // argv[0] receives the result, argv[1..] point at the arguments; a null object argument is read from
-    // its slot, a bool from a byte of its own.
+    // argv[0] receives the result, argv[1..] point at the arguments; a pointer that no argument holds in a
+    // slot (a null one, a box's object) is read from a slot of its own, a bool from a byte of its own.
     void* argv[1 + kMaxParameters];
-    void* nullSlots[kMaxParameters];
+    void* pointerSlots[kMaxParameters];
     bool bools[kMaxParameters];
     for (size_t i = 0; i < count; ++i) {
         void* data = nullptr;
-        hr = PrepareArgument(&params->rgvarg[i], m_types[i + 1], &nullSlots[i], &data);
+        hr = PrepareArgument(&params->rgvarg[i], m_types[i + 1], &pointerSlots[i], &data);
         if (FAILED(hr))
             return hr;
         if (m_nativeBool[i]) {

@@ -82,9 +82,9 @@ HRESULT CrkQtPropertyExposer::Write(IDispatch* instance, DISPPARAMS* params)
         return DISP_E_BADPARAMCOUNT;
     if (params->rgvarg == nullptr)
         return DISP_E_TYPEMISMATCH;
-    void* nullSlot = nullptr;
+    void* slot = nullptr;
     void* data = nullptr;
-    HRESULT hr = PrepareArgument(&params->rgvarg[0], m_type, &nullSlot, &data);
+    HRESULT hr = PrepareArgument(&params->rgvarg[0], m_type, &slot, &data);
     if (FAILED(hr))
         return hr;
     QObject* object = nullptr;

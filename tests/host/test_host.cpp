@@ -47,6 +47,12 @@ TEST(TestHost, FactoryRecordsCallsAndAnswersWithInstanceObjects)
     EXPECT_EQ(object, &native);
     EXPECT_EQ(context->GetContext(&value), S_OK);
     EXPECT_EQ(value, -2);
+    // It gives its pointer back as a host's object does, so that a test passes it to a library as an argument.
+    ATL::CComQIPtr<IrkInstanceProxy> proxy(dispatch);
+    ASSERT_TRUE(proxy);
+    void* instance = nullptr;
+    EXPECT_EQ(proxy->GetInstance(&instance), S_OK);
+    EXPECT_EQ(instance, &native);
 
     factory->Fail(E_OUTOFMEMORY);
     IDispatch* failed = reinterpret_cast<IDispatch*>(1);
@@ -62,11 +68,13 @@ TEST(TestHost, FactoryRecordsCallsAndAnswersWithInstanceObjects)
     EXPECT_EQ(records[1].typeName, "QWidget*");
 }
 
-TEST(TestHost, InstanceObjectMayLackTheContextProvider)
+TEST(TestHost, InstanceObjectMayLackTheContextProviderAndAnswersNoInstanceProxy)
 {
     ATL::CComPtr<IDispatch> instance(new CHostInstanceObject(nullptr, 5, false));
     EXPECT_FALSE(ATL::CComQIPtr<IDispatchContextProvider>(instance));
     EXPECT_TRUE(ATL::CComQIPtr<IQtObjectAccessor>(instance));
+    // Only the factory's objects stand for a value that the host passes back.
+    EXPECT_FALSE(ATL::CComQIPtr<IrkInstanceProxy>(instance));
 }
 
 }  // namespace

@@ -119,8 +119,8 @@ TEST_F(MemberAccessTest, ObjectArgumentsWithoutANativeObject)
     ATL::CComVariant null = Dispatch(nullptr);
     EXPECT_EQ(S_OK, Call(info, instance, u"takeWidget", DISPATCH_METHOD, &null, 1, &result));
     EXPECT_EQ(nullptr, receiver.received);
-    QWidget* target = &receiver;
-    ATL::CComPtr<IDispatch> widgetBox(new FakeValueBox(&target));
+    // A box of the wrapper library holds the widget itself; the call reads the pointer from a slot of its own.
+    ATL::CComPtr<IDispatch> widgetBox(new FakeValueBox(static_cast<QWidget*>(&receiver)));
     ATL::CComVariant widgetArg = Dispatch(widgetBox);
     EXPECT_EQ(S_OK, Call(info, instance, u"takeWidget", DISPATCH_METHOD, &widgetArg, 1, &result));
     EXPECT_EQ(&receiver, receiver.received);

@@ -4,7 +4,7 @@
 #include <exception>
 #include <new>
 
-#include "instanceproxy.h"
+#include "instanceargument.h"
 
 namespace rkw {
 
@@ -12,24 +12,19 @@ HRESULT ResolveObjectArgument(IDispatch* argument, bool pointer, ArgClass cls, v
                               std::size_t* count, HRESULT* last)
 {
     *instance = nullptr;
-    IrkInstanceClass* proxy = nullptr;
-    if (argument)
-        argument->QueryInterface(__uuidof(IrkInstanceClass), reinterpret_cast<void**>(&proxy));
     if (!argument)  // no object at all: only a pointer parameter takes that, as null
         return pointer ? S_OK : E_INVALIDARG;
-    if (!proxy)  // an object that is none of ours names no native object: a host's mistake, never a null
+    IrkInstanceProxy* proxy = nullptr;
+    const HRESULT hr = rkInprocHook::ResolveObjectArgument(argument, cls, &proxy, instance);
+    if (!proxy)  // an object that names no native object: a host's mistake, never a null
         return E_INVALIDARG;
     *slot = proxy;
     ++*count;
-    *last = proxy->GetInstance(instance);
-    if (FAILED(*last))
-        return *last;
+    *last = hr;
+    if (FAILED(hr))  // GetInstance's failure, or a box of another class
+        return hr;
     if (!*instance && !pointer)  // a reference or a copy of nothing
         return E_POINTER;
-    if (*instance && !cls.any && proxy->IsOfClass(cls.name, cls.meta) != S_OK) {
-        *instance = nullptr;
-        return E_INVALIDARG;  // an object of another class
-    }
     return S_OK;
 }
 

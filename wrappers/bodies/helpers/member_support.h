@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "boxing/staticwrappersmanager.h"
+#include "instanceargument.h"
 #include "wintypes.h"
 
 namespace rkw {
@@ -36,11 +37,7 @@ HRESULT CurrentExceptionResult() noexcept;
 // The class that an object parameter names, as IrkInstanceClass::IsOfClass takes it: the factory's name of
 // the class (null when the factory does not know it) and, for a QObject class, its meta-object. A parameter
 // that takes any object (an address to print) is `any`, and no box is asked.
-struct ArgClass {
-    const char16_t* name;
-    const QMetaObject* meta;
-    bool any = false;
-};
+using ArgClass = rkInprocHook::ObjectClass;
 
 // The native type name that the factory gives a class; generated/wrapper_names.h defines it for every class
 // that a generated body works on. Null for any other class: no box is of it, unless it is a QObject class.
@@ -76,12 +73,14 @@ HRESULT ResolveObjectArgument(IDispatch* argument, bool pointer, ArgClass cls, v
 // Releases the proxies that ObjectArgs resolved, latest first.
 void ReleaseObjectArguments(IUnknown* const* proxies, std::size_t count) noexcept;
 
-// The object arguments of one call. Get resolves one argument through its box (IrkInstanceClass), in
-// parameter order. A pointer parameter takes a null argument as a null pointer; any other parameter
-// refuses it with E_INVALIDARG and a box over a null object with E_POINTER. An object that is no box of
-// ours, and a box whose object is not of the class `cls` (or derived from it), are refused with
-// E_INVALIDARG by every parameter: Qt would read the object as one of its class. A failing GetInstance
-// gives its own HRESULT. On failure nothing has been called and the boxes go when the object goes.
+// The object arguments of one call. Get resolves one argument in parameter order, by the rule of
+// instanceargument.h: a box of ours must be of the class `cls` (or derived from it), and any other object
+// that answers IrkInstanceProxy is taken with the pointer it gives. A pointer parameter takes a null
+// argument, and an object over null, as a null pointer; any other parameter refuses the first with
+// E_INVALIDARG and the second with E_POINTER. An object that answers no IrkInstanceProxy, and a box of
+// another class, are refused with E_INVALIDARG by every parameter: Qt would read the object as one of its
+// class. A failing GetInstance gives its own HRESULT. On failure nothing has been called and the objects'
+// interfaces go when the ObjectArgs goes.
 template <std::size_t N>
 class ObjectArgs {
 public:
