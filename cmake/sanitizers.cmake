@@ -12,7 +12,7 @@
 # live-object registry, the GUI-thread executor, the trace, the asynchronous executor), the proxy, called
 # from host threads while the GUI thread runs (the events notifier's subscriptions and the object
 # controllers' listeners against the GUI thread's events and deletions among them), hook chains,
-# concurrent calls into one wrapper exposer.
+# concurrent calls into one wrapper exposer, the wrapper library's unload against the host's last release.
 set(RK_TSAN_TESTS
     common/*test_*.cpp
     services/*test_*.cpp
@@ -20,6 +20,7 @@ set(RK_TSAN_TESTS
     proxy/*test_*.cpp
     platform/user/test_hooks.cpp
     wrappers/frame/test_frame_dispatch.cpp
+    wrappers/frame/test_library_unload.cpp
 )
 
 # Memory and undefined-behaviour faults: the shared framework and the proxy, which take pointers and

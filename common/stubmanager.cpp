@@ -187,10 +187,11 @@ void CLiveObjectRegistry::DisconnectAll()
     }
 }
 
-ULONG CLiveObjectRegistry::WaitForObjects(ULONG timeoutMs)
+ULONG CLiveObjectRegistry::WaitForObjects(ULONG timeoutMs, const std::function<bool()>& othersGone)
 {
+    const auto allGone = [&othersGone](size_t count) { return count == 0 && (!othersGone || othersGone()); };
     size_t count = Count();
-    if (count == 0)
+    if (allGone(count))
         return 0;
     DisconnectAll();
     // The wait's own event, so that a registry released during the library's static destruction never
@@ -200,13 +201,14 @@ ULONG CLiveObjectRegistry::WaitForObjects(ULONG timeoutMs)
     DWORD now = start;
     for (;;) {
         if (now - start > timeoutMs) {
-            WriteTraceLine(u"WARNING! %u object are not removed from stub manager during %u ms!",
-                           static_cast<unsigned>(count), static_cast<unsigned>(timeoutMs));
+            if (count != 0)
+                WriteTraceLine(u"WARNING! %u object are not removed from stub manager during %u ms!",
+                               static_cast<unsigned>(count), static_cast<unsigned>(timeoutMs));
             break;
         }
         pump.PumpOnce();
         count = Count();
-        if (count == 0)
+        if (allGone(count))
             break;
         Sleep(kSleepBetweenPumpsMs);
         now = GetTickCount();

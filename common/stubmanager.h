@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -56,10 +57,12 @@ public:
     // remove themselves.
     void DisconnectAll();
     // Disconnects the registered objects, then pumps the calling thread's COM calls until every object
-    // has removed itself or timeoutMs has passed (the last cycle may overrun by about 50 ms). Objects still
-    // registered then are reported in the trace file and forgotten: the registry is empty afterwards.
-    // Returns how many were left (0 when all went, and at once when the registry was empty).
-    ULONG WaitForObjects(ULONG timeoutMs);
+    // has removed itself and `othersGone` (when given: the library's further objects, such as those whose
+    // release is still under way after they left) holds, or timeoutMs has passed (the last cycle may
+    // overrun by about 50 ms). Objects still registered then are reported in the trace file and
+    // forgotten: the registry is empty afterwards. Returns how many were left (0 when all went, and at
+    // once when nothing was there to wait for).
+    ULONG WaitForObjects(ULONG timeoutMs, const std::function<bool()>& othersGone = nullptr);
 
 private:
     struct Entry {

@@ -172,12 +172,14 @@ struct ClvWindowContext::CThreadRequest {
 ClvWindowContext& ClvWindowContext::Instance()
 {
     // A caller still inside the context when the module goes keeps the module loaded, and the context
-    // with it.
+    // with it. A context that only this shutdown drains belongs to a process that is ending: a host
+    // thread may still call in, and finds it refusing.
     struct ShutdownAtExit {
         ClvWindowContext* context;
         ~ShutdownAtExit()
         {
-            if (context->Shutdown())
+            const bool drainedBefore = context->m_drained;
+            if (context->Shutdown() && drainedBefore)
                 delete context;
         }
     };
@@ -186,30 +188,24 @@ ClvWindowContext& ClvWindowContext::Instance()
     return *context;
 }
 
+// A callback meant for another thread never runs on the caller's: code of a widget belongs to the
+// widget's thread. Once shut down, the context has no thread to hand it to.
 bool ClvWindowContext::RunOnThread(DWORD threadId, WindowContextCallback callback, void* data)
 {
     InFlight inFlight(m_callsInFlight);  // counted from the start, so shutdown sees every caller inside
-    if (m_shuttingDown || threadId == GetCurrentThreadId())
+    if (threadId == GetCurrentThreadId())
         return RunDirect(callback, data);
-    switch (Submit(threadId, callback, data)) {
-    case Submitted::Ran:
-        return true;
-    case Submitted::NotRun:
-        return false;
-    case Submitted::ShuttingDown:
-        break;
-    }
-    return RunDirect(callback, data);
+    return !m_shuttingDown && Submit(threadId, callback, data);
 }
 
-ClvWindowContext::Submitted ClvWindowContext::Submit(DWORD threadId, WindowContextCallback callback, void* data)
+bool ClvWindowContext::Submit(DWORD threadId, WindowContextCallback callback, void* data)
 {
     OwnedHandle thread(OpenThread(SYNCHRONIZE, FALSE, threadId));
     if (thread.get() == nullptr)
-        return Submitted::NotRun;
+        return false;
     const std::shared_ptr<CThreadHook> hook = AcquireThreadHook(threadId);
     if (!hook)
-        return Submitted::NotRun;
+        return false;
     struct HookUse {
         ClvWindowContext* context;
         DWORD threadId;
@@ -219,18 +215,18 @@ ClvWindowContext::Submitted ClvWindowContext::Submit(DWORD threadId, WindowConte
 
     OwnedHandle finished(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (finished.get() == nullptr)
-        return Submitted::NotRun;
+        return false;
     CThreadRequest request{callback, data, threadId, 0, finished.get()};
     {
         std::lock_guard<std::mutex> lock(m_queueLock);
         if (m_shuttingDown)
-            return Submitted::ShuttingDown;
+            return false;
         request.ticket = ++m_lastTicket;
         m_queue.push_back(&request);
     }
     PostThreadMessageW(threadId, WM_NULL, request.ticket, reinterpret_cast<LPARAM>(this));
     if (!WaitForStart(request))
-        return Submitted::NotRun;
+        return false;
 
     // Taken: the target may write into the request until it signals `finished`, or until it ends.
     HANDLE handles[2] = {finished.get(), thread.get()};
@@ -240,7 +236,7 @@ ClvWindowContext::Submitted ClvWindowContext::Submit(DWORD threadId, WindowConte
             break;
         Sleep(kRetryFailedWaitMs);  // the wait itself failed; the request must outlive the target's use
     }
-    return request.done ? Submitted::Ran : Submitted::NotRun;
+    return request.done;
 }
 
 // True once the target has taken the request; false when it was withdrawn, by this caller at the end of a
@@ -447,6 +443,7 @@ bool ClvWindowContext::Shutdown()
     for (auto& entry : hooks)
         entry.second->Unhook();
     CloseThreadMarkers();
+    m_drained = true;
     return true;
 }
 

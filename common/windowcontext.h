@@ -20,11 +20,13 @@
 // once they are gone), waits for the requests the thread had found, not for those queued behind them.
 //
 // The callback takes a pointer to a record on the caller's stack with its inputs and outputs; the record
-// stays valid because the caller waits. A caller returns
-//   - true at once after calling the callback itself when the target is the calling thread or the
-//     context is shutting down (an exception of the callback then reaches the caller);
+// stays valid because the caller waits. A callback never runs on a thread other than its target. A caller
+// returns
+//   - true at once after calling the callback itself when the target is the calling thread (an exception
+//     of the callback then reaches the caller);
 //   - false without running anything when the window or thread cannot be reached (no window of this
-//     process, a thread without a message queue, a thread that has ended);
+//     process, a thread without a message queue, a thread that has ended) or the context has been shut
+//     down;
 //   - false when the request has not started within 3000 ms, in which case it is withdrawn and never
 //     runs, unless the target thread carries its marker event (the named event "LVMRK<pid>P<tid>",
 //     created by the host's modules while the thread must not run queued requests): then the caller
@@ -91,21 +93,24 @@ private:
 class ClvWindowContext {
 public:
     // The process-wide context, created on first use (a module calls this at its place in its load
-    // order) and shut down when the module's statics are destroyed. It is freed then too, unless a call
-    // is still inside it (the module then stays loaded, see Shutdown).
+    // order) and shut down when the module's statics are destroyed. It is freed then only when an earlier
+    // Shutdown found no call inside it: the module's own, before it unloads. A context that is shut down
+    // only then belongs to a process that is ending, and stays, so that a thread that calls in late finds
+    // it and is refused.
     static ClvWindowContext& Instance();
 
     // See the top of this file. A null callback is allowed: the call then only waits for the target
     // thread to retrieve a message.
     bool RunOnThread(DWORD threadId, WindowContextCallback callback, void* data);
 
-    // From now on every call runs its callback directly on the calling thread. Requests still queued are
-    // withdrawn and their callers return false; callers whose request is running are waited for (in
-    // steps of 10 ms, at most 6000 ms); then every hook still installed is removed. Returns whether no
-    // call is inside the context any more: false when callers were still waiting for their running
-    // requests when the time was up. Their hooks then stay (their code must stay loaded anyway, and the
-    // empty queue makes them do nothing), and so must the module that holds this code. Later calls do
-    // nothing more and answer the same.
+    // From now on a call hands nothing over: it runs its callback only when the target is the calling
+    // thread, and otherwise returns false at once. Requests still queued are withdrawn and their callers
+    // return false; callers whose request is running are waited for (in steps of 10 ms, at most
+    // 6000 ms); then every hook still installed is removed. Returns whether no call is inside the
+    // context any more: false when callers were still waiting for their running requests when the time
+    // was up. Their hooks then stay (their code must stay loaded anyway, and the empty queue makes them
+    // do nothing), and so must the module that holds this code. Later calls do nothing more and answer
+    // the same.
     bool Shutdown();
 
     // Thread markers of this module's own: the named event "LVMRK<pid>P<tid>" that holds the executor
@@ -127,12 +132,12 @@ public:
 private:
     class CThreadHook;
     struct CThreadRequest;
-    enum class Submitted { Ran, NotRun, ShuttingDown };
 
     ClvWindowContext() = default;
     ~ClvWindowContext() = default;
 
-    Submitted Submit(DWORD threadId, WindowContextCallback callback, void* data);
+    // Queues the request for the thread and waits for it: true when its callback ran to its end there.
+    bool Submit(DWORD threadId, WindowContextCallback callback, void* data);
     bool WaitForStart(CThreadRequest& request);
     // Whether a request up to the ticket `limit` or a cookie waits for the thread.
     bool HasQueuedWork(DWORD threadId, DWORD limit);
@@ -170,6 +175,8 @@ private:
     // around). Changed under the queue lock.
     std::atomic<DWORD> m_lastTicket{0};
     std::atomic<bool> m_shuttingDown{false};
+    // Whether a Shutdown found no call inside the context and removed every hook.
+    std::atomic<bool> m_drained{false};
     // Calls that have not returned yet.
     std::atomic<int> m_callsInFlight{0};
     // Thread id to the marker event this module made for it.

@@ -17,8 +17,9 @@ HRESULT CrkQtLineEditHelper::SetText(QWidget* object, BSTR text)
     const HRESULT hr = CheckControl(object, edit);
     if (FAILED(hr))
         return hr;
-    const QString value = BSTRToQString(text);
-    return RunOnWidgetThread(edit, [edit, &value] { edit->setText(value); });
+    // The text is made on the widget's thread: the edit keeps shared copies of it, which no other thread
+    // may then hold.
+    return RunOnWidgetThread(edit, [edit, text] { edit->setText(BSTRToQString(text)); });
 }
 
 HRESULT CrkQtLineEditHelper::GetMaxLength(QLineEdit* object, int* length)

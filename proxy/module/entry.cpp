@@ -52,7 +52,8 @@ bool g_detached = false;
 }  // namespace
 
 // shim: the library the host loaded, whose name and address this code answers to. E_UNEXPECTED when this
-// library stayed loaded after an earlier detach: its window context is shut down for good.
+// library stayed loaded after an earlier detach: its objects manager and module interface are gone for
+// good.
 RK_EXPORT HRESULT rkQtProxyCoreAttach(HMODULE shim)
 {
     if (g_detached)
@@ -69,19 +70,24 @@ RK_EXPORT HRESULT rkQtProxyCoreGetModuleIntf(IUnknown** ppModuleIntf)
     return g_library ? g_library->GetModuleIntf(ppModuleIntf) : E_UNEXPECTED;
 }
 
-// Tells the listeners, shuts the objects manager down (waiting for the host's objects), drops the module
-// interface and shuts the window context down (waiting for calls that are running). TRUE when nothing of
-// this library is in use any more; FALSE when the host still holds objects or calls are still inside, in
-// which case the library must stay loaded, which the trace file records.
+// Tells the listeners, shuts the objects manager down (waiting for the host's objects) and drops the
+// module interface. TRUE when nothing of this library is in use any more: the window context is then
+// shut down (waiting for calls that are running) and the library may go. FALSE when the host still holds
+// objects or calls are still inside, in which case the library must stay loaded, which the trace file
+// records.
+//
+// An object that the host still holds keeps the window context in service: the object's late calls hand
+// their widget work to the GUI thread as before. A module object counts until its release has ended, and
+// no call comes but from an object, so a count of zero means that none can come any more.
 RK_EXPORT BOOL rkQtProxyCoreDetach()
 {
     if (!g_library)
         return TRUE;
     g_detached = true;
     g_library->Detach();
-    const bool callsLeft = !ClvWindowContext::Instance().Shutdown();
     const LONG objects = ATL::_pAtlModule != nullptr ? ATL::_pAtlModule->GetLockCount() : 0;
-    if (!callsLeft && objects == 0)
+    const bool callsLeft = objects == 0 && !ClvWindowContext::Instance().Shutdown();
+    if (objects == 0 && !callsLeft)
         return TRUE;
     WriteTraceLine(u"WARNING! The library stays loaded: %d objects are still alive%s.", static_cast<int>(objects),
                    callsLeft ? u" and calls are still running in it" : u"");

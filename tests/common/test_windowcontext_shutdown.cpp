@@ -1,9 +1,14 @@
-// Shutting the executor down while calls are in flight. The context is process-wide and its shutdown is
-// final, so this program holds this one test.
+// Shutting the executor down while calls are in flight, and calls that come after it: they hand nothing
+// over to another thread, and run nothing on their own, also once the process has begun to exit. The
+// context is process-wide and its shutdown is final, so this program holds only these tests, each in a
+// process of its own.
 #include <QWidget>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
+#include "hostchildprocess.h"
 #include "support/qt_test_app.h"
 #include "common/window_threads.h"
 #include "threadmarker.h"
@@ -28,7 +33,7 @@ struct SlowCall {
     }
 };
 
-TEST(WindowContextShutdown, WithdrawsQueuedCallsWaitsForRunningOnesThenCallsDirectly)
+TEST(WindowContextShutdown, WithdrawsQueuedCallsWaitsForRunningOnesThenRefusesOtherThreads)
 {
     const DWORD gui = GetCurrentThreadId();
     EventThread other;
@@ -72,21 +77,61 @@ TEST(WindowContextShutdown, WithdrawsQueuedCallsWaitsForRunningOnesThenCallsDire
     EXPECT_LT(Ms(shutdownTook), 2000);
     EXPECT_FALSE(ThreadMarkerEventExists(kMarkedThread)) << "shutdown closes the markers it made";
 
-    // From now on callbacks run on the caller's own thread, also for other threads' windows.
+    // From now on a call for another thread, by its id or by its window, fails and runs nothing, not
+    // even on the caller's thread; a call for the caller's own thread still runs there.
     QWidget window;
     const HWND guiWindow = reinterpret_cast<HWND>(static_cast<uintptr_t>(window.winId()));
-    CallRecord byThread, byWindow;
-    std::atomic<DWORD> worker{0};
+    CallRecord byThread, byWindow, own;
     std::thread([&] {
-        worker = GetCurrentThreadId();
-        EXPECT_TRUE(RunOnThreadId(gui, Record, &byThread));
-        EXPECT_TRUE(RunOnWindowThread(guiWindow, Record, &byWindow));
+        EXPECT_FALSE(RunOnThreadId(gui, Record, &byThread));
+        EXPECT_FALSE(RunOnWindowThread(guiWindow, Record, &byWindow));
+        EXPECT_FALSE(RunOnThreadId(other.id(), Record, &byThread));
     }).join();
-    for (const CallRecord* record : {&byThread, &byWindow}) {
-        EXPECT_EQ(record->runs, 1);
-        EXPECT_EQ(record->thread, worker);
-    }
-    ClvWindowContext::Instance().Shutdown();  // a second shutdown changes nothing
+    ProcessEventsUntil([] { return false; }, 100);
+    EXPECT_EQ(byThread.runs, 0);
+    EXPECT_EQ(byWindow.runs, 0);
+    EXPECT_TRUE(RunOnThreadId(gui, Record, &own));
+    EXPECT_EQ(own.runs, 1);
+    EXPECT_EQ(own.thread, gui);
+    EXPECT_TRUE(ClvWindowContext::Instance().Shutdown());  // a second shutdown changes nothing
+}
+
+// ---- At exit --------------------------------------------------------------------------------------------
+
+EventThread* g_target = nullptr;  // runs to the end of the process
+
+// Runs after the context's own exit-time shutdown, since it is registered before the context exists: a
+// late call finds the context, fails and runs nothing.
+void CallLate()
+{
+    CallRecord late;
+    const bool ran = RunOnThreadId(g_target->id(), Record, &late);
+    std::printf("late call=%d runs=%d\n", ran ? 1 : 0, late.runs.load());
+    std::fflush(stdout);
+}
+
+int ChildExit(const std::string&)
+{
+    int argc = 1;
+    char name[] = "exit";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    g_target = new EventThread;
+    std::atexit(CallLate);
+    CallRecord call;
+    const bool ran = RunOnThreadId(g_target->id(), Record, &call);
+    std::printf("call=%d on target=%d\n", ran ? 1 : 0, call.thread == g_target->id() ? 1 : 0);
+    std::fflush(stdout);
+    std::exit(0);
+}
+
+const bool g_isChild = RunChildCaseIfAsked(&ChildExit);
+
+TEST(WindowContextShutdown, ACallAfterTheShutdownAtExitFailsAndRunsNothing)
+{
+    const ChildResult child = RunChildCase("exit");
+    ASSERT_EQ(child.exitCode, 0) << child.output;
+    EXPECT_EQ(child.output, "call=1 on target=1\nlate call=0 runs=0\n");
 }
 
 }  // namespace

@@ -15,10 +15,13 @@ namespace LiveObjects {
 
 void Open() { g_registry.Open(); }
 
-void Drain(DWORD waitMs)
+void Drain(DWORD waitMs, ATL::CAtlModule* library)
 {
     g_registry.DisconnectAll();
-    g_registry.WaitForObjects(waitMs);
+    if (library != nullptr)
+        g_registry.WaitForObjects(waitMs, [library] { return library->GetLockCount() == 0; });
+    else
+        g_registry.WaitForObjects(waitMs);
     g_registry.Close();
 }
 

@@ -18,7 +18,7 @@ class CQtWrappersModule : public ATL::CAtlModuleT<CQtWrappersModule> {};
 struct CProcessObjects {
     CTraceFileOpener traceFile;
     CQtWrappersModule atlModule;
-    CWrappersModule module;  // the module lock, the file-name cache and the live-object registry
+    CWrappersModule module{&atlModule};  // the module lock, the file-name cache and the live-object registry
 };
 
 CLoadedLibrary<CProcessObjects> g_library;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "exposers/liveobjects.h"
 #include "hostinterfaces.h"
 #include "oleauto.h"
 
@@ -31,6 +32,14 @@ HRESULT CallNotificator(IUnknown* notificator, LPCWSTR typeName, void* object, I
 }
 
 }  // namespace
+
+HRESULT CrkQtStaticWrappersManager::FinalConstruct()
+{
+    LiveObjects::Add(GetUnknown());
+    return S_OK;
+}
+
+void CrkQtStaticWrappersManager::FinalRelease() { LiveObjects::Remove(GetUnknown()); }
 
 HRESULT CrkQtStaticWrappersManager::SetNotificator(IUnknown* notificator)
 {

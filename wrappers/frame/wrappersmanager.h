@@ -3,7 +3,8 @@
 // CStaticWrappersManager part then sends the results that the manager's wrappers box.
 //
 // Ownership: held by its COM clients alone; exposers and wrapper objects keep a plain pointer to its
-// CStaticWrappersManager part. It owns one reference to its notificator.
+// CStaticWrappersManager part. It owns one reference to its notificator. While it lives it is listed in
+// the library's live-object registry, so that the library's unload waits for it as for an exposer.
 // Threading: any thread. The notificator is read and replaced under the object's lock, which is never held
 // while the notificator is called.
 #pragma once
@@ -21,6 +22,9 @@ public:
     COM_INTERFACE_ENTRY(IrkQtDispatchNotificator)
     COM_INTERFACE_ENTRY(IWrappersManager)
     END_COM_MAP()
+
+    HRESULT FinalConstruct();
+    void FinalRelease();
 
     // Keeps the pointer's IDispatchFactory when it answers one, else the pointer as given; null clears.
     HRESULT STDMETHODCALLTYPE SetNotificator(IUnknown* notificator) override;

@@ -8,7 +8,7 @@ CWrappersModule* g_instance = nullptr;
 
 }  // namespace
 
-CWrappersModule::CWrappersModule()
+CWrappersModule::CWrappersModule(ATL::CAtlModule* library) : m_library(library)
 {
     LiveObjects::Open();
     g_instance = this;
@@ -16,7 +16,7 @@ CWrappersModule::CWrappersModule()
 
 CWrappersModule::~CWrappersModule()
 {
-    LiveObjects::Drain(1000);
+    LiveObjects::Drain(1000, m_library);
     if (g_instance == this)
         g_instance = nullptr;
 }

@@ -7,8 +7,10 @@
 // CComCreator and friends    create either kind from an optional outer unknown, for _CreatorClass.
 //
 // A new object from CreateInstance has no references: the caller adds the first. Every live object
-// holds one lock count on its module (_pAtlModule), so the module knows objects are alive. FinalRelease
-// runs exactly once, in the destructor, also when FinalConstruct failed.
+// holds one lock count on its module (_pAtlModule), so the module knows objects are alive: from before
+// its construction to after the rest of its destruction, so that a module that sees its count at zero
+// knows that no object's release is still running its code. FinalRelease runs exactly once, in the
+// destructor, also when FinalConstruct failed.
 #pragma once
 
 #include <new>
@@ -31,6 +33,14 @@ inline void _AtlModuleUnlock()
     if (_pAtlModule != nullptr)
         _pAtlModule->Unlock();
 }
+
+// The first base of an object class: built before, and destroyed after, everything else of the object.
+// Empty, so it changes no layout.
+class _AtlModuleLockHolder {
+protected:
+    _AtlModuleLockHolder() { _AtlModuleLock(); }
+    ~_AtlModuleLockHolder() { _AtlModuleUnlock(); }
+};
 
 // Parks a dying object's count far below zero, so that AddRef/Release pairs made while it runs
 // FinalRelease never bring it back to zero and delete it a second time.
@@ -59,16 +69,15 @@ HRESULT _AtlCreateObject(void* pv, T** pp)
 }
 
 template <class Base>
-class CComObject : public Base {
+class CComObject : private _AtlModuleLockHolder, public Base {
 public:
     typedef Base _BaseClass;
 
-    explicit CComObject(void* = nullptr) { _AtlModuleLock(); }
+    explicit CComObject(void* = nullptr) {}
     virtual ~CComObject()
     {
         this->m_dwRef = _AtlDestroyingRefCount;
         this->FinalRelease();
-        _AtlModuleUnlock();
     }
     CComObject(const CComObject&) = delete;
     CComObject& operator=(const CComObject&) = delete;
@@ -121,17 +130,17 @@ public:
 // The count is the aggregated object's own and needs no critical section: the contained object keeps
 // the critical section of its own model.
 template <class contained>
-class CComAggObject : public IUnknown,
+class CComAggObject : private _AtlModuleLockHolder,
+                      public IUnknown,
                       public CComObjectRootEx<typename contained::_ThreadModel::ThreadModelNoCS> {
 public:
     typedef contained _BaseClass;
 
-    explicit CComAggObject(void* pv) : m_contained(pv) { _AtlModuleLock(); }
+    explicit CComAggObject(void* pv) : m_contained(pv) {}
     virtual ~CComAggObject()
     {
         this->m_dwRef = _AtlDestroyingRefCount;
         FinalRelease();
-        _AtlModuleUnlock();
     }
     CComAggObject(const CComAggObject&) = delete;
     CComAggObject& operator=(const CComAggObject&) = delete;
