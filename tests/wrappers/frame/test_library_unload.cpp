@@ -127,15 +127,17 @@ TEST(LibraryUnload, WaitsForTheHostsLastReleaseWhicheverStartsFirst)
                 releasing.Set();  // a manager's notificator says so itself, from inside the release
             left = last->Release();
         });
-        if (c.releaseFirst)
+        if (c.releaseFirst) {
             EXPECT_TRUE(releasing.Wait());
+        }
         loader.Unload();
         const Clock::time_point unloaded = Clock::now();
         host.join();
         EXPECT_EQ(left.load(), 0u);
-        if (!c.box)
+        if (!c.box) {
             EXPECT_TRUE(notificatorReleased < unloaded)
                 << "the unload ended while the manager's release was still under way";
+        }
     }
 }
 
