@@ -1,6 +1,7 @@
 // The host's IDispatchFactory: records every CreateDispatch call and answers with a new instance
 // object (hostinstanceobject.h) for the native pointer and context, which gives the pointer back through
-// IrkInstanceProxy, or with the failure set by the test. The native pointer passes to the host, as the libraries expect; the factory does not free it.
+// IrkInstanceProxy, or with the failure set by the test. The native pointer passes to the host, as the
+// libraries expect; the factory does not free it.
 //
 // Threading: any thread; the records are guarded.
 #pragma once

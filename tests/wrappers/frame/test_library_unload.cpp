@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+#include <QString>
+
 #include <gtest/gtest.h>
 
 #include "atl/atlbase.h"
@@ -106,9 +108,9 @@ TEST(LibraryUnload, WaitsForTheHostsLastReleaseWhicheverStartsFirst)
             ATL::CComPtr<IUnknown> manager;
             ASSERT_EQ(ATL::CComQIPtr<IWrappersModule>(module)->CreateWrappersManager(&manager), S_OK);
             if (c.box) {
-                static int native = 0;
+                static QString text;
                 IDispatch* box = nullptr;
-                ASSERT_EQ(ATL::CComQIPtr<IWrappersManager>(manager)->CreateStaticWrapper(u"QString", &native, &box),
+                ASSERT_EQ(ATL::CComQIPtr<IWrappersManager>(manager)->CreateStaticWrapper(u"QString", &text, &box),
                           S_OK);
                 last = box;
             } else {
