@@ -8,7 +8,6 @@
 #include "hostinterfaces.h"
 #include "instanceargument.h"
 #include "objectmodel/typedescriptionservices.h"
-#include "resultvariant.h"
 
 namespace rkQtObjectModel {
 
@@ -36,20 +35,22 @@ HRESULT ResolveInstanceObject(IUnknown* instance, const QMetaObject* cls, QObjec
 }
 
 HRESULT CrkQtMemberExposer::PrepareConvertedArgument(VARIANT* argument, const QtTypeDescriptor& type,
-                                                     void** slot, void** data)
+                                                     ArgumentStorage& storage, void** data)
 {
     *data = nullptr;
     if (argument == nullptr)
         return DISP_E_TYPEMISMATCH;
     if (!type.object) {
-        // An argument of the parameter's own type needs no conversion (VariantChangeType would copy it
-        // onto itself).
+        // An argument of the parameter's own type needs no conversion. Any other is converted into the
+        // call's own VARIANT: converting the host's would free a string or release an object it still owns.
+        VARIANT* source = argument;
         if (argument->vt != type.vt) {
-            const HRESULT hr = VariantChangeType(argument, argument, VARIANT_ALPHABOOL, type.vt);
+            const HRESULT hr = VariantChangeType(&storage.converted, argument, VARIANT_ALPHABOOL, type.vt);
             if (FAILED(hr))
                 return hr;
+            source = &storage.converted;
         }
-        *data = GetVariantDataPointer(argument, type.byReference);
+        *data = GetVariantDataPointer(source, type.byReference);
         return *data != nullptr ? S_OK : DISP_E_TYPEMISMATCH;
     }
 
@@ -65,8 +66,8 @@ HRESULT CrkQtMemberExposer::PrepareConvertedArgument(VARIANT* argument, const Qt
     if (dispatch == nullptr) {
         if (type.pointerDepth == 0)
             return DISP_E_TYPEMISMATCH;
-        *slot = nullptr;
-        *data = slot;
+        storage.pointer = nullptr;
+        *data = &storage.pointer;
         return S_OK;
     }
     const rkInprocHook::ObjectClass cls{type.argumentMeta ? nullptr : type.argumentClass.m_str, type.argumentMeta};
@@ -78,8 +79,8 @@ HRESULT CrkQtMemberExposer::PrepareConvertedArgument(VARIANT* argument, const Qt
     // A box of the wrapper library holds the object itself, also for a pointer type: Qt reads the pointer
     // from a slot. The host's objects give a pointer type's slot, as the proxy hands it to the host's factory.
     if (libraryBox && type.pointerDepth > 0) {
-        *slot = native;
-        *data = slot;
+        storage.pointer = native;
+        *data = &storage.pointer;
         return S_OK;
     }
     if (native == nullptr)

@@ -82,9 +82,9 @@ HRESULT CrkQtPropertyExposer::Write(IDispatch* instance, DISPPARAMS* params)
         return DISP_E_BADPARAMCOUNT;
     if (params->rgvarg == nullptr)
         return DISP_E_TYPEMISMATCH;
-    void* slot = nullptr;
+    ArgumentStorage storage;
     void* data = nullptr;
-    HRESULT hr = PrepareArgument(&params->rgvarg[0], m_type, &slot, &data);
+    HRESULT hr = PrepareArgument(&params->rgvarg[0], m_type, storage, &data);
     if (FAILED(hr))
         return hr;
     QObject* object = nullptr;

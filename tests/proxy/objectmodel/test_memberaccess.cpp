@@ -57,13 +57,15 @@ protected:
     ATL::CComPtr<IDispatch> instance = InstanceOf(&receiver, 5);
 };
 
-TEST_F(MemberAccessTest, SlotConvertsItsArgumentInPlace)
+TEST_F(MemberAccessTest, SlotConvertsACopyOfItsArgument)
 {
     ATL::CComVariant arg(u"42");
+    const BSTR lent = arg.bstrVal;
     ATL::CComVariant result;
     EXPECT_EQ(S_OK, Call(info, instance, u"setNumber", DISPATCH_METHOD, &arg, 1, &result));
     EXPECT_EQ(42, receiver.number);
-    EXPECT_EQ(VT_INT, arg.vt);
+    EXPECT_EQ(VT_BSTR, arg.vt);
+    EXPECT_EQ(lent, arg.bstrVal);
     EXPECT_EQ(VT_EMPTY, result.vt);
 
     ATL::CComVariant notNumber(u"forty-two");
