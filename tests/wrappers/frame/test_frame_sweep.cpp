@@ -29,6 +29,9 @@
 // by the child's report: an undefined-behaviour report whose place is in a Qt header, with no
 // AddressSanitizer report, is Qt's arithmetic on a limit that Qt accepts (QRect's edges, for one); it is
 // listed, and the member's remaining argument sets are not sent.
+//
+// The members are swept in kShares tests, each taking one share of the list, so that ctest runs them side
+// by side and no one of them comes near its time limit on a loaded machine or under the emulator.
 // RK_SWEEP_JOBS sets the number of children at a time (default: the processors), RK_SWEEP_VERBOSE=1 keeps
 // the children's output, RK_SWEEP_TYPES=<regex> sweeps only the type names it matches.
 #include <fcntl.h>
@@ -1116,7 +1119,10 @@ struct Stretch {
 };
 constexpr size_t kStretchLength = 32;
 
-TEST(HostileSweep, EveryMemberOfEveryChainAnswersWithoutACrashOrAHang)
+constexpr int kShares = 8;
+class HostileSweep : public testing::TestWithParam<int> {};
+
+TEST_P(HostileSweep, EveryMemberOfEveryChainAnswersWithoutACrashOrAHang)
 {
     CStaticWrappersManager manager;
     std::vector<Work> work;
@@ -1149,6 +1155,10 @@ TEST(HostileSweep, EveryMemberOfEveryChainAnswersWithoutACrashOrAHang)
                    work.end());
     }
     ASSERT_FALSE(work.empty());
+    // This test's share: the same whole list is cut the same way in every share's process.
+    const size_t share = static_cast<size_t>(GetParam());
+    work = std::vector<Work>(work.begin() + static_cast<ptrdiff_t>(work.size() * share / kShares),
+                             work.begin() + static_cast<ptrdiff_t>(work.size() * (share + 1) / kShares));
 
     const char* jobsText = getenv("RK_SWEEP_JOBS");
     const unsigned jobs = std::max(1u, jobsText ? unsigned(atoi(jobsText)) : std::thread::hardware_concurrency());
@@ -1235,5 +1245,7 @@ TEST(HostileSweep, EveryMemberOfEveryChainAnswersWithoutACrashOrAHang)
         list += f + "\n";
     EXPECT_TRUE(failures.empty()) << failures.size() << " of " << work.size() << " members failed:\n" << list;
 }
+
+INSTANTIATE_TEST_SUITE_P(Share, HostileSweep, testing::Range(0, kShares));
 
 }  // namespace
