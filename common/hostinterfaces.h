@@ -33,8 +33,9 @@ protected:
     ~IDispatchFactory() = default;
 };
 
-// The host's event sink; called on the thread that emits the Qt signal. The payload is owned by the
-// caller; extra is null, the value 1, or a record valid only during the call. The result is ignored.
+// The host's event sink; called synchronously on the thread that emits the watched signal or delivers the
+// watched input, which is not always the control's GUI thread (events/rkqtevents.h). The payload is owned
+// by the caller; extra is null, the value 1, or a record valid only during the call. The result is ignored.
 struct IQtEventSink : IUnknown {
     static constexpr IID iid = rk::GuidFromText("2E7235CC-F9A0-433D-AD96-AB3448901484");
     virtual HRESULT OnEvent(QObject* object, const GUID* kind, const GUID* eventId, VARIANT payload,

@@ -1,4 +1,4 @@
-// The payload of date events: a DATE as the text the user's locale gives it.
+// The payload of date events: a DATE as VarBstrFromDate writes it, in the en-US form whatever the locale.
 //
 // Threading: pure function, any thread.
 #pragma once

@@ -5,7 +5,11 @@
 // When a person (or a program) uses the control, the sink's OnEvent receives the object, its kind, the
 // event id, a payload VARIANT (borrowed for the call: copy what you keep, never clear it) and an extra:
 // null, QtEventExtra_DoubleClick, or the address of one of the records below, valid during the call only.
-// OnEvent runs on the thread that owns the control, before the control has finished handling the input.
+// OnEvent is called synchronously on the thread that emits the watched signal or delivers the watched
+// input: the control's GUI thread when a person or the application's GUI code changes the control, but
+// the host's own thread when the host changes it through a type description there, and an application's
+// worker thread when that thread emits the signal. A signal's event comes once the control has changed; a
+// mouse press's event (a combo box's popup, a tab's click) before the control handles the press.
 #pragma once
 
 #include <cstddef>

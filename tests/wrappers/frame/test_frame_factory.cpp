@@ -155,8 +155,9 @@ TEST_F(FactoryTest, NameEndingAtAnUnreadablePage)
             text[name.size()] = u'\0';
             const WrapperFactoryEntry* found = FindWrapperFactoryEntry(text);
             EXPECT_EQ(found != nullptr, name != u"QPoin") << Utf8(name.c_str()) << " " << shift;
-            if (found)
+            if (found) {
                 EXPECT_EQ(std::u16string_view(FactoryName(*found)), name);
+            }
         }
     }
     munmap(pages, 2 * page);

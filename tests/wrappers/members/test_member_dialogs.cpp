@@ -269,8 +269,9 @@ TEST_F(DialogMembers, FileAndColourDialogsClosedByATimer)
         ASSERT_NE(Unbox<QString>(a.result), nullptr);
         EXPECT_EQ(*Unbox<QString>(a.result), file) << withFilter;
         EXPECT_EQ(offered, (QStringList{"Any (*)", "Text (*.txt)"}));
-        if (withFilter)
+        if (withFilter) {
             EXPECT_EQ(*filter, "Text (*.txt)");
+        }
     }
 
     bool directoriesOnly = false;
