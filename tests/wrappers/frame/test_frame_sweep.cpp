@@ -30,8 +30,8 @@
 // AddressSanitizer report, is Qt's arithmetic on a limit that Qt accepts (QRect's edges, for one); it is
 // listed, and the member's remaining argument sets are not sent.
 //
-// The members are swept in kShares tests, each taking one share of the list, so that ctest runs them side
-// by side and no one of them comes near its time limit on a loaded machine or under the emulator.
+// The members are swept in kShares tests, each taking an even share of the list, so that ctest runs them
+// side by side and no one of them comes near its time limit on a loaded machine or under the emulator.
 // RK_SWEEP_JOBS sets the number of children at a time (default: the processors), RK_SWEEP_VERBOSE=1 keeps
 // the children's output, RK_SWEEP_TYPES=<regex> sweeps only the type names it matches.
 #include <fcntl.h>
@@ -1155,10 +1155,13 @@ TEST_P(HostileSweep, EveryMemberOfEveryChainAnswersWithoutACrashOrAHang)
                    work.end());
     }
     ASSERT_FALSE(work.empty());
-    // This test's share: the same whole list is cut the same way in every share's process.
-    const size_t share = static_cast<size_t>(GetParam());
-    work = std::vector<Work>(work.begin() + static_cast<ptrdiff_t>(work.size() * share / kShares),
-                             work.begin() + static_cast<ptrdiff_t>(work.size() * (share + 1) / kShares));
+    // This test's share: every kShares-th member of the whole list, which every share's process makes
+    // alike. Neighbours in the list are members of one class, and the slow ones (those that run an event
+    // loop until a timer ends it) come together, so taking every kShares-th one spreads them evenly.
+    std::vector<Work> share;
+    for (size_t i = static_cast<size_t>(GetParam()); i < work.size(); i += kShares)
+        share.push_back(std::move(work[i]));
+    work = std::move(share);
 
     const char* jobsText = getenv("RK_SWEEP_JOBS");
     const unsigned jobs = std::max(1u, jobsText ? unsigned(atoi(jobsText)) : std::thread::hardware_concurrency());
