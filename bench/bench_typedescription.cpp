@@ -255,8 +255,8 @@ void TextRead_QObjectProperty(benchmark::State& state)
 // ---- QWidget::setEnabled(bool) on a QLineEdit ---------------------------------------------------------
 // Always true: the call stays the cheap one that finds the widget enabled already.
 
-// The host's argument for true, written for every call: VT_BOOL, the parameter's own type, or VT_I4 1,
-// which the call converts to VT_BOOL in place.
+// The host's argument for true: VT_BOOL, the parameter's own type, or VT_I4 1, which every call converts
+// to VT_BOOL in a copy of its own, leaving the host's argument as it is.
 void WriteTrue(VARIANT* arg, VARTYPE vt)
 {
     arg->vt = vt;
@@ -271,17 +271,16 @@ void SetEnabled_DispidKnown(benchmark::State& state, VARTYPE vt)
     HostSession host;
     const DISPID id = host.Dispid(u"setEnabled");
     VARIANT arg;
+    WriteTrue(&arg, vt);
     DISPPARAMS params{&arg, nullptr, 1, 0};
     VARIANT result;
     VariantInit(&result);
     HRESULT hr = S_OK;
     for (auto _ : state) {
-        WriteTrue(&arg, vt);
         hr |= host.info->Invoke(host.instance.p, id, DISPATCH_METHOD, &params, &result, nullptr, nullptr);
         benchmark::ClobberMemory();
     }
     host.edit.setEnabled(false);
-    WriteTrue(&arg, vt);
     hr |= host.info->Invoke(host.instance.p, id, DISPATCH_METHOD, &params, &result, nullptr, nullptr);
     if (hr != S_OK || !host.edit.isEnabled())
         state.SkipWithError("slot not called");
@@ -335,6 +334,7 @@ void SetEnabled_ByName(benchmark::State& state)
     HostSession host;
     LPOLESTR names[] = {const_cast<LPOLESTR>(u"setEnabled")};
     VARIANT arg;
+    WriteTrue(&arg, VT_BOOL);
     DISPPARAMS params{&arg, nullptr, 1, 0};
     VARIANT result;
     VariantInit(&result);
@@ -342,7 +342,6 @@ void SetEnabled_ByName(benchmark::State& state)
     const auto call = [&] {
         DISPID id = DISPID_UNKNOWN;
         hr |= host.info->GetIDsOfNames(names, 1, &id);
-        WriteTrue(&arg, VT_BOOL);
         hr |= host.info->Invoke(host.instance.p, id, DISPATCH_METHOD, &params, &result, nullptr, nullptr);
     };
     for (auto _ : state) {

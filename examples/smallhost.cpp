@@ -18,6 +18,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include <QItemSelection>
 #include <QMetaObject>
@@ -61,6 +62,50 @@ std::string Utf8(BSTR text) { return Utf8(text, static_cast<int>(SysStringLen(te
 
 // ---- The host's objects ----------------------------------------------------------------------------
 
+// A COM object of the host's that answers the interfaces listed (IUnknown through the first). It is made
+// with one reference and deletes itself at the last Release.
+template <class... Interfaces>
+class ComObject : public Interfaces... {
+public:
+    HRESULT QueryInterface(REFIID iid, void** out) override
+    {
+        if (out == nullptr)
+            return E_POINTER;
+        using First = std::tuple_element_t<0, std::tuple<Interfaces...>>;
+        if (iid == IID_IUnknown) {
+            *out = static_cast<First*>(this);
+        } else if (!(Answer<Interfaces>(iid, out) || ...)) {
+            *out = nullptr;
+            return E_NOINTERFACE;
+        }
+        AddRef();
+        return S_OK;
+    }
+    ULONG AddRef() override { return ++m_references; }
+    ULONG Release() override
+    {
+        const ULONG left = --m_references;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+protected:
+    virtual ~ComObject() = default;
+
+private:
+    template <class Interface>
+    bool Answer(REFIID iid, void** out)
+    {
+        if (iid != __uuidof(Interface))
+            return false;
+        *out = static_cast<Interface*>(this);
+        return true;
+    }
+
+    std::atomic<ULONG> m_references{1};
+};
+
 // Frees a value that the proxy handed to the factory under typeName: a name that ends in "*" names a heap
 // slot holding a pointer; any other name a heap value of that Qt type, which QMetaType knows by name but
 // for two method results that an application need not have registered.
@@ -79,37 +124,11 @@ void FreeValue(const std::string& typeName, void* value)
 // A value or object of the program as the host holds it. The host makes one over a QObject as the
 // instance of a call (IQtObjectAccessor) and one over a value it passes as an object argument
 // (IrkInstanceProxy); the factory makes one for each object result and then owns the value.
-class HostObject final : public IDispatch, public IQtObjectAccessor, public IrkInstanceProxy {
+class HostObject final : public ComObject<IDispatch, IQtObjectAccessor, IrkInstanceProxy> {
 public:
     explicit HostObject(void* native, std::string ownedType = std::string())
         : m_native(native), m_ownedType(std::move(ownedType))
     {
-    }
-
-    HRESULT QueryInterface(REFIID iid, void** out) override
-    {
-        if (out == nullptr)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IDispatch)
-            *out = static_cast<IDispatch*>(this);
-        else if (iid == __uuidof(IQtObjectAccessor))
-            *out = static_cast<IQtObjectAccessor*>(this);
-        else if (iid == __uuidof(IrkInstanceProxy))
-            *out = static_cast<IrkInstanceProxy*>(this);
-        else {
-            *out = nullptr;
-            return E_NOINTERFACE;
-        }
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++m_references; }
-    ULONG Release() override
-    {
-        const ULONG left = --m_references;
-        if (left == 0)
-            delete this;
-        return left;
     }
 
     // The libraries never call a host object through IDispatch.
@@ -137,13 +156,12 @@ public:
     }
 
 private:
-    ~HostObject()
+    ~HostObject() override
     {
         if (!m_ownedType.empty())
             FreeValue(m_ownedType, m_native);
     }
 
-    std::atomic<ULONG> m_references{1};
     void* const m_native;
     const std::string m_ownedType;
 };
@@ -162,28 +180,8 @@ void* NativeOf(const VARIANT& result)
 }
 
 // The host's factory: every object result of the proxy arrives here as a heap value that the host owns.
-class Factory final : public IDispatchFactory {
+class Factory final : public ComObject<IDispatchFactory> {
 public:
-    HRESULT QueryInterface(REFIID iid, void** out) override
-    {
-        if (out == nullptr)
-            return E_POINTER;
-        if (iid != IID_IUnknown && iid != __uuidof(IDispatchFactory)) {
-            *out = nullptr;
-            return E_NOINTERFACE;
-        }
-        *out = static_cast<IDispatchFactory*>(this);
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++m_references; }
-    ULONG Release() override
-    {
-        const ULONG left = --m_references;
-        if (left == 0)
-            delete this;
-        return left;
-    }
     HRESULT CreateDispatch(void* native, INT_PTR, LPCWSTR typeName, VARIANT_BOOL, VARIANT_BOOL, VARIANT_BOOL,
                            IDispatch** result) override
     {
@@ -192,43 +190,17 @@ public:
         *result = new HostObject(native, Utf8(typeName));
         return S_OK;
     }
-
-private:
-    std::atomic<ULONG> m_references{1};
 };
 
 // The host's event sink: prints each event. The payload is lent for the call.
-class EventSink final : public IQtEventSink {
+class EventSink final : public ComObject<IQtEventSink> {
 public:
-    HRESULT QueryInterface(REFIID iid, void** out) override
-    {
-        if (out == nullptr)
-            return E_POINTER;
-        if (iid != IID_IUnknown && iid != __uuidof(IQtEventSink)) {
-            *out = nullptr;
-            return E_NOINTERFACE;
-        }
-        *out = static_cast<IQtEventSink*>(this);
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++m_references; }
-    ULONG Release() override
-    {
-        const ULONG left = --m_references;
-        if (left == 0)
-            delete this;
-        return left;
-    }
     HRESULT OnEvent(QObject*, const GUID*, const GUID* eventId, VARIANT payload, void*) override
     {
         if (*eventId == QtEvent_ValueChanged && payload.vt == VT_I4)
             Say("event: value changed to %d", static_cast<int>(payload.lVal));
         return S_OK;
     }
-
-private:
-    std::atomic<ULONG> m_references{1};
 };
 
 // ---- Work on the GUI thread ------------------------------------------------------------------------

@@ -35,7 +35,7 @@ HRESULT ResolveInstanceObject(IUnknown* instance, const QMetaObject* cls, QObjec
 }
 
 HRESULT CrkQtMemberExposer::PrepareConvertedArgument(VARIANT* argument, const QtTypeDescriptor& type,
-                                                     ArgumentStorage& storage, void** data)
+                                                     void** slot, ConvertedArguments& converted, void** data)
 {
     *data = nullptr;
     if (argument == nullptr)
@@ -45,10 +45,10 @@ HRESULT CrkQtMemberExposer::PrepareConvertedArgument(VARIANT* argument, const Qt
         // call's own VARIANT: converting the host's would free a string or release an object it still owns.
         VARIANT* source = argument;
         if (argument->vt != type.vt) {
-            const HRESULT hr = VariantChangeType(&storage.converted, argument, VARIANT_ALPHABOOL, type.vt);
+            source = converted.Add();
+            const HRESULT hr = VariantChangeType(source, argument, VARIANT_ALPHABOOL, type.vt);
             if (FAILED(hr))
                 return hr;
-            source = &storage.converted;
         }
         *data = GetVariantDataPointer(source, type.byReference);
         return *data != nullptr ? S_OK : DISP_E_TYPEMISMATCH;
@@ -66,8 +66,8 @@ HRESULT CrkQtMemberExposer::PrepareConvertedArgument(VARIANT* argument, const Qt
     if (dispatch == nullptr) {
         if (type.pointerDepth == 0)
             return DISP_E_TYPEMISMATCH;
-        storage.pointer = nullptr;
-        *data = &storage.pointer;
+        *slot = nullptr;
+        *data = slot;
         return S_OK;
     }
     const rkInprocHook::ObjectClass cls{type.argumentMeta ? nullptr : type.argumentClass.m_str, type.argumentMeta};
@@ -79,8 +79,8 @@ HRESULT CrkQtMemberExposer::PrepareConvertedArgument(VARIANT* argument, const Qt
     // A box of the wrapper library holds the object itself, also for a pointer type: Qt reads the pointer
     // from a slot. The host's objects give a pointer type's slot, as the proxy hands it to the host's factory.
     if (libraryBox && type.pointerDepth > 0) {
-        storage.pointer = native;
-        *data = &storage.pointer;
+        *slot = native;
+        *data = slot;
         return S_OK;
     }
     if (native == nullptr)

@@ -27,16 +27,32 @@ class IQtTypeDescriptionServices;
 // object of another class would run the wrong code on it); GetObject's failure as it is.
 HRESULT ResolveInstanceObject(IUnknown* instance, const QMetaObject* cls, QObject** object);
 
-// What a call reads one argument from besides the host's VARIANT: the slot of a pointer, and the copy of
-// a scalar converted from another type, freed with the storage.
-struct ArgumentStorage {
-    ArgumentStorage() { converted.vt = VT_EMPTY; }
-    ArgumentStorage(const ArgumentStorage&) = delete;
-    ArgumentStorage& operator=(const ArgumentStorage&) = delete;
-    ~ArgumentStorage() { rkInprocHook::ClearResult(&converted); }
+// The scalars that one call converted from the host's arguments, each in a VARIANT of the call's own,
+// freed with the object. Room for one per parameter of a Qt meta-call; nothing is initialised before use.
+class ConvertedArguments {
+public:
+    static constexpr size_t kCapacity = 10;
 
-    void* pointer = nullptr;
-    VARIANT converted;
+    ConvertedArguments() = default;
+    ConvertedArguments(const ConvertedArguments&) = delete;
+    ConvertedArguments& operator=(const ConvertedArguments&) = delete;
+    ~ConvertedArguments()
+    {
+        for (size_t i = 0; i < m_count; ++i)
+            rkInprocHook::ClearResult(&m_values[i]);
+    }
+
+    // An empty VARIANT for the next argument's conversion.
+    VARIANT* Add()
+    {
+        VARIANT* value = &m_values[m_count++];
+        value->vt = VT_EMPTY;
+        return value;
+    }
+
+private:
+    VARIANT m_values[kCapacity];
+    size_t m_count = 0;
 };
 
 class CrkQtMemberExposer {
@@ -68,25 +84,25 @@ protected:
     }
 
     // Checks one argument for type and gives the pointer a Qt call reads it from. The host's VARIANT is
-    // read and never changed: a scalar of another type is converted into storage.converted
+    // read and never changed: a scalar of another type is converted into a VARIANT of `converted`
     // (VariantChangeType, VARIANT_ALPHABOOL), and a reference of exactly the parameter's type is read, and
     // written by Qt, where it points. An object takes VT_DISPATCH, or a reference to a VARIANT holding
     // one, whose native pointer is taken by the rule of instanceargument.h: a box of the wrapper library,
-    // of the parameter's class, gives its object (for a pointer type, storage.pointer then holds it); any
-    // other object that answers IrkInstanceProxy gives the value, or for a pointer type the slot that
-    // holds the pointer, as the proxy hands its results to the host's factory. A null IDispatch stands for
-    // a null pointer when the type is a pointer (storage.pointer then holds it). DISP_E_TYPEMISMATCH for
-    // any other argument, a box of another class and an object over no value included; the conversion's
-    // failure as it is. The pointer given stays valid while storage lives.
-    static HRESULT PrepareArgument(VARIANT* argument, const QtTypeDescriptor& type, ArgumentStorage& storage,
-                                   void** data)
+    // of the parameter's class, gives its object (for a pointer type, `slot` then holds it); any other
+    // object that answers IrkInstanceProxy gives the value, or for a pointer type the slot that holds the
+    // pointer, as the proxy hands its results to the host's factory. A null IDispatch stands for a null
+    // pointer when the type is a pointer (`slot` then holds it). DISP_E_TYPEMISMATCH for any other
+    // argument, a box of another class and an object over no value included; the conversion's failure as
+    // it is. The pointer given stays valid while `converted` lives.
+    static HRESULT PrepareArgument(VARIANT* argument, const QtTypeDescriptor& type, void** slot,
+                                   ConvertedArguments& converted, void** data)
     {
         // The usual argument, a scalar of the parameter's own type, is read where the VARIANT holds it.
         if (argument != nullptr && argument->vt == type.vt && type.readInPlace) {
             *data = &argument->llVal;
             return S_OK;
         }
-        return PrepareConvertedArgument(argument, type, storage, data);
+        return PrepareConvertedArgument(argument, type, slot, converted, data);
     }
 
     // Hands an object result to the host's factory and returns it as VT_DISPATCH. On failure the result
@@ -103,8 +119,8 @@ protected:
 
 private:
     // PrepareArgument for every argument but a scalar of the parameter's own type.
-    static HRESULT PrepareConvertedArgument(VARIANT* argument, const QtTypeDescriptor& type,
-                                            ArgumentStorage& storage, void** data);
+    static HRESULT PrepareConvertedArgument(VARIANT* argument, const QtTypeDescriptor& type, void** slot,
+                                            ConvertedArguments& converted, void** data);
 };
 
 }  // namespace rkQtObjectModel

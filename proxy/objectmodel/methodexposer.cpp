@@ -63,14 +63,15 @@ HRESULT CrkQtMethodExposer::Invoke(INVOKEKIND kind, IDispatch* instance, DISPPAR
         return DISP_E_TYPEMISMATCH;
 
     // argv[0] receives the result, argv[1..] point at the arguments; a pointer that no argument holds in a
-    // slot (a null one, a box's object) and a converted scalar are read from storage of the call's own, a
-    // bool from a byte of its own.
+    // slot (a null one, a box's object) is read from a slot of its own, a converted scalar from the call's
+    // own VARIANT, a bool from a byte of its own.
     void* argv[1 + kMaxParameters];
-    ArgumentStorage storage[kMaxParameters];
+    void* pointerSlots[kMaxParameters];
+    ConvertedArguments converted;
     bool bools[kMaxParameters];
     for (size_t i = 0; i < count; ++i) {
         void* data = nullptr;
-        hr = PrepareArgument(&params->rgvarg[i], m_types[i + 1], storage[i], &data);
+        hr = PrepareArgument(&params->rgvarg[i], m_types[i + 1], &pointerSlots[i], converted, &data);
         if (FAILED(hr))
             return hr;
         if (m_nativeBool[i]) {

@@ -17,6 +17,7 @@ class CrkQtMethodExposer : public CrkQtMemberExposer {
 public:
     // Up to this many parameters: the limit of a Qt meta-call.
     static constexpr int kMaxParameters = 10;
+    static_assert(ConvertedArguments::kCapacity >= kMaxParameters);
 
     CrkQtMethodExposer(const QMetaMethod& method, const QMetaObject* owner, IQtTypeDescriptionServices* services);
 

@@ -82,9 +82,10 @@ HRESULT CrkQtPropertyExposer::Write(IDispatch* instance, DISPPARAMS* params)
         return DISP_E_BADPARAMCOUNT;
     if (params->rgvarg == nullptr)
         return DISP_E_TYPEMISMATCH;
-    ArgumentStorage storage;
+    void* slot = nullptr;
+    ConvertedArguments converted;
     void* data = nullptr;
-    HRESULT hr = PrepareArgument(&params->rgvarg[0], m_type, storage, &data);
+    HRESULT hr = PrepareArgument(&params->rgvarg[0], m_type, &slot, converted, &data);
     if (FAILED(hr))
         return hr;
     QObject* object = nullptr;
