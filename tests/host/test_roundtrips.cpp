@@ -16,8 +16,8 @@
 #include "frame/wrappersinterfaces.h"
 #include "hostinstanceobject.h"
 #include "hostmoduleloader.h"
+#include "support/described_calls.h"
 #include "support/proxy_test_app.h"
-#include "typeinfo.h"
 
 namespace test_roundtrips {
 
@@ -84,31 +84,6 @@ HRESULT CallMember(IDispatch* box, const char16_t* name, std::vector<VARIANT> ar
     SysFreeString(error.bstrDescription);
     SysFreeString(error.bstrHelpFile);
     return hr == DISP_E_EXCEPTION ? error.scode : hr;
-}
-
-// A member of a QObject's type description called by name, with the host's instance object for it.
-HRESULT CallDescribed(QObject* object, const char16_t* name, WORD flags, VARIANT* arguments, UINT count,
-                      VARIANT* result)
-{
-    ATL::CComPtr<ITypeInfo> info;
-    HRESULT hr = ProxySession().Objects()->GetObjectTypeInfo(object, &info);
-    if (FAILED(hr))
-        return hr;
-    LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
-    MEMBERID id = DISPID_UNKNOWN;
-    hr = info->GetIDsOfNames(names, 1, &id);
-    if (FAILED(hr))
-        return hr;
-    ATL::CComPtr<IDispatch> instance(new CHostInstanceObject(object, 0));
-    DISPPARAMS parameters{arguments, nullptr, count, 0};
-    return info->Invoke(instance, id, flags, &parameters, result, nullptr, nullptr);
-}
-
-// The same on the widget's own thread, where the host makes the calls that touch a widget.
-HRESULT CallDescribedOnGuiThread(QObject* object, const char16_t* name, WORD flags, VARIANT* arguments,
-                                 UINT count, VARIANT* result)
-{
-    return CallOnGuiThread([&] { return CallDescribed(object, name, flags, arguments, count, result); });
 }
 
 std::string PointText(const QPoint& point)

@@ -9,33 +9,11 @@
 #include <string>
 
 #include "support/counting_dispatch.h"
+#include "support/described_calls.h"
 #include "support/proxy_test_app.h"
 #include "support/variant_text.h"
-#include "hostinstanceobject.h"
-#include "typeinfo.h"
 
 namespace test_lentarguments {
-
-// A member of a QObject's type description called by name, with the host's instance object, on the
-// widget's GUI thread.
-HRESULT CallDescribed(QObject* object, const char16_t* name, WORD flags, VARIANT* argument)
-{
-    ATL::CComPtr<ITypeInfo> info;
-    HRESULT hr = ProxySession().Objects()->GetObjectTypeInfo(object, &info);
-    if (FAILED(hr))
-        return hr;
-    LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
-    MEMBERID id = DISPID_UNKNOWN;
-    hr = info->GetIDsOfNames(names, 1, &id);
-    if (FAILED(hr))
-        return hr;
-    ATL::CComPtr<IDispatch> instance(new CHostInstanceObject(object, 0));
-    DISPPARAMS parameters{argument, nullptr, 1, 0};
-    ATL::CComVariant result;
-    const bool put = flags == DISPATCH_PROPERTYPUT;
-    return CallOnGuiThread(
-        [&] { return info->Invoke(instance, id, flags, &parameters, put ? nullptr : &result, nullptr, nullptr); });
-}
 
 std::string Bytes(const VARIANT& v) { return std::string(reinterpret_cast<const char*>(&v), sizeof v); }
 
@@ -103,7 +81,10 @@ TEST(LentArguments, ComeBackAsTheHostLentThem)
         const std::u16string lentText =
             row.lent.vt == VT_BSTR ? std::u16string(row.lent.bstrVal, SysStringLen(row.lent.bstrVal)) : u"";
         const ULONG references = numberObject.refs();
-        EXPECT_EQ(CallDescribed(row.object, row.member, row.flags, &row.lent), row.expected);
+        ATL::CComVariant result;
+        EXPECT_EQ(CallDescribedOnGuiThread(row.object, row.member, row.flags, &row.lent, 1,
+                                           row.flags == DISPATCH_PROPERTYPUT ? nullptr : &result),
+                  row.expected);
         EXPECT_EQ(CallOnGuiThread(row.received), row.value);
         const bool unchanged = Bytes(row.lent) == before;
         EXPECT_TRUE(unchanged) << "the host's VARIANT is now " << VariantText(row.lent);
