@@ -28,7 +28,15 @@ set(expected
     "smallhost: ageSpin.setValue(\"7\"): 0x00000000, value 7"
     "smallhost: event: value changed to 30"
     "smallhost: SetValue(30): 0x00000000, value 30"
-    "smallhost: unloaded the proxy")
+    "smallhost: clicked About...: a modal QMessageBox is open"
+    "smallhost: clicked its button: the dialog closed"
+    "smallhost: clicked View: a QMenu of 2 entries is open"
+    "smallhost: clicked Grid lines: the menu closed, the entry is checked"
+    "smallhost: clicked the combo box: its list is open"
+    "smallhost: event: combo box item \"Blue\" chosen"
+    "smallhost: clicked item 2: the current item is 2"
+    "smallhost: unloaded the proxy"
+    "smallhost: loaded again: Initialize 0x00000000, nameEdit.text = Grace")
 foreach(line IN LISTS expected)
   string(FIND "${output}" "${line}" at)
   if(at EQUAL -1)

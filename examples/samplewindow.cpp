@@ -8,10 +8,13 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -36,6 +39,12 @@ QWidget* CreateFormPage()
     layout->addRow(QStringLiteral("Colour"), colors);
     layout->addRow(QStringLiteral("Age"), age);
     layout->addRow(Named(new QCheckBox(QStringLiteral("Subscribe")), "subscribeCheck"));
+    // A click on it runs a modal dialog, whose own event loop returns only when the dialog closes.
+    auto* about = Named(new QPushButton(QStringLiteral("About...")), "aboutButton");
+    QObject::connect(about, &QPushButton::clicked, page, [page] {
+        QMessageBox::about(page->window(), QStringLiteral("About"), QStringLiteral("A sample for hosts."));
+    });
+    layout->addRow(about);
     return page;
 }
 
@@ -81,6 +90,15 @@ QMainWindow* CreateSampleWindow()
 
     QToolBar* toolBar = Named(window->addToolBar(QStringLiteral("Main")), "mainToolBar");
     toolBar->addAction(open);
+    // A press on it runs its menu in an event loop of the menu's own, as a click on "About..." runs a dialog.
+    auto* view = Named(new QToolButton, "viewButton");
+    view->setText(QStringLiteral("View"));
+    view->setPopupMode(QToolButton::InstantPopup);
+    auto* viewMenu = Named(new QMenu(view), "viewMenu");
+    viewMenu->addAction(QStringLiteral("Toolbar"))->setCheckable(true);
+    viewMenu->addAction(QStringLiteral("Grid lines"))->setCheckable(true);
+    view->setMenu(viewMenu);
+    toolBar->addWidget(view);
 
     auto* tabs = Named(new QTabWidget, "tabs");
     tabs->addTab(CreateFormPage(), QStringLiteral("&Form"));

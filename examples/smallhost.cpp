@@ -2,8 +2,10 @@
 // widgets program loads at its start (LD_PRELOAD). Its own thread waits for the program's first window,
 // loads the proxy that SMALLHOST_PROXY names and then lists the window's widgets, reads, writes and calls
 // through the type descriptions, sets a spin box through its control helper and prints the event that
-// follows. It unloads the proxy and closes the window, which ends the program. Every line it prints
-// starts with "smallhost: ".
+// follows. Then it clicks as a person does: a button that opens a modal dialog and the dialog's button
+// that closes it, a tool button that opens a menu and an entry of that menu, a combo box and an item of
+// its list. It unloads the proxy, loads it again to read once more, unloads it and closes the window,
+// which ends the program. Every line it prints starts with "smallhost: ".
 //
 // It uses what any host has: the interfaces' headers, the platform library and Qt's own headers and
 // libraries, which the program has loaded already.
@@ -16,17 +18,25 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <tuple>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QItemSelection>
 #include <QMetaObject>
 #include <QMetaType>
+#include <QMouseEvent>
 #include <QPicture>
+#include <QPoint>
+#include <QRect>
 #include <QSpinBox>
 #include <QString>
 #include <QWidget>
+#include <QWindow>
 
 #include "events/rkqtevents.h"
 #include "helpers/rkqthelperinterfaces.h"
@@ -192,15 +202,32 @@ public:
     }
 };
 
-// The host's event sink: prints each event. The payload is lent for the call.
+// The host's event sink: prints the events it knows and lets the host wait for a chosen combo box item.
+// The payload is lent for the call; an item's payload is its text, or its index where the text does not
+// name it alone (empty, or repeated by another item).
 class EventSink final : public ComObject<IQtEventSink> {
 public:
     HRESULT OnEvent(QObject*, const GUID*, const GUID* eventId, VARIANT payload, void*) override
     {
-        if (*eventId == QtEvent_ValueChanged && payload.vt == VT_I4)
+        if (*eventId == QtEvent_ValueChanged && payload.vt == VT_I4) {
             Say("event: value changed to %d", static_cast<int>(payload.lVal));
+        } else if (*eventId == QtEvent_ComboActivated) {
+            if (payload.vt == VT_BSTR)
+                Say("event: combo box item \"%s\" chosen", Utf8(payload.bstrVal).c_str());
+            else if (payload.vt == VT_I4)
+                Say("event: combo box item %d chosen", static_cast<int>(payload.lVal));
+            SetEvent(m_chosen);
+        }
         return S_OK;
     }
+
+    // Signalled by each ComboActivated event.
+    HANDLE Chosen() const { return m_chosen; }
+
+private:
+    ~EventSink() override { CloseHandle(m_chosen); }
+
+    const HANDLE m_chosen = CreateEventW(nullptr, FALSE, FALSE, nullptr);
 };
 
 // ---- Work on the GUI thread ------------------------------------------------------------------------
@@ -231,7 +258,9 @@ LRESULT RunPostedJob(int code, WPARAM removal, LPARAM message)
 }
 
 // Runs work on the thread that owns the window and waits for it; false when that thread did not run it
-// within kJobWaitMs.
+// within kJobWaitMs. The work must end without the host's help: UnhookWindowsHookEx, like the host's
+// wait, returns only once the thread has left the hook. Work that opens a modal dialog or a menu runs
+// the dialog's or menu's own event loop until someone closes it, so such work is queued (see Click).
 bool RunOnWindowThread(HWND window, std::function<void()> work)
 {
     const DWORD thread = GetWindowThreadProcessId(window, nullptr);
@@ -240,7 +269,7 @@ bool RunOnWindowThread(HWND window, std::function<void()> work)
     const bool posted =
         hook != nullptr && PostThreadMessageW(thread, kRunJobMessage, 0, reinterpret_cast<LPARAM>(job));
     bool ran = posted && WaitForSingleObject(job->done, kJobWaitMs) == WAIT_OBJECT_0;
-    if (posted && !ran && job->taken.exchange(true))  // the thread has begun it: it ends soon
+    if (posted && !ran && job->taken.exchange(true))  // the thread has begun it, and the work ends
         ran = WaitForSingleObject(job->done, INFINITE) == WAIT_OBJECT_0;
     if (hook != nullptr)
         UnhookWindowsHookEx(hook);
@@ -249,6 +278,26 @@ bool RunOnWindowThread(HWND window, std::function<void()> work)
         delete job;
     }
     return ran;
+}
+
+// Clicks a point of the screen with the left button, as a person's click reaches the window under it. The
+// point is one of `window`, the window it was measured on. The job on the GUI thread only queues a press
+// and a release for that window and returns; the application's event loop delivers them afterwards, with
+// everything a click does there: a click that opens a modal dialog or a menu runs that dialog's or menu's
+// event loop inside the delivery, while the host goes on.
+bool Click(HWND window, QPoint point)
+{
+    return RunOnWindowThread(window, [window, point] {
+        const QWidget* top = QWidget::find(static_cast<WId>(reinterpret_cast<uintptr_t>(window)));
+        QWindow* target = top != nullptr ? top->windowHandle() : nullptr;
+        if (target == nullptr)
+            return;
+        const QPointF local = target->mapFromGlobal(point);
+        QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, local, local, point,
+                                                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, local, local, point,
+                                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    });
 }
 
 // ---- Calls ---------------------------------------------------------------------------------------------
@@ -298,31 +347,50 @@ std::string ReadText(HWND window, IrkQtObjectsManager* objects, QObject* object,
     return text;
 }
 
-// ---- Finding widgets -----------------------------------------------------------------------------------
+// ---- Finding widgets and windows -------------------------------------------------------------------
 
-BOOL KeepFirstVisibleWindow(HWND window, LPARAM found)
+BOOL KeepVisibleWindow(HWND window, LPARAM windows)
 {
-    if (!IsWindowVisible(window))
-        return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
+    if (IsWindowVisible(window))
+        reinterpret_cast<std::set<HWND>*>(windows)->insert(window);
+    return TRUE;
+}
+
+// The program's visible top-level windows.
+std::set<HWND> VisibleWindows()
+{
+    std::set<HWND> windows;
+    EnumWindows(&KeepVisibleWindow, reinterpret_cast<LPARAM>(&windows));
+    return windows;
 }
 
 // Set when the program exits: a program that never shows a window (the preload reaches every program
 // that the command starts) must not wait for the host.
 std::atomic<bool> g_exiting{false};
 
-// The program's first visible top-level window, asked for until it exists (up to 20 s).
-HWND WaitForWindow()
+// Asks until the condition holds, every 50 ms for up to `attempts` times; whether it held.
+bool AskUntil(const std::function<bool()>& condition, int attempts = 100)
 {
-    for (int attempt = 0; attempt < 400 && !g_exiting; ++attempt) {
-        HWND window = nullptr;
-        EnumWindows(&KeepFirstVisibleWindow, reinterpret_cast<LPARAM>(&window));
-        if (window != nullptr)
-            return window;
+    for (int attempt = 0; attempt < attempts && !g_exiting; ++attempt) {
+        if (condition())
+            return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return nullptr;
+    return false;
+}
+
+// A visible window that is not among `known`, asked for until one appears (up to 5 s, or `attempts`
+// times 50 ms); null when none does.
+HWND WaitForNewWindow(const std::set<HWND>& known, int attempts = 100)
+{
+    HWND found = nullptr;
+    AskUntil([&] {
+        for (HWND window : VisibleWindows())
+            if (known.count(window) == 0)
+                found = window;
+        return found != nullptr;
+    }, attempts);
+    return found;
 }
 
 template <class T>
@@ -334,19 +402,22 @@ T* Query(IUnknown* object)
     return result;
 }
 
-// The objects manager's interfaces, each with one reference of the host's.
+// The objects manager's interfaces and the helpers this host uses, each with one reference of the host's.
 struct Proxy {
     explicit Proxy(IUnknown* manager)
         : objects(Query<IrkQtObjectsManager>(manager)),
           objectsHelper(Query<IrkQtObjectsHelper>(manager)),
           widgets(Query<IrkQtWidgetsHelper>(manager)),
           spinBoxes(Query<IrkQtSpinBoxHelper>(manager)),
+          comboBoxes(Query<IrkQtComboBoxHelper>(manager)),
+          menus(Query<IrkQtMenuHelper>(manager)),
           events(Query<IrkQtEventsNotifier>(manager))
     {
     }
     ~Proxy()
     {
-        for (IUnknown* held : std::initializer_list<IUnknown*>{objects, objectsHelper, widgets, spinBoxes, events})
+        for (IUnknown* held : std::initializer_list<IUnknown*>{objects, objectsHelper, widgets, spinBoxes,
+                                                               comboBoxes, menus, events})
             if (held != nullptr)
                 held->Release();
     }
@@ -357,21 +428,24 @@ struct Proxy {
     IrkQtObjectsHelper* const objectsHelper;
     IrkQtWidgetsHelper* const widgets;
     IrkQtSpinBoxHelper* const spinBoxes;
+    IrkQtComboBoxHelper* const comboBoxes;
+    IrkQtMenuHelper* const menus;
     IrkQtEventsNotifier* const events;
 };
 
-// Prints the widget and the widgets inside it, and keeps every one that has an object name.
-void ListWidgets(const Proxy& proxy, QWidget* widget, int depth, std::map<std::string, QWidget*>* named)
+std::string ClassName(const Proxy& proxy, QObject* object)
 {
-    BSTR className = nullptr, objectName = nullptr;
-    proxy.objectsHelper->GetClassName(widget, &className);
-    proxy.objectsHelper->GetObjectName(widget, &objectName);
-    Say("%*s%s \"%s\"", 2 * depth, "", Utf8(className).c_str(), Utf8(objectName).c_str());
-    if (objectName != nullptr)
-        (*named)[Utf8(objectName)] = widget;
-    SysFreeString(className);
-    SysFreeString(objectName);
+    BSTR name = nullptr;
+    proxy.objectsHelper->GetClassName(object, &name);
+    std::string text = Utf8(name);
+    SysFreeString(name);
+    return text;
+}
 
+// Calls visit for each widget inside the widget that draws in its window, in the order GetChildWidgets
+// gives them.
+void ForEachChild(const Proxy& proxy, QWidget* widget, const std::function<void(QWidget*)>& visit)
+{
     VARIANT children;
     VariantInit(&children);
     if (proxy.widgets->GetChildWidgets(widget, &children) == 0)
@@ -382,15 +456,136 @@ void ListWidgets(const Proxy& proxy, QWidget* widget, int depth, std::map<std::s
     for (LONG i = first; i <= last; ++i) {
         ULONGLONG child = 0;
         if (SUCCEEDED(SafeArrayGetElement(children.parray, &i, &child)))
-            ListWidgets(proxy, reinterpret_cast<QWidget*>(static_cast<uintptr_t>(child)), depth + 1, named);
+            visit(reinterpret_cast<QWidget*>(static_cast<uintptr_t>(child)));
     }
     VariantClear(&children);
 }
 
+// Prints the widget and the widgets inside it, and keeps every one that has an object name.
+void ListWidgets(const Proxy& proxy, QWidget* widget, int depth, std::map<std::string, QWidget*>* named)
+{
+    BSTR objectName = nullptr;
+    proxy.objectsHelper->GetObjectName(widget, &objectName);
+    Say("%*s%s \"%s\"", 2 * depth, "", ClassName(proxy, widget).c_str(), Utf8(objectName).c_str());
+    if (objectName != nullptr)
+        (*named)[Utf8(objectName)] = widget;
+    SysFreeString(objectName);
+    ForEachChild(proxy, widget, [&](QWidget* child) { ListWidgets(proxy, child, depth + 1, named); });
+}
+
+// The first widget of the class inside the widget, depth first; null when there is none.
+QWidget* FindByClass(const Proxy& proxy, QWidget* widget, const std::string& className)
+{
+    QWidget* found = nullptr;
+    ForEachChild(proxy, widget, [&](QWidget* child) {
+        if (found == nullptr)
+            found = ClassName(proxy, child) == className ? child : FindByClass(proxy, child, className);
+    });
+    return found;
+}
+
+// Where a widget is on the screen.
+QRect ScreenRect(const Proxy& proxy, QWidget* widget)
+{
+    int x = 0, y = 0, width = 0, height = 0;
+    proxy.widgets->GetScreenX(widget, &x);
+    proxy.widgets->GetScreenY(widget, &y);
+    proxy.widgets->GetWidth(widget, &width);
+    proxy.widgets->GetHeight(widget, &height);
+    return QRect(x, y, width, height);
+}
+
+// ---- Clicking ------------------------------------------------------------------------------------------
+
+// A click on a button that opens a modal dialog returns at once; the host finds the dialog among the
+// windows and clicks its first button, which closes it.
+void OpenAndCloseDialog(const Proxy& proxy, HWND window, QWidget* button)
+{
+    const std::set<HWND> before = VisibleWindows();
+    Click(window, ScreenRect(proxy, button).center());
+    HWND dialogWindow = WaitForNewWindow(before);
+    QWidget* dialog = nullptr;
+    proxy.widgets->FindWidget(dialogWindow, &dialog);
+    QWidget* close = dialog != nullptr ? FindByClass(proxy, dialog, "QPushButton") : nullptr;
+    if (close == nullptr) {
+        Say("no dialog opened");
+        return;
+    }
+    Say("clicked About...: a modal %s is open", ClassName(proxy, dialog).c_str());
+    Click(dialogWindow, ScreenRect(proxy, close).center());
+    const bool closed = AskUntil([&] { return !IsWindowVisible(dialogWindow); });
+    Say("clicked its button: the dialog %s", closed ? "closed" : "stayed open");
+}
+
+// A click on a tool button that opens its menu returns at once; the host finds the menu among the
+// windows and clicks an entry, which closes it. GetActionRect gives the entry in screen coordinates.
+void OpenMenuAndChoose(const Proxy& proxy, HWND window, QWidget* button, int entry)
+{
+    const std::set<HWND> before = VisibleWindows();
+    Click(window, ScreenRect(proxy, button).center());
+    HWND menuWindow = WaitForNewWindow(before);
+    QWidget* menu = nullptr;
+    proxy.widgets->FindWidget(menuWindow, &menu);
+    int count = 0, x = 0, y = 0, width = 0, height = 0;
+    BSTR text = nullptr;
+    if (menu == nullptr || FAILED(proxy.menus->GetActionCount(menu, &count)) ||
+        FAILED(proxy.menus->GetActionText(menu, entry, &text)) ||
+        FAILED(proxy.menus->GetActionRect(menu, VARIANT_TRUE, entry, &x, &y, &width, &height))) {
+        Say("no menu opened");
+        return;
+    }
+    Say("clicked View: a %s of %d entries is open", ClassName(proxy, menu).c_str(), count);
+    Click(menuWindow, QRect(x, y, width, height).center());
+    const bool closed = AskUntil([&] { return !IsWindowVisible(menuWindow); });
+    VARIANT_BOOL checked = VARIANT_FALSE;
+    proxy.menus->IsChecked(menu, entry, &checked);
+    Say("clicked %s: the menu %s, the entry is %s", Utf8(text).c_str(), closed ? "closed" : "stayed open",
+        checked == VARIANT_TRUE ? "checked" : "unchecked");
+    SysFreeString(text);
+}
+
+// Opens the combo box's list with a click on the box, then clicks an item of the list. GetItemRect
+// measures from the corner of the list's window, and Qt's item rectangle may be wider than the list, so
+// the click goes to the middle of the part that lies inside the list's view port. Qt ignores a release on
+// the list that comes within the double-click interval after a click opened it, so the host waits that
+// long first.
+void ChooseComboItem(const Proxy& proxy, HWND window, QComboBox* box, int index, HANDLE chosen)
+{
+    IrkQtViewPortProviderHelper* viewPorts = Query<IrkQtViewPortProviderHelper>(proxy.comboBoxes);
+    int interval = 0;
+    RunOnWindowThread(window, [&] { interval = QApplication::doubleClickInterval(); });
+    Click(window, ScreenRect(proxy, box).center());
+    VARIANT_BOOL open = VARIANT_FALSE;
+    QWidget* viewport = nullptr;
+    HWND listWindow = nullptr;
+    RECT frame = {};
+    int x = 0, y = 0, width = 0, height = 0;
+    if (!AskUntil([&] { return proxy.comboBoxes->IsPopupVisible(box, &open) == S_OK && open == VARIANT_TRUE; }) ||
+        FAILED(viewPorts->GetViewPort(box, 0, &viewport)) ||  // 0: the list's view port
+        FAILED(proxy.widgets->GetWindowHandle(viewport, &listWindow)) || !GetWindowRect(listWindow, &frame) ||
+        FAILED(proxy.comboBoxes->GetItemRect(box, index, &x, &y, &width, &height))) {
+        Say("the combo box's list did not open");
+        viewPorts->Release();
+        return;
+    }
+    viewPorts->Release();
+    const QRect item = QRect(x, y, width, height).translated(frame.left, frame.top);
+    const QRect visible = item & ScreenRect(proxy, viewport);
+    Say("clicked the combo box: its list is open, item %d is %dx%d, %d px of it in view", index, item.width(),
+        item.height(), visible.width());
+    std::this_thread::sleep_for(std::chrono::milliseconds(interval + 100));
+    Click(listWindow, visible.center());
+    int current = -1;
+    if (WaitForSingleObject(chosen, 5000) == WAIT_OBJECT_0)
+        proxy.comboBoxes->GetCurrentIndex(box, &current);
+    Say("clicked item %d: the current item is %d", index, current);
+}
+
 // ---- The host's run ------------------------------------------------------------------------------------
 
-// Everything this host does with the proxy; answers the window's widget.
-QWidget* UseTheProxy(IUnknown* manager, HWND window)
+// Everything this host does with the proxy; answers the window's widget, and keeps the widgets that
+// have an object name.
+QWidget* UseTheProxy(IUnknown* manager, HWND window, std::map<std::string, QWidget*>* named)
 {
     const Proxy proxy(manager);
     Factory* factory = new Factory;
@@ -404,11 +599,14 @@ QWidget* UseTheProxy(IUnknown* manager, HWND window)
     // Widgets: the window's widget, then what it holds.
     QWidget* main = nullptr;
     proxy.widgets->FindWidget(window, &main);
-    std::map<std::string, QWidget*> named;
-    ListWidgets(proxy, main, 0, &named);
-    QWidget* nameEdit = named["nameEdit"];
-    auto* ageSpin = static_cast<QSpinBox*>(named["ageSpin"]);
-    if (nameEdit == nullptr || ageSpin == nullptr) {
+    ListWidgets(proxy, main, 0, named);
+    QWidget* nameEdit = (*named)["nameEdit"];
+    auto* ageSpin = static_cast<QSpinBox*>((*named)["ageSpin"]);
+    auto* colorCombo = static_cast<QComboBox*>((*named)["colorCombo"]);
+    QWidget* aboutButton = (*named)["aboutButton"];
+    QWidget* viewButton = (*named)["viewButton"];
+    if (nameEdit == nullptr || ageSpin == nullptr || colorCombo == nullptr || aboutButton == nullptr ||
+        viewButton == nullptr) {
         Say("the form's widgets were not found");
         return main;
     }
@@ -439,13 +637,60 @@ QWidget* UseTheProxy(IUnknown* manager, HWND window)
     // A control helper acts on the GUI thread; the spin box's event reaches the sink meanwhile.
     EventSink* sink = new EventSink;
     proxy.events->SetSink(sink);
-    sink->Release();  // the notifier holds it from now on
     proxy.events->Subscribe(ageSpin, &QtEventKind_SpinBox);
     hr = proxy.spinBoxes->SetValue(ageSpin, 30);
     proxy.spinBoxes->GetValue(ageSpin, &value);
     Say("SetValue(30): 0x%08X, value %d", static_cast<unsigned>(hr), value);
+
+    // Clicks, each queued on the GUI thread.
+    OpenAndCloseDialog(proxy, window, aboutButton);
+    OpenMenuAndChoose(proxy, window, viewButton, 1);
+    proxy.events->Subscribe(colorCombo, &QtEventKind_ComboBox);
+    ChooseComboItem(proxy, window, colorCombo, 2, sink->Chosen());
+
     proxy.events->UnsubscribeAll();
+    sink->Release();  // the notifier holds it until it goes
     return main;
+}
+
+// The library, its module interface and the objects manager, each held by the host once loaded.
+struct LoadedProxy {
+    void* library = nullptr;
+    IUnknown* moduleIntf = nullptr;
+    IUnknown* manager = nullptr;
+};
+
+bool Load(const char* path, LoadedProxy* loaded)
+{
+    loaded->library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    auto getModuleIntf = loaded->library != nullptr
+                             ? reinterpret_cast<HRESULT (*)(IUnknown**)>(dlsym(loaded->library, "GetModuleIntf"))
+                             : nullptr;
+    const HRESULT hr = getModuleIntf != nullptr ? getModuleIntf(&loaded->moduleIntf) : E_FAIL;
+    if (FAILED(hr)) {
+        Say("cannot load %s: %s", path, loaded->library == nullptr ? dlerror() : "no module interface");
+        return false;
+    }
+    IrkQtProxyModule* module = Query<IrkQtProxyModule>(loaded->moduleIntf);
+    if (module != nullptr) {
+        module->GetObjectsManager(&loaded->manager);
+        module->Release();
+    }
+    return loaded->manager != nullptr;
+}
+
+// Every reference first, then the library: an unload that finds nothing held leaves the proxy free to be
+// loaded again.
+void Unload(LoadedProxy* loaded)
+{
+    if (loaded->manager != nullptr)
+        loaded->manager->Release();
+    if (loaded->moduleIntf != nullptr)
+        loaded->moduleIntf->Release();
+    if (loaded->library != nullptr)
+        dlclose(loaded->library);
+    *loaded = LoadedProxy();
+    Say("unloaded the proxy");
 }
 
 void RunHost()
@@ -455,36 +700,35 @@ void RunHost()
         Say("SMALLHOST_PROXY names no proxy library");
         return;
     }
-    HWND window = WaitForWindow();
-    if (window == nullptr) {
+    HWND window = nullptr;
+    if (!AskUntil([&] {
+            const std::set<HWND> windows = VisibleWindows();
+            window = windows.empty() ? nullptr : *windows.begin();
+            return window != nullptr;
+        }, 400)) {
         Say("no window appeared");
         return;
     }
 
-    // Loading: the library, its module interface and the objects manager.
-    void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-    auto getModuleIntf = library != nullptr
-                             ? reinterpret_cast<HRESULT (*)(IUnknown**)>(dlsym(library, "GetModuleIntf"))
-                             : nullptr;
-    IUnknown* moduleIntf = nullptr;
-    if (getModuleIntf == nullptr || FAILED(getModuleIntf(&moduleIntf))) {
-        Say("cannot load %s: %s", path, library == nullptr ? dlerror() : "no module interface");
-        return;
-    }
-    IrkQtProxyModule* module = Query<IrkQtProxyModule>(moduleIntf);
-    IUnknown* manager = nullptr;
+    LoadedProxy loaded;
     QWidget* main = nullptr;
-    if (module != nullptr && SUCCEEDED(module->GetObjectsManager(&manager))) {
-        main = UseTheProxy(manager, window);
-        manager->Release();
-    }
+    std::map<std::string, QWidget*> named;
+    if (Load(path, &loaded))
+        main = UseTheProxy(loaded.manager, window, &named);
+    Unload(&loaded);
 
-    // Unloading: every reference first, then the library.
-    if (module != nullptr)
-        module->Release();
-    moduleIntf->Release();
-    dlclose(library);
-    Say("unloaded the proxy");
+    // A host that comes back loads the proxy again and initialises the new manager.
+    if (QWidget* nameEdit = named["nameEdit"]; nameEdit != nullptr && Load(path, &loaded)) {
+        {
+            const Proxy proxy(loaded.manager);
+            Factory* factory = new Factory;
+            const HRESULT hr = proxy.objects->Initialize(factory);
+            factory->Release();
+            Say("loaded again: Initialize 0x%08X, nameEdit.text = %s", static_cast<unsigned>(hr),
+                ReadText(window, proxy.objects, nameEdit, u"text").c_str());
+        }
+        Unload(&loaded);
+    }
 
     // The window closes on its own thread, and the program then ends.
     if (main != nullptr)

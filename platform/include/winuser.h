@@ -135,7 +135,11 @@ extern "C" PLATFORM_API HHOOK SetWindowsHookExW(int idHook, HOOKPROC lpfn, HINST
 // result, or 0 at the end of the chain or outside a hook. hhk is ignored.
 extern "C" PLATFORM_API LRESULT CallNextHookEx(HHOOK hhk, int nCode, WPARAM wParam, LPARAM lParam);
 // Removes a hook, from any thread, also while its chain runs (a running chain skips it from then on).
-// FALSE with ERROR_INVALID_HOOK_HANDLE for a handle that is not an installed hook.
+// It returns once no other thread is inside the hook's procedure: a call of it that has begun on another
+// thread is waited for, however long it takes (a procedure that opens a modal dialog or a menu holds it
+// until they close), so that the module holding the procedure may be unloaded as soon as this returns.
+// The calling thread's own calls of the procedure (it may remove the hook from inside it) are not waited
+// for. FALSE with ERROR_INVALID_HOOK_HANDLE for a handle that is not an installed hook.
 extern "C" PLATFORM_API BOOL UnhookWindowsHookEx(HHOOK hhk);
 // Posts a thread message, from any thread. FALSE with ERROR_INVALID_THREAD_ID when the thread has no
 // message queue.
