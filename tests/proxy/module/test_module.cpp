@@ -168,6 +168,13 @@ int ChildLateRelease(const std::string& library, const std::string& folder)
     helper.Release();
     manager.Release();
     std::printf("released\n");
+    // The code that stayed has been shut down for good: a new load finds it and gives no module interface.
+    {
+        CHostModuleLoader again;
+        ATL::CComPtr<IUnknown> moduleIntf;
+        std::printf("load again=0x%08X\n", again.Load(library) ? static_cast<unsigned>(again.GetModuleIntf(&moduleIntf))
+                                                                 : 0u);
+    }
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr)
         return 3;
@@ -376,12 +383,13 @@ TEST_F(ProxyModule, CodeStaysLoadedForObjectsTheHostStillHolds)
         "late release", {}, {{kLibraryVariable, library}, {"RK_REGISTRY_ROOT", m_root}, {"RK_TEST_TRACE_FOLDER", folder}});
     ASSERT_EQ(result.exitCode, 0) << result.output;
     const std::vector<std::string> lines = Lines(result.output);
-    ASSERT_EQ(lines.size(), 5u) << result.output;
+    ASSERT_EQ(lines.size(), 6u) << result.output;
     EXPECT_EQ(lines[0], "unloaded=1");
     EXPECT_EQ(lines[1], "code unloaded=0");
     EXPECT_EQ(lines[2], "late call=1");
     EXPECT_EQ(lines[3], "released");
-    EXPECT_EQ(lines[4].rfind("trace:WARNING! The library stays loaded: ", 0), 0u) << lines[4];
+    EXPECT_EQ(lines[4], "load again=0x80004005");
+    EXPECT_EQ(lines[5].rfind("trace:WARNING! The library stays loaded: ", 0), 0u) << lines[5];
 }
 
 }  // namespace
