@@ -52,7 +52,9 @@ bool CQComboBoxListener::OnMouseEvent(QObject* watched, QMouseEvent* event)
     const bool onArrow = ArrowRect(box).contains(event->pos());
     if ((onArrow || !box->isEditable()) && box->isEnabled() && box->count() > 0 &&
         event->button() == Qt::LeftButton) {
-        const GUID& eventId = IsComboPopupVisible(box) ? QtEvent_ComboPopupClose : QtEvent_ComboPopupOpen;
+        bool open = false;
+        IsComboPopupVisible(box, &open);  // asked on the box's own thread, where it always runs
+        const GUID& eventId = open ? QtEvent_ComboPopupClose : QtEvent_ComboPopupOpen;
         FireEvent(&eventId, ATL::CComVariant(), nullptr);
     }
     return false;

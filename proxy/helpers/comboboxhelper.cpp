@@ -87,9 +87,15 @@ HRESULT CrkQtComboBoxHelper::ShowPopup(QComboBox* box, VARIANT_BOOL show)
     return RunOnWidgetThread(box, [](void* data) { static_cast<QComboBox*>(data)->hidePopup(); }, box);
 }
 
+// VARIANT_FALSE with the failure when the box's thread could not be asked.
 HRESULT CrkQtComboBoxHelper::IsPopupVisible(QComboBox* box, VARIANT_BOOL* visible)
 {
-    return ReadControl<QComboBox>(box, visible, IsComboPopupVisible);
+    if (const HRESULT hr = CheckClass<QComboBox>(box, visible); FAILED(hr))
+        return hr;
+    bool open = false;
+    const HRESULT hr = IsComboPopupVisible(box, &open);
+    *visible = ToVariantBool(open);
+    return hr;
 }
 
 HRESULT CrkQtComboBoxHelper::GetViewPort(QWidget* control, int kind, QWidget** viewport)

@@ -8,9 +8,10 @@
 // native window that hosts the control, in Qt's logical pixels. Geometry is given only for what is on
 // screen: a rectangle of a control, item or action whose widget is hidden or was never shown is E_FAIL,
 // and such a widget has no action at a point and no visible point; its values and children stay readable.
-// A control of another class than the method works on gives E_INVALIDARG (CheckClass). An item path is a VARIANT holding a SAFEARRAY of VARIANTs (VT_I4
-// child index or VT_BSTR column-0 text), top level first; failedLevel gives the first element that
-// matched nothing, or -1.
+// A control of another class than the method works on gives E_INVALIDARG (CheckClass). An item path is a
+// VARIANT holding a SAFEARRAY of VARIANTs (VT_I4 child index or VT_BSTR column-0 text), top level first;
+// failedLevel gives the first element that matched nothing, an element of another type included, or -1.
+// A VARIANT of another form gives E_INVALIDARG and leaves failedLevel as it was.
 #pragma once
 
 #include "com.h"
@@ -57,7 +58,8 @@ RK_HELPER_INTERFACE(IrkQtRectProviderHelper, "0F46060B-EDF6-4059-9CD1-D6B8BDAAB2
 RK_END_HELPER_INTERFACE(IrkQtRectProviderHelper)
 
 RK_HELPER_INTERFACE(IrkQtViewPortProviderHelper, "00D599CF-402C-4907-89DB-B7846AE03EF9")
-    // kind 0: the control's own view port; other kinds as each helper defines them.
+    // kind 0: the control's own view port (a combo box's: its list's, in the list's popup window); other
+    // kinds as each helper defines them (a table's 1 and 2: its row and column headers').
     virtual HRESULT GetViewPort(QWidget* control, int kind, QWidget** viewport) = 0;
 RK_END_HELPER_INTERFACE(IrkQtViewPortProviderHelper)
 
@@ -173,7 +175,10 @@ RK_HELPER_INTERFACE(IrkQtScrollAreaHelper, "865DF038-FF51-43E6-BA79-8512EC945F68
     virtual HRESULT GetScrollBar(QAbstractScrollArea* area, VARIANT_BOOL vertical, QScrollBar** bar) = 0;
 RK_END_HELPER_INTERFACE(IrkQtScrollAreaHelper)
 
-// The menu bar helper answers it too, with the menu bar as the menu.
+// The menu bar helper answers it too, with the menu bar as the menu. The objects manager's own menu
+// helper takes a menu bar as well, but for its entries' rectangles (GetActionRect: E_INVALIDARG) and
+// windows (GetWindowHandle: the bar's own for every entry), which only the menu bar helper's answers.
+// Texts come without their mnemonic marks ("&File" reads "File").
 RK_HELPER_INTERFACE(IrkQtMenuHelper, "21F1BD53-4A39-4D5E-A6D4-A0AE7234610F")
     virtual HRESULT GetActionText(QWidget* menu, int index, BSTR* text) = 0;
     virtual HRESULT GetActionCount(QWidget* menu, int* count) = 0;

@@ -99,16 +99,17 @@ HRESULT CrkQtBaseObjectManager::GetObjectFactory(IDispatchFactory** factory)
 }
 
 // The manager counts as initialised only once everything it needs exists, so a failed start can be
-// retried and no caller ever sees a registry or factory that is missing.
+// retried and no caller ever sees a registry or factory that is missing. A manager that has been shut
+// down takes no host, whether or not it had one.
 HRESULT CrkQtBaseObjectManager::Initialize(IUnknown* host)
 {
     if (host == nullptr)
         return E_POINTER;
     std::lock_guard<std::mutex> lock(m_lock);
-    if (m_initialized)
-        return S_OK;
     if (m_shutDown)
         return E_UNEXPECTED;
+    if (m_initialized)
+        return S_OK;
     ATL::CComPtr<IDispatchFactory> factory;
     HRESULT hr = host->QueryInterface(__uuidof(IDispatchFactory), reinterpret_cast<void**>(&factory));
     if (FAILED(hr))

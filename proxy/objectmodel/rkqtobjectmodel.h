@@ -20,7 +20,8 @@ inline constexpr LONG kRkTrue32 = -1;
 struct IrkQtObjectsManager : IUnknown {
     static constexpr IID iid = rk::GuidFromText("07B7FBEE-6464-4604-AE53-FFC6FC2E5F79");
     // Takes the host's IDispatchFactory from host. S_OK once it has succeeded (later calls change
-    // nothing); a failure leaves the manager uninitialised, so the host may try again.
+    // nothing); a failure leaves the manager uninitialised, so the host may try again. E_UNEXPECTED once
+    // the proxy's unload has shut the manager down, with nothing of host kept.
     virtual HRESULT Initialize(IUnknown* host) = 0;
     // The type description of the object's class; E_UNEXPECTED before a successful Initialize.
     virtual HRESULT GetObjectTypeInfo(QObject* object, ITypeInfo** result) = 0;
@@ -65,8 +66,12 @@ struct IrkQtWidgetsHelper : IUnknown {
     virtual HRESULT FindWidget(HWND window, QWidget** widget) = 0;
     virtual HRESULT GetMainWindowHandle(HWND* window) = 0;
     virtual HRESULT GetIndex(QWidget* widget, int* index) = 0;
-    // kRkTrue16 when the children (VT_ARRAY | VT_UI8 of widget pointers) were stored, else 0.
+    // kRkTrue16 when the children (VT_ARRAY | VT_UI8 of widget pointers) were stored, else 0. Read on the
+    // widget's GUI thread; the children come in Qt's order of children, which raising and lowering a
+    // widget change, so it need not be the order in which they were made.
     virtual LONG GetChildWidgets(QWidget* widget, VARIANT* children) = 0;
+    // The deepest visible child of the widget at a point given in screen coordinates, read on the calling
+    // thread; none (0) where that child is a window or a native child.
     virtual LONG ChildAt(QWidget* widget, int x, int y, QWidget** child) = 0;   // kRkTrue32 or 0
     virtual LONG GetFocusWidget(QWidget* widget, QWidget** focus) = 0;          // kRkTrue32 or 0
     virtual HRESULT GetText(QWidget* widget, BSTR* text) = 0;

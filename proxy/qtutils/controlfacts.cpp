@@ -64,18 +64,13 @@ QToolButton* FirstChildToolButton(const QWidget* widget)
     return FirstChildOf<QToolButton>(widget);
 }
 
-bool IsComboPopupVisible(QWidget* combo)
+HRESULT IsComboPopupVisible(QWidget* combo, bool* visible)
 {
-    struct Ask {
-        QWidget* combo;
-        bool visible = false;
-    } ask{combo};
-    const HRESULT hr = RunOnWidgetThread(combo, [](void* data) {
-        auto* record = static_cast<Ask*>(data);
-        auto* box = qobject_cast<QComboBox*>(record->combo);
+    *visible = false;
+    return RunOnWidgetThread(combo, [combo, visible] {
+        auto* box = qobject_cast<QComboBox*>(combo);
         QAbstractItemView* view = box != nullptr ? box->view() : nullptr;
         QWidget* container = view != nullptr ? view->parentWidget() : nullptr;
-        record->visible = container != nullptr && container->isVisible() && view->isVisible();
-    }, &ask);
-    return SUCCEEDED(hr) && ask.visible;
+        *visible = container != nullptr && container->isVisible() && view->isVisible();
+    });
 }

@@ -5,6 +5,8 @@
 // children on the calling thread; IsComboPopupVisible asks on the combo box's own GUI thread.
 #pragma once
 
+#include "wintypes.h"
+
 class QComboBox;
 class QTabBar;
 class QToolButton;
@@ -27,5 +29,6 @@ QTabBar* FirstChildTabBar(const QWidget* widget);
 QToolButton* FirstChildToolButton(const QWidget* widget);
 
 // Whether the combo box's popup list is open: its view, the view's popup container and the view are all
-// visible. Asked on the combo box's GUI thread; false when that call does not run.
-bool IsComboPopupVisible(QWidget* combo);
+// visible. Asked on the combo box's GUI thread: RunOnWidgetThread's answer, with *visible false when the
+// question did not run there. On that thread itself it always runs.
+HRESULT IsComboPopupVisible(QWidget* combo, bool* visible);

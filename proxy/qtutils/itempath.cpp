@@ -8,6 +8,20 @@
 #include "oleauto.h"
 #include "safearray.h"
 
+namespace {
+
+// Whether the array itself holds VARIANTs, whatever the host's VARIANT says of it: each element is copied
+// out into a VARIANT, over whose end an element of another size would be copied.
+bool HoldsVariants(SAFEARRAY* array)
+{
+    VARTYPE type = VT_EMPTY;
+    return array->cbElements == sizeof(VARIANT) &&
+           ((array->fFeatures & FADF_VARIANT) != 0 ||
+            (SUCCEEDED(SafeArrayGetVartype(array, &type)) && type == VT_VARIANT));
+}
+
+}  // namespace
+
 HRESULT ReadItemPath(const VARIANT& path, std::vector<ATL::CComVariant>& elements)
 {
     elements.clear();
@@ -17,7 +31,7 @@ HRESULT ReadItemPath(const VARIANT& path, std::vector<ATL::CComVariant>& element
         array = path.parray;
     else if (path.vt == (VT_BYREF | arrayOfVariants) && path.pparray != nullptr)
         array = *path.pparray;
-    if (array == nullptr || SafeArrayGetDim(array) != 1)
+    if (array == nullptr || SafeArrayGetDim(array) != 1 || !HoldsVariants(array))
         return E_INVALIDARG;
     LONG lower = 0, upper = -1;
     HRESULT hr = SafeArrayGetLBound(array, 1, &lower);

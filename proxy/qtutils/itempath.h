@@ -14,7 +14,8 @@
 #include "wintypes.h"
 
 // Copies the path's elements in order. E_INVALIDARG when the VARIANT is not a one-dimensional array of
-// VARIANTs (also through VT_BYREF); an element's own type is left to the caller to judge.
+// VARIANTs (also through VT_BYREF), or names one that holds elements of another type; an element's own
+// type is left to the caller to judge.
 HRESULT ReadItemPath(const VARIANT& path, std::vector<ATL::CComVariant>& elements);
 // The text form of the identifiers into result (initialised by the caller, cleared first). An empty
 // path gives VT_BSTR with a null BSTR.

@@ -264,17 +264,33 @@ TEST(WindowContext, RequestQueuedDuringAnotherWaitsForItsOwnWakeUp)
     }
 }
 
-// The two cases that take the 3000 ms start limit, run side by side: a GUI thread that retrieves no
-// message, and a thread that retrieves messages but carries its marker.
+// The cases that take the 3000 ms start limit, run side by side: a GUI thread that retrieves no
+// message; a thread that retrieves messages but carries its marker; and a thread that retrieved its
+// wake-up while marked and then, its marker gone, retrieves no further message.
 TEST(WindowContext, StartLimitWithdrawsUnlessAMarkerHoldsTheCaller)
 {
     const DWORD gui = GetCurrentThreadId();
-    EventThread marked;
+    EventThread marked, freed;
     HANDLE marker = CreateEventW(nullptr, TRUE, FALSE, MarkerName(marked.id()).c_str());
     ASSERT_NE(marker, nullptr);
-    CallRecord held, blocked;
+    HANDLE freedMarker = CreateEventW(nullptr, TRUE, FALSE, MarkerName(freed.id()).c_str());
+    ASSERT_NE(freedMarker, nullptr);
+    CallRecord held, blocked, released;
     std::atomic<int> heldResult{-1};
     std::thread heldCaller([&] { heldResult = RunOnThreadId(marked.id(), Record, &held); });
+    std::atomic<int> releasedResult{-1};
+    Clock::duration releasedWait{};
+    std::thread releasedCaller([&] {
+        const auto start = Clock::now();
+        releasedResult = RunOnThreadId(freed.id(), Record, &released);
+        releasedWait = Clock::now() - start;
+    });
+    // Halfway through the first period, once the thread has retrieved the wake-up while marked.
+    std::thread unmarking([&] {
+        std::this_thread::sleep_for(1500ms);
+        freed.Invoke([] {});
+        CloseHandle(freedMarker);
+    });
     std::this_thread::sleep_for(100ms);
 
     // The GUI thread serves no events while it waits for this caller.
@@ -288,6 +304,17 @@ TEST(WindowContext, StartLimitWithdrawsUnlessAMarkerHoldsTheCaller)
     // Withdrawn: it does not run once the GUI thread retrieves messages again.
     ProcessEventsUntil([] { return false; }, 200);
     EXPECT_EQ(blocked.runs, 0);
+
+    // The marker went 1.5 s into the period: without a message the request stays queued, and it is
+    // withdrawn at the end of that period, not 3 s after the marker went. A later message runs nothing.
+    unmarking.join();
+    releasedCaller.join();
+    EXPECT_EQ(releasedResult, 0);
+    EXPECT_GE(Ms(releasedWait), 2900);
+    EXPECT_LT(Ms(releasedWait), 4000);
+    PostThreadMessageW(freed.id(), WM_NULL, 0, 0);
+    freed.Invoke([] {});
+    EXPECT_EQ(released.runs, 0);
 
     // Past the first period: the marked thread retrieves messages, yet runs nothing, and its caller waits.
     PostThreadMessageW(marked.id(), WM_NULL, 0, 0);

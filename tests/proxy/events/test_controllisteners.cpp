@@ -72,6 +72,16 @@ TEST_F(EventsTest, ButtonsThatCannotBeCheckedReportNothing)
 
 // ---- Item views -----------------------------------------------------------------------------------------
 
+// The middle of a header section in the header's view-port coordinates.
+QPoint SectionCenter(QHeaderView* header, int section)
+{
+    return CallOnGuiThread([=] {
+        const int middle = header->sectionViewportPosition(section) + header->sectionSize(section) / 2;
+        return header->orientation() == Qt::Horizontal ? QPoint(middle, header->height() / 2)
+                                                       : QPoint(header->width() / 2, middle);
+    });
+}
+
 TEST_F(EventsTest, ListItemClickAndDoubleClick)
 {
     QListWidget* list = Add<QListWidget>([](QListWidget* l) {
@@ -91,6 +101,24 @@ TEST_F(EventsTest, ListItemClickAndDoubleClick)
     EXPECT_EQ(Describe({events.back()}), (Lines{"ListItemClicked VT_I4(2)"}));
     EXPECT_EQ(events.back().extra, QtEventExtra_DoubleClick);
     EXPECT_EQ(events.back().decoded.form, EventExtra::Form::DoubleClickValue);
+}
+
+// Only a text that no other row shows names the row: an empty text, an item without text and an item
+// whose display value is a number give the row.
+TEST_F(EventsTest, ListItemsWithoutAUniqueTextAreNamedByRow)
+{
+    QListWidget* list = Add<QListWidget>([](QListWidget* l) {
+        l->addItem(QStringLiteral("alpha"));
+        l->addItem(QString());
+        new QListWidgetItem(l);
+        (new QListWidgetItem(l))->setData(Qt::DisplayRole, 7);
+    });
+    ASSERT_EQ(Subscribe(list, QtEventKind_ListWidget), S_OK);
+    for (int row = 0; row < 4; ++row)
+        Click(list->viewport(),
+              CallOnGuiThread([list, row] { return list->visualItemRect(list->item(row)).center(); }));
+    EXPECT_EQ(Describe(Events()), (Lines{"ListItemClicked VT_BSTR(\"alpha\")", "ListItemClicked VT_I4(1)",
+                                         "ListItemClicked VT_I4(2)", "ListItemClicked VT_I4(3)"}));
 }
 
 TEST_F(EventsTest, TableCellClickCarriesTheColumnRecord)
@@ -140,16 +168,9 @@ TEST_F(EventsTest, HeaderPressReportsOnlyForATableWidget)
     QHeaderView* plain = view->horizontalHeader();
     for (QHeaderView* header : {top, side, plain})
         ASSERT_EQ(Subscribe(header, QtEventKind_HeaderView), S_OK);
-    const auto sectionCenter = [](QHeaderView* header, int section) {
-        return CallOnGuiThread([=] {
-            const int middle = header->sectionViewportPosition(section) + header->sectionSize(section) / 2;
-            return header->orientation() == Qt::Horizontal ? QPoint(middle, header->height() / 2)
-                                                           : QPoint(header->width() / 2, middle);
-        });
-    };
-    Click(plain->viewport(), sectionCenter(plain, 1));
-    Click(top->viewport(), sectionCenter(top, 1));
-    Click(side->viewport(), sectionCenter(side, 0));
+    Click(plain->viewport(), SectionCenter(plain, 1));
+    Click(top->viewport(), SectionCenter(top, 1));
+    Click(side->viewport(), SectionCenter(side, 0));
 
     const std::vector<EventRecord> events = Events();
     // Vertical sections without labels show their numbers, 1 for the first row.
@@ -165,6 +186,46 @@ TEST_F(EventsTest, HeaderPressReportsOnlyForATableWidget)
         EXPECT_EQ(events[i].decoded.ownerKind, QtEventKind_TableWidget);
         EXPECT_EQ(events[i].kind, QtEventKind_HeaderView);
     }
+}
+
+// A section is named by its caption only when the caption is not empty and no other section of its
+// header shows it. A section without a header item shows its number, and that counts as its caption.
+TEST_F(EventsTest, SectionsWithoutAUniqueCaptionAreNamedByIndex)
+{
+    QTableWidget* table = Add<QTableWidget>([](QTableWidget* t) {
+        t->setRowCount(3);
+        t->setColumnCount(4);
+        t->horizontalHeader()->setDefaultSectionSize(60);
+        t->setHorizontalHeaderLabels({QStringLiteral("Name"), QString(), QStringLiteral("Name")});  // then "4"
+        t->setVerticalHeaderItem(0, new QTableWidgetItem(QStringLiteral("2")));  // the second row shows 2
+        t->setVerticalHeaderItem(2, new QTableWidgetItem(QStringLiteral("x")));
+    });
+    QHeaderView* top = table->horizontalHeader();
+    QHeaderView* side = table->verticalHeader();
+    ASSERT_EQ(Subscribe(top, QtEventKind_HeaderView), S_OK);
+    ASSERT_EQ(Subscribe(side, QtEventKind_HeaderView), S_OK);
+    ASSERT_EQ(Subscribe(table, QtEventKind_TableWidget), S_OK);
+    for (int column = 0; column < 4; ++column)
+        Click(top->viewport(), SectionCenter(top, column));
+    for (int row = 0; row < 3; ++row)
+        Click(side->viewport(), SectionCenter(side, row));
+    const auto cellCenter = [table](int row, int column) {
+        return CallOnGuiThread([=] { return table->visualRect(table->model()->index(row, column)).center(); });
+    };
+    Click(table->viewport(), cellCenter(1, 3));
+    Click(table->viewport(), cellCenter(2, 1));
+
+    const std::vector<EventRecord> events = Events();
+    EXPECT_EQ(Describe(events),
+              (Lines{"HeaderSectionClicked VT_I4(0)", "HeaderSectionClicked VT_I4(1)", "HeaderSectionClicked VT_I4(2)",
+                     "HeaderSectionClicked VT_BSTR(\"4\")", "HeaderSectionClicked VT_I4(0)",
+                     "HeaderSectionClicked VT_I4(1)", "HeaderSectionClicked VT_BSTR(\"x\")",
+                     "TableCellClicked VT_I4(1)", "TableCellClicked VT_BSTR(\"x\")"}));
+    ASSERT_EQ(events.size(), 9u);
+    ASSERT_EQ(events[7].decoded.form, EventExtra::Form::Click);
+    EXPECT_EQ(VariantText(events[7].decoded.column), "VT_BSTR(\"4\")");
+    ASSERT_EQ(events[8].decoded.form, EventExtra::Form::Click);
+    EXPECT_EQ(VariantText(events[8].decoded.column), "VT_I4(1)");
 }
 
 TEST_F(EventsTest, TreeEventsCarryTheItemPath)
@@ -194,6 +255,43 @@ TEST_F(EventsTest, TreeEventsCarryTheItemPath)
     EXPECT_EQ(VariantText(events[1].decoded.column), "VT_BSTR(\"Size\")");
     EXPECT_EQ(events[1].decoded.doubleClick, 0);
     EXPECT_EQ(events[0].decoded.form, EventExtra::Form::Null);
+}
+
+// A top-level item whose caption is empty or shared is named by its index: as the path's only element
+// that index is the payload itself, VT_I4. Deeper, the index is written [n] in the text.
+TEST_F(EventsTest, TreeItemsWithoutAUniqueCaptionAreNamedByIndex)
+{
+    QTreeWidget* tree = Add<QTreeWidget>([](QTreeWidget* t) {
+        t->setHeaderLabels({QStringLiteral("Caption")});
+        new QTreeWidgetItem(t, {QStringLiteral("Files")});
+        new QTreeWidgetItem(new QTreeWidgetItem(t, {QStringLiteral("Files")}), {QStringLiteral("doc")});
+        new QTreeWidgetItem(t, {QString()});
+        new QTreeWidgetItem(new QTreeWidgetItem(t, {QStringLiteral("Other")}), {QString()});
+    });
+    ASSERT_EQ(Subscribe(tree, QtEventKind_TreeWidget), S_OK);
+    const auto item = [tree](int top, int child = -1) {
+        return CallOnGuiThread([=] {
+            QTreeWidgetItem* found = tree->topLevelItem(top);
+            return child < 0 ? found : found->child(child);
+        });
+    };
+    const auto click = [tree](QTreeWidgetItem* clicked) {
+        Click(tree->viewport(), CallOnGuiThread([=] { return tree->visualItemRect(clicked).center(); }));
+    };
+    RunOnGuiThread([tree] {
+        tree->expandItem(tree->topLevelItem(1));
+        tree->expandItem(tree->topLevelItem(3));
+    });
+    click(item(1));
+    click(item(2));
+    click(item(1, 0));
+    click(item(3, 0));
+    RunOnGuiThread([tree] { tree->collapseItem(tree->topLevelItem(1)); });
+
+    EXPECT_EQ(Describe(Events()),
+              (Lines{"TreeItemExpanded VT_I4(1)", "TreeItemExpanded VT_BSTR(\"Other\")", "TreeItemClicked VT_I4(1)",
+                     "TreeItemClicked VT_I4(2)", "TreeItemClicked VT_BSTR(\"[1]|doc\")",
+                     "TreeItemClicked VT_BSTR(\"Other|[0]\")", "TreeItemCollapsed VT_I4(1)"}));
 }
 
 // The item signals carry the path of an item at any depth, found without a call per level; the
@@ -262,7 +360,9 @@ TEST_F(EventsTest, ComboPopupOpenThenClose)
         Add<QComboBox>([](QComboBox* c) { c->addItems({QStringLiteral("one"), QStringLiteral("two")}); });
     ASSERT_EQ(Subscribe(combo, QtEventKind_ComboBox), S_OK);
     Press(combo);
-    EXPECT_TRUE(IsComboPopupVisible(combo));
+    bool open = false;
+    EXPECT_EQ(IsComboPopupVisible(combo, &open), S_OK);
+    EXPECT_TRUE(open);
     Press(combo);
     RunOnGuiThread([combo] { combo->hidePopup(); });
     EXPECT_EQ(Describe(Events()), (Lines{"ComboPopupOpen VT_EMPTY", "ComboPopupClose VT_EMPTY"}));
@@ -295,15 +395,17 @@ TEST_F(EventsTest, ComboPressesThatDoNotWorkThePopupReportNothing)
 TEST_F(EventsTest, ComboActivatedNamesTheItem)
 {
     QComboBox* combo = Add<QComboBox>([](QComboBox* c) {
-        c->addItems({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"), QStringLiteral("three")});
+        c->addItems({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"), QStringLiteral("three"),
+                     QString()});
     });
     ASSERT_EQ(Subscribe(combo, QtEventKind_ComboBox), S_OK);
     RunOnGuiThread([combo] {
-        QTest::keyClick(combo, Qt::Key_Down);  // each step activates the next item
-        QTest::keyClick(combo, Qt::Key_Down);
+        for (int step = 0; step < 4; ++step)
+            QTest::keyClick(combo, Qt::Key_Down);  // each step activates the next item
     });
-    // A caption that another item shows too gives the index.
-    EXPECT_EQ(Describe(Events()), (Lines{"ComboActivated VT_BSTR(\"two\")", "ComboActivated VT_I4(2)"}));
+    // A caption that another item shows too, either of the two, gives the index; so does an empty one.
+    EXPECT_EQ(Describe(Events()), (Lines{"ComboActivated VT_BSTR(\"two\")", "ComboActivated VT_I4(2)",
+                                         "ComboActivated VT_I4(3)", "ComboActivated VT_I4(4)"}));
 }
 
 TEST_F(EventsTest, TabPressReportsTheTabWidget)
@@ -329,6 +431,23 @@ TEST_F(EventsTest, TabPressReportsTheTabWidget)
         EXPECT_EQ(event.object, tabs);
         EXPECT_EQ(event.kind, QtEventKind_TabWidget);
     }
+}
+
+// The texts are compared without their marks, so "&Red" and "Red" share one; an empty text, or one that
+// is only a mark, gives the index too.
+TEST_F(EventsTest, TabsWithoutAUniqueTextAreNamedByIndex)
+{
+    QTabWidget* tabs = Add<QTabWidget>([](QTabWidget* t) {
+        for (const char* text : {"&Red", "Red", "", "&", "&&Blue"})
+            t->addTab(new QWidget, QString::fromLatin1(text));
+    });
+    ASSERT_EQ(Subscribe(tabs, QtEventKind_TabWidget), S_OK);
+    QTabBar* bar = FirstChildTabBar(tabs);
+    ASSERT_NE(bar, nullptr);
+    for (int index = 0; index < 5; ++index)
+        Click(bar, CallOnGuiThread([bar, index] { return bar->tabRect(index).center(); }));
+    EXPECT_EQ(Describe(Events()), (Lines{"TabClicked VT_I4(0)", "TabClicked VT_I4(1)", "TabClicked VT_I4(2)",
+                                         "TabClicked VT_I4(3)", "TabClicked VT_BSTR(\"&Blue\")"}));
 }
 
 // ---- Value controls -------------------------------------------------------------------------------------

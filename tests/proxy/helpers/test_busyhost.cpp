@@ -1,18 +1,31 @@
 // A host that keeps the GUI thread busy: host threads call a helper back to back while the application
 // runs its own timer and posts functions to itself. The GUI thread serves the requests it finds queued
 // and then the application's own events, so the application keeps its pace, and every host call comes
-// back.
+// back. And an application that keeps its GUI thread busy: a helper read that must run there answers
+// the time-out, never a value it could not read.
 #include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/gui_blocker.h"
 #include "support/helper_test.h"
 
 namespace test_busyhost {
@@ -151,6 +164,215 @@ TEST(BusyHost, SixHostThreadsCallingBackToBackLeaveTheApplicationItsPace)
         EXPECT_EQ(hosts[i].failures, 0);
         EXPECT_LE(Ms(hosts[i].longest), 500);
     }
+}
+
+// The controls whose helper reads run on the GUI thread, each with something to read (the test opens the
+// combo box's popup): items, a tree item, two tabs and a menu bar entry, every control on screen.
+struct ReadControls {
+    QComboBox* combo;
+    QListWidget* list;
+    QTableWidget* table;
+    QTreeWidget* tree;
+    QTabWidget* tabs;
+    QMenuBar* bar;
+};
+
+ReadControls MakeReadControls(QWidget* window)
+{
+    auto* layout = new QVBoxLayout(window);
+    ReadControls c{new QComboBox, new QListWidget, new QTableWidget(2, 2), new QTreeWidget, new QTabWidget,
+                   new QMenuBar};
+    c.combo->addItems({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
+    c.list->addItems({QStringLiteral("a"), QStringLiteral("b")});
+    c.table->setItem(1, 1, new QTableWidgetItem(QStringLiteral("cell")));
+    new QTreeWidgetItem(c.tree, {QStringLiteral("top")});
+    c.tabs->addTab(new QWidget, QStringLiteral("First"));
+    c.tabs->addTab(new QWidget, QStringLiteral("Second"));
+    c.bar->addMenu(QStringLiteral("File"));
+    layout->setMenuBar(c.bar);
+    for (QWidget* control : std::initializer_list<QWidget*>{c.combo, c.list, c.table, c.tree, c.tabs})
+        layout->addWidget(control);
+    return c;
+}
+
+template <class T>
+std::string Text(const T& value)
+{
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+// One read that runs on the control's GUI thread: the call, which gives its out-parameters as text, and
+// that text once the read has run (null: not compared) and when it could not run.
+struct GuiThreadRead {
+    const char* name;
+    std::function<HRESULT(const ReadControls& c, std::string* outs)> call;
+    const char* outsWhenRun;
+    const char* outsWhenNotRun;
+};
+
+template <class I>
+ATL::CComPtr<I> Helper()
+{
+    return HostHelper<I>();
+}
+
+template <class I, class Own>
+ATL::CComPtr<I> Further()
+{
+    return QueryHelper<I>(HostHelper<Own>());
+}
+
+const GuiThreadRead kGuiThreadReads[] = {
+    {"combo box IsPopupVisible",
+     [](const ReadControls& c, std::string* outs) {
+         VARIANT_BOOL visible = 7;
+         const HRESULT hr = Helper<IrkQtComboBoxHelper>()->IsPopupVisible(c.combo, &visible);
+         *outs = Text(visible);
+         return hr;
+     },
+     "-1", "0"},
+    {"combo box GetItemCount",
+     [](const ReadControls& c, std::string* outs) {
+         int count = -7;
+         const HRESULT hr = Further<IrkQtBaseItemsWidgetHelper, IrkQtComboBoxHelper>()->GetItemCount(c.combo, &count);
+         *outs = Text(count);
+         return hr;
+     },
+     "3", "0"},
+    {"combo box GetViewPort",
+     [](const ReadControls& c, std::string* outs) {
+         QWidget* viewport = c.combo;
+         const HRESULT hr =
+             Further<IrkQtViewPortProviderHelper, IrkQtComboBoxHelper>()->GetViewPort(c.combo, 0, &viewport);
+         *outs = viewport == nullptr ? "null" : viewport == c.combo ? "unchanged" : "view port";
+         return hr;
+     },
+     "view port", "null"},
+    {"combo box GetItemRect",
+     [](const ReadControls& c, std::string* outs) {
+         HelperRect rect;
+         const HRESULT hr =
+             Helper<IrkQtComboBoxHelper>()->GetItemRect(c.combo, 1, &rect.x, &rect.y, &rect.width, &rect.height);
+         *outs = Text(rect);
+         return hr;
+     },
+     nullptr, "(-7, -7, -7 x -7)"},
+    {"list widget GetItemRect",
+     [](const ReadControls& c, std::string* outs) {
+         HelperRect rect;
+         const HRESULT hr =
+             Helper<IrkQtListWidgetHelper>()->GetItemRect(c.list, 1, &rect.x, &rect.y, &rect.width, &rect.height);
+         *outs = Text(rect);
+         return hr;
+     },
+     nullptr, "(-7, -7, -7 x -7)"},
+    // A row without an item is measured in the list's model.
+    {"list widget GetItemRect, row without an item",
+     [](const ReadControls& c, std::string* outs) {
+         HelperRect rect;
+         const HRESULT hr =
+             Helper<IrkQtListWidgetHelper>()->GetItemRect(c.list, 5, &rect.x, &rect.y, &rect.width, &rect.height);
+         *outs = Text(rect);
+         return hr;
+     },
+     "(0, 0, 0 x 0)", "(-7, -7, -7 x -7)"},
+    {"table widget GetCellRect",
+     [](const ReadControls& c, std::string* outs) {
+         HelperRect rect;
+         const HRESULT hr = Helper<IrkQtTableWidgetHelper>()->GetCellRect(c.table, 1, 1, &rect.x, &rect.y,
+                                                                          &rect.width, &rect.height);
+         *outs = Text(rect);
+         return hr;
+     },
+     nullptr, "(-7, -7, -7 x -7)"},
+    {"tree widget GetItemRect",
+     [](const ReadControls& c, std::string* outs) {
+         HelperRect rect;
+         int failedLevel = -7;
+         const HRESULT hr = Helper<IrkQtTreeWidgetHelper>()->GetItemRect(
+             c.tree, Path({ATL::CComVariant(0)}), 0, &rect.x, &rect.y, &rect.width, &rect.height, &failedLevel);
+         *outs = Text(rect) + " level " + Text(failedLevel);
+         return hr;
+     },
+     nullptr, "(-7, -7, -7 x -7) level -1"},
+    {"tab widget GetTabRect",
+     [](const ReadControls& c, std::string* outs) {
+         HelperRect rect;
+         const HRESULT hr =
+             Helper<IrkQtTabWidgetHelper>()->GetTabRect(c.tabs, 1, &rect.x, &rect.y, &rect.width, &rect.height);
+         *outs = Text(rect);
+         return hr;
+     },
+     nullptr, "(0, 0, -1 x -1)"},
+    {"menu bar IsActionOnBar",
+     [](const ReadControls& c, std::string* outs) {
+         VARIANT_BOOL onBar = 7;
+         const HRESULT hr = Helper<IrkQtMenuBarHelper>()->IsActionOnBar(c.bar, 0, &onBar);
+         *outs = Text(onBar);
+         return hr;
+     },
+     "-1", "7"},
+    {"menu bar GetActionRect",
+     [](const ReadControls& c, std::string* outs) {
+         HelperRect rect;
+         const HRESULT hr = Further<IrkQtMenuHelper, IrkQtMenuBarHelper>()->GetActionRect(
+             c.bar, VARIANT_FALSE, 0, &rect.x, &rect.y, &rect.width, &rect.height);
+         *outs = Text(rect);
+         return hr;
+     },
+     nullptr, "(-7, -7, -7 x -7)"},
+    {"menu bar GetWindowHandle",
+     [](const ReadControls& c, std::string* outs) {
+         int window = -7;
+         const HRESULT hr = Further<IrkQtMenuHelper, IrkQtMenuBarHelper>()->GetWindowHandle(c.bar, 0, &window);
+         *outs = window == 0 ? "0" : window == -7 ? "unchanged" : "window";
+         return hr;
+     },
+     "window", "0"},
+};
+
+struct ReadOutcome {
+    HRESULT hr = E_UNEXPECTED;
+    std::string outs;
+};
+
+// Each read answers while the GUI thread is free; while the application holds that thread past the
+// executor's start limit, each answers the time-out, with its out-parameters as its neighbours leave
+// them after a failure. The reads wait side by side, so the test waits the limit once.
+TEST(BusyHost, GuiThreadReadsAnswerTheTimeOutWhileTheApplicationHoldsItsThread)
+{
+    CShownWindow<ReadControls> window(MakeReadControls);
+    const ReadControls& controls = *window;
+    RunOnGuiThread([&controls] { controls.combo->showPopup(); });
+
+    for (const GuiThreadRead& read : kGuiThreadReads) {
+        SCOPED_TRACE(read.name);
+        std::string outs;
+        EXPECT_EQ(read.call(controls, &outs), S_OK);
+        if (read.outsWhenRun != nullptr) {
+            EXPECT_EQ(outs, read.outsWhenRun);
+        }
+    }
+
+    std::vector<ReadOutcome> outcomes(std::size(kGuiThreadReads));
+    {
+        CGuiThreadBlocker busy;
+        std::vector<std::thread> hosts;
+        for (size_t i = 0; i < outcomes.size(); ++i)
+            hosts.emplace_back([&controls, &outcomes, i] {
+                outcomes[i].hr = kGuiThreadReads[i].call(controls, &outcomes[i].outs);
+            });
+        for (std::thread& host : hosts)
+            host.join();
+    }
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        SCOPED_TRACE(kGuiThreadReads[i].name);
+        EXPECT_EQ(outcomes[i].hr, HRESULT_FROM_WIN32(ERROR_TIMEOUT));
+        EXPECT_EQ(outcomes[i].outs, kGuiThreadReads[i].outsWhenNotRun);
+    }
+    RunOnGuiThread([&controls] { controls.combo->hidePopup(); });
 }
 
 }  // namespace test_busyhost

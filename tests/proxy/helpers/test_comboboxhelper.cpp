@@ -146,6 +146,11 @@ TEST_F(ComboBoxHelper, AnItemThatDoesNotExistIsAFailure)
         EXPECT_EQ(ItemRect(index, E_FAIL), HelperRect()) << "outputs left alone for " << index;
         EXPECT_EQ(helper()->SelectItem(combo(), index), E_FAIL) << index;
     }
+    // The same while the popup is open and its items have rectangles.
+    ASSERT_EQ(helper()->ShowPopup(combo(), VARIANT_TRUE), S_OK);
+    EXPECT_TRUE(ItemRect(0).Inside(ViewportArea()));
+    for (int index : {20, -1, 1000})
+        EXPECT_EQ(ItemRect(index, E_FAIL), HelperRect()) << "outputs left alone for " << index;
 }
 
 TEST_F(ComboBoxHelper, SharedInterfaces)
@@ -194,8 +199,11 @@ TEST_F(ComboBoxHelper, CallsThatCouldNotRunFail)
     EXPECT_EQ(items->GetItemCount(hidden, &count), E_FAIL);
     EXPECT_EQ(count, 0);
     VARIANT_BOOL visible = VARIANT_TRUE;
-    EXPECT_EQ(helper()->IsPopupVisible(hidden, &visible), S_OK);
+    EXPECT_EQ(helper()->IsPopupVisible(hidden, &visible), E_FAIL);
     EXPECT_EQ(visible, VARIANT_FALSE);
+    QWidget* viewport = hidden;
+    EXPECT_EQ(QueryHelper<IrkQtViewPortProviderHelper>(helper())->GetViewPort(hidden, 0, &viewport), E_FAIL);
+    EXPECT_EQ(viewport, nullptr);
     EXPECT_FALSE(CallOnGuiThread([hidden] { return hidden->view()->isVisible(); }));
     RunOnGuiThread([hidden] { delete hidden; });
 }

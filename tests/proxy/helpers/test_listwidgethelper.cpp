@@ -161,6 +161,17 @@ TEST_F(ListHelper, TextsAndRectangles)
     EXPECT_EQ(viewport, nullptr);
 }
 
+// A row without an item answers S_OK with the null rectangle, left in view-port coordinates: it is not
+// moved into the window as an item's rectangle is.
+TEST_F(ListHelper, RowsWithoutAnItemGiveTheNullRectangle)
+{
+    for (int row : {100, 1000, -1, -2}) {
+        HelperRect rect;
+        EXPECT_EQ(m_helper->GetItemRect(list(), row, &rect.x, &rect.y, &rect.width, &rect.height), S_OK) << row;
+        EXPECT_EQ(rect, (HelperRect{0, 0, 0, 0})) << row;
+    }
+}
+
 // The view interface is the same object with the same members.
 TEST_F(ListHelper, ViewInterfaceAnswersTheSame)
 {

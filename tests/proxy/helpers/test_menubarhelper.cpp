@@ -257,6 +257,50 @@ TEST_F(MenuBarHelper, MenuInterfaceOfTheBar)
     EXPECT_EQ(plain->GetActionRect(bar, VARIANT_FALSE, 1, &rect.x, &rect.y, &rect.width, &rect.height), E_INVALIDARG);
 }
 
+// The objects manager's own menu helper reads a bar's entries as the bar helper's menu interface does,
+// a separator as an entry without text; only the entries' rectangles need the bar helper: the plain
+// helper refuses them with the outputs it writes for a menu without that action.
+TEST_F(MenuBarHelper, BothMenuHelpersReadTheBarsEntries)
+{
+    QMenuBar* bar = g_fixture->bar;
+    const std::vector<QMenu*> menus = CallOnGuiThread([bar] {
+        std::vector<QMenu*> entries;
+        for (QAction* action : bar->actions())
+            entries.push_back(action->menu());
+        return entries;
+    });
+    ASSERT_EQ(menus.size(), static_cast<size_t>(kEntries));
+    EXPECT_EQ(menus[0], g_fixture->file);
+    const struct {
+        const char* text;
+        VARIANT_BOOL separator;
+    } rows[kEntries] = {{"File", VARIANT_FALSE},     {"Edit", VARIANT_FALSE},         {"(null)", VARIANT_TRUE},
+                        {"View", VARIANT_FALSE},     {"Tools & More", VARIANT_FALSE}, {"Window", VARIANT_FALSE},
+                        {"Help", VARIANT_FALSE}};
+    const ATL::CComPtr<IrkQtMenuHelper> plain = HostHelper<IrkQtMenuHelper>();
+    for (IrkQtMenuHelper* reader : {plain.p, menuHelper()}) {
+        SCOPED_TRACE(reader == plain ? "the manager's menu helper" : "the bar helper's menu interface");
+        int count = -7;
+        EXPECT_EQ(reader->GetActionCount(bar, &count), S_OK);
+        EXPECT_EQ(count, kEntries);
+        for (int index = 0; index < kEntries; ++index) {
+            BSTR text = UnsetText();
+            QMenu* submenu = g_fixture->file;
+            VARIANT_BOOL separator = 7;
+            EXPECT_EQ(reader->GetActionText(bar, index, &text), S_OK) << index;
+            EXPECT_EQ(TakeText(text), rows[index].text) << index;
+            EXPECT_EQ(reader->GetSubMenu(bar, index, &submenu), S_OK) << index;
+            EXPECT_EQ(submenu, menus[index]) << index;
+            EXPECT_EQ(reader->IsSeparator(bar, index, &separator), S_OK) << index;
+            EXPECT_EQ(separator, rows[index].separator) << index;
+        }
+    }
+    HelperRect rect;
+    EXPECT_EQ(plain->GetActionRect(bar, VARIANT_FALSE, 1, &rect.x, &rect.y, &rect.width, &rect.height), E_INVALIDARG);
+    EXPECT_EQ(rect, (HelperRect{0, 0, -1, -1}));
+    EXPECT_EQ(ActionRect(VARIANT_FALSE, 1), QtRect(1));
+}
+
 TEST_F(MenuBarHelper, FindsAChildMenuByItsExactTitle)
 {
     const struct {

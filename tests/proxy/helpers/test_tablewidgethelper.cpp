@@ -118,6 +118,29 @@ TEST_F(TableHelper, CellAndHeaderRectangles)
     RunOnGuiThread([] { table()->verticalHeader()->showSection(5); });
 }
 
+// A cell outside the table answers S_OK with nothing wide or high at the view port's corner, whichever
+// of its numbers is out of range; a header section outside it answers E_FAIL with every output -1.
+TEST_F(TableHelper, CellsAndSectionsThatDoNotExist)
+{
+    QPoint origin(0, 0);
+    MapToNativeWindow(table()->viewport(), origin);
+    const QRect corner(origin, QSize(0, 0)), none(-1, -1, -1, -1);
+    const struct {
+        int row, column;
+        HRESULT result;
+        QRect rect;
+    } rows[] = {
+        {9, 9, S_OK, corner},   {10, 0, S_OK, corner},  {-2, 1, S_OK, corner},   {1, -2, S_OK, corner},
+        {-5, -5, S_OK, corner}, {-1, 3, E_FAIL, none},  {-1, 9, E_FAIL, none},   {10, -1, E_FAIL, none},
+    };
+    for (const auto& row : rows) {
+        int x = -9, y = -9, width = -9, height = -9;
+        EXPECT_EQ(m_helper->GetCellRect(table(), row.row, row.column, &x, &y, &width, &height), row.result)
+            << row.row << ", " << row.column;
+        EXPECT_EQ(QRect(x, y, width, height), row.rect) << row.row << ", " << row.column;
+    }
+}
+
 TEST_F(TableHelper, CellTextsThroughItemsAndModel)
 {
     *(*s_window)->foreignChanges = 0;

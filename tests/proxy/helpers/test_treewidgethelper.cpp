@@ -109,8 +109,50 @@ protected:
 };
 std::unique_ptr<CShownWindow<TreeWindow>> TreeHelper::s_window;
 
+// A VARIANT of the given type over a pointer, as a host may build one by hand.
+CComVariant Form(VARTYPE type, void* pointer)
+{
+    CComVariant form;
+    form.vt = type;
+    form.byref = pointer;
+    return form;
+}
+
+// The path "Files", 2 in an array whose first index is 5.
+CComVariant PathFromIndexFive()
+{
+    SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 5, 2);
+    CComVariant files(u"Files"), two(2);
+    LONG i = 5;
+    SafeArrayPutElement(array, &i, &files);
+    i = 6;
+    SafeArrayPutElement(array, &i, &two);
+    return Form(VT_ARRAY | VT_VARIANT, array);
+}
+
+CComVariant TwoDimensionalPath()
+{
+    SAFEARRAYBOUND bounds[2] = {{2, 0}, {1, 0}};
+    return Form(VT_ARRAY | VT_VARIANT, SafeArrayCreate(VT_VARIANT, 2, bounds));
+}
+
+// A VARIANT that calls an array of other elements an array of VARIANTs: 64-byte elements with no type.
+CComVariant PathOverWideElements()
+{
+    SAFEARRAY* array = nullptr;
+    SafeArrayAllocDescriptor(1, &array);
+    array->cbElements = 64;
+    array->rgsabound[0] = {1, 0};
+    SafeArrayAllocData(array);
+    return Form(VT_ARRAY | VT_VARIANT, array);
+}
+
 TEST_F(TreeHelper, PathsNameItemsByIndexOrExactCaption)
 {
+    const CComVariant docs = Path({CComVariant(u"Files"), CComVariant(2)});
+    SAFEARRAY* docsArray = docs.parray;
+    SAFEARRAY* noArray = nullptr;
+    LONG two = 2;
     const struct {
         const char* name;
         CComVariant path;
@@ -130,6 +172,28 @@ TEST_F(TreeHelper, PathsNameItemsByIndexOrExactCaption)
         {"index beyond", Path({CComVariant(u"Files"), CComVariant(4)}), E_FAIL, 1, -5, "(unset)"},
         {"negative index", Path({CComVariant(-1)}), E_FAIL, 0, -5, "(unset)"},
         {"another type", Path({CComVariant(u"Files"), CComVariant(2.0)}), E_FAIL, 1, -5, "(unset)"},
+        // Only VT_I4 and VT_BSTR elements name a child: other integers, an empty element and a reference
+        // match nothing at their level.
+        {"VT_INT index", Path({CComVariant(u"Files"), CComVariant(2, VT_INT)}), E_FAIL, 1, -5, "(unset)"},
+        {"VT_I2 index", Path({CComVariant(short(1))}), E_FAIL, 0, -5, "(unset)"},
+        {"VT_I8 index", Path({CComVariant(u"Files"), CComVariant(LONGLONG(2))}), E_FAIL, 1, -5, "(unset)"},
+        {"empty element", Path({CComVariant(u"Files"), CComVariant()}), E_FAIL, 1, -5, "(unset)"},
+        {"reference to an index", Path({CComVariant(u"Files"), Form(VT_BYREF | VT_I4, &two)}), E_FAIL, 1, -5,
+         "(unset)"},
+        // The array may start at any index and come by reference; nothing else is looked through.
+        {"array from index 5", PathFromIndexFive(), S_OK, -1, 1, "docs"},
+        {"reference to the array", Form(VT_BYREF | VT_ARRAY | VT_VARIANT, &docsArray), S_OK, -1, 1, "docs"},
+        {"reference to no array", Form(VT_BYREF | VT_ARRAY | VT_VARIANT, &noArray), E_INVALIDARG, -7, -5, "(unset)"},
+        {"no array", Form(VT_ARRAY | VT_VARIANT, nullptr), E_INVALIDARG, -7, -5, "(unset)"},
+        {"VARIANT reference to the path", Form(VT_BYREF | VT_VARIANT, const_cast<CComVariant*>(&docs)),
+         E_INVALIDARG, -7, -5, "(unset)"},
+        {"array of VT_I4", Form(VT_ARRAY | VT_I4, SafeArrayCreateVector(VT_I4, 0, 1)), E_INVALIDARG, -7, -5,
+         "(unset)"},
+        {"two dimensions", TwoDimensionalPath(), E_INVALIDARG, -7, -5, "(unset)"},
+        // The array's own element type counts, not the one the VARIANT claims for it.
+        {"claimed over VT_I4", Form(VT_ARRAY | VT_VARIANT, SafeArrayCreateVector(VT_I4, 0, 1)), E_INVALIDARG,
+         -7, -5, "(unset)"},
+        {"claimed over wide elements", PathOverWideElements(), E_INVALIDARG, -7, -5, "(unset)"},
         {"not an array", CComVariant(3), E_INVALIDARG, -7, -5, "(unset)"},
         {"a text", CComVariant(u"Files"), E_INVALIDARG, -7, -5, "(unset)"},
         {"nothing", CComVariant(), E_INVALIDARG, -7, -5, "(unset)"},
@@ -255,6 +319,43 @@ TEST_F(TreeHelper, ItemRectangleCoversTheColumn)
         EXPECT_EQ(width, header->sectionSize(column));
         EXPECT_GT(height, 0);
         EXPECT_GT(y, rowTop);  // the window's frame lies above the client area
+    }
+}
+
+// A path that names no item has no rectangle: E_FAIL at the level that matched nothing, the outputs as
+// they were. The empty path (the invisible root) and a column beyond the last are measured all the same:
+// the root as a line of no height at the view port's top, a missing column as no width at x -1.
+TEST_F(TreeHelper, ItemRectangleOfAnItemThatDoesNotExist)
+{
+    QPoint corner(0, 0);
+    MapToNativeWindow(tree()->viewport(), corner);
+    const QRect other = CallOnGuiThread([] { return tree()->visualItemRect(tree()->topLevelItem(2)); });
+    const struct {
+        const char* name;
+        CComVariant path;
+        int column;
+        HRESULT result;
+        int failedLevel;
+        HelperRect rect;
+    } rows[] = {
+        {"top-level index beyond", Path({CComVariant(3)}), 0, E_FAIL, 0, {}},
+        {"negative index", Path({CComVariant(-1)}), 0, E_FAIL, 0, {}},
+        {"child index beyond", Path({CComVariant(u"Files"), CComVariant(9)}), 0, E_FAIL, 1, {}},
+        {"no such caption", Path({CComVariant(u"Files"), CComVariant(u"docs"), CComVariant(u"none")}), 0, E_FAIL, 2,
+         {}},
+        {"the root", Path({}), 0, S_OK, -1, {corner.x(), corner.y(), 200, 0}},
+        {"column beyond", Path({CComVariant(u"Other")}), 9, S_OK, -1,
+         {corner.x() - 1, corner.y() + other.top(), 0, other.height()}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        HelperRect rect;
+        int failed = -7;
+        EXPECT_EQ(m_helper->GetItemRect(tree(), row.path, row.column, &rect.x, &rect.y, &rect.width, &rect.height,
+                                        &failed),
+                  row.result);
+        EXPECT_EQ(failed, row.failedLevel);
+        EXPECT_EQ(rect, row.rect);
     }
 }
 

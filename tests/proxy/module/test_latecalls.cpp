@@ -116,6 +116,28 @@ TEST_F(LateCalls, AnActionAfterTheUnloadWaitsForTheBusyGuiThread)
     EXPECT_EQ(m_changesOffGuiThread, 0);
 }
 
+// The unload has shut the objects manager down. A host that still holds the manager and calls it late is
+// refused, and the manager keeps nothing of the call: it takes no new factory and still describes no type.
+TEST_F(LateCalls, TheObjectsManagerRefusesToStartAgainOrDescribeAfterTheUnload)
+{
+    CComPtr<IrkQtObjectsManager> manager = Held<IrkQtObjectsManager>();
+    ASSERT_TRUE(manager);
+    UnloadTheLibrary();
+    CComPtr<CHostDispatchFactory> factory(new CHostDispatchFactory);
+    const auto references = [&factory] {
+        factory->AddRef();
+        return factory->Release();
+    };
+    const ULONG referencesBefore = references();
+
+    EXPECT_EQ(manager->Initialize(static_cast<IDispatchFactory*>(factory)), E_UNEXPECTED);
+    EXPECT_EQ(references(), referencesBefore);
+    ITypeInfo* typeInfo = reinterpret_cast<ITypeInfo*>(1);
+    EXPECT_EQ(manager->GetObjectTypeInfo(m_window->spin, &typeInfo), E_UNEXPECTED);
+    EXPECT_EQ(typeInfo, nullptr);
+    EXPECT_TRUE(factory->Records().empty());
+}
+
 // Each host thread sets values and texts, moves the focus, lists the window's children and subscribes to
 // and drops the spin box's events, before, during and after the unload. Every call answers S_OK.
 TEST_F(LateCalls, HostThreadsCallingAcrossTheUnload)

@@ -5,8 +5,10 @@
 #include <QLineEdit>
 #include <QModelIndex>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include <cstring>
+#include <memory>
 
 #include "support/qt_test_app.h"
 #include "proxy/objectmodel/typedescription_fixture.h"
@@ -227,23 +229,52 @@ TEST_F(MemberAccessTest, WrongArgumentCounts)
     EXPECT_EQ(0, receiver.pings);
 }
 
+// An object of another class is refused only by the members that the described class declares itself:
+// an inherited member checks the object against the class that declares it, and runs on it.
 TEST_F(MemberAccessTest, BadInstances)
 {
     QObject other;
+    other.setObjectName("other");
+    QSpinBox spin;
+    spin.setObjectName("spin");
+    spin.setEnabled(false);  // the receiver is enabled
     ATL::CComPtr<CHostInstanceObject> failing(new CHostInstanceObject(&receiver, 0));
     failing->FailGetObject(E_ACCESSDENIED);
     ATL::CComPtr<IDispatch> noAccessor(new FakeValueBox(&receiver));
     ATL::CComPtr<IDispatch> otherClass = InstanceOf(&other);
+    ATL::CComPtr<IDispatch> otherWidget = InstanceOf(&spin);
     ATL::CComPtr<IDispatch> noObject = InstanceOf(nullptr);
     const struct {
+        const char* name;
         IDispatch* instance;
-        HRESULT expected;
-    } cases[] = {{nullptr, E_INVALIDARG}, {noAccessor, E_INVALIDARG}, {otherClass, E_INVALIDARG},
-                 {noObject, E_INVALIDARG}, {failing, E_ACCESSDENIED}};
+        HRESULT own, ofQWidget, ofQObject;  // ping, enabled, objectName
+        const char* objectName;
+    } cases[] = {
+        {"null", nullptr, E_INVALIDARG, E_INVALIDARG, E_INVALIDARG, nullptr},
+        {"no accessor", noAccessor, E_INVALIDARG, E_INVALIDARG, E_INVALIDARG, nullptr},
+        {"a QObject", otherClass, E_INVALIDARG, E_INVALIDARG, S_OK, "other"},
+        {"a QSpinBox", otherWidget, E_INVALIDARG, S_OK, S_OK, "spin"},
+        {"no object", noObject, E_INVALIDARG, E_INVALIDARG, E_INVALIDARG, nullptr},
+        {"accessor fails", failing, E_ACCESSDENIED, E_ACCESSDENIED, E_ACCESSDENIED, nullptr},
+    };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         ATL::CComVariant result;
-        EXPECT_EQ(c.expected, Call(info, c.instance, u"ping", DISPATCH_METHOD, nullptr, 0, &result));
-        EXPECT_EQ(c.expected, Call(info, c.instance, u"enabled", DISPATCH_PROPERTYGET, nullptr, 0, &result));
+        EXPECT_EQ(c.own, Call(info, c.instance, u"ping", DISPATCH_METHOD, nullptr, 0, &result));
+        ATL::CComVariant enabled;
+        EXPECT_EQ(c.ofQWidget, Call(info, c.instance, u"enabled", DISPATCH_PROPERTYGET, nullptr, 0, &enabled));
+        if (c.ofQWidget == S_OK) {
+            EXPECT_EQ(VariantText(enabled), "VT_BOOL(0)");  // the spin box's, not the receiver's
+        }
+        const size_t boxed = services.factory->Records().size();
+        ATL::CComVariant name;
+        EXPECT_EQ(c.ofQObject, Call(info, c.instance, u"objectName", DISPATCH_PROPERTYGET, nullptr, 0, &name));
+        if (c.ofQObject == S_OK) {
+            EXPECT_EQ(VT_DISPATCH, name.vt);
+            ASSERT_EQ(services.factory->Records().size(), boxed + 1);
+            std::unique_ptr<QString> read(static_cast<QString*>(services.factory->Records().back().native));
+            EXPECT_EQ(c.objectName, *read);
+        }
     }
     EXPECT_EQ(0, receiver.pings);
 }

@@ -2,6 +2,7 @@
 // lifetime is the point, through the code the test links: identity, the aggregated helpers,
 // initialisation, shutdown, the objects helper and the object controllers.
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include <QPushButton>
@@ -140,6 +141,43 @@ TEST(ObjectsManager, MenuBarHelperAnswersTheMenuInterfaceItself)
     ASSERT_TRUE(barMenu);
     EXPECT_NE(Identity(barMenu), Identity(menu));
     EXPECT_EQ(Identity(barMenu), Identity(bar));
+}
+
+// The session's manager is initialised: a later Initialize answers S_OK for any object, a factory or not,
+// keeps no reference to it, and results still go to the first factory. Only a null object is refused.
+TEST(ObjectsManager, ASecondInitializeKeepsTheFirstFactory)
+{
+    CComPtr<CHostDispatchFactory> other(new CHostDispatchFactory);
+    CComPtr<IUnknown> bare(new CBareHost);
+    const auto references = [](IUnknown* object) {
+        object->AddRef();
+        return object->Release();
+    };
+    const ULONG otherReferences = references(other), bareReferences = references(bare);
+    IrkQtObjectsManager* objects = ProxySession().Objects();
+    EXPECT_EQ(objects->Initialize(static_cast<IDispatchFactory*>(other)), S_OK);
+    EXPECT_EQ(objects->Initialize(bare), S_OK);
+    EXPECT_EQ(objects->Initialize(nullptr), E_POINTER);
+    EXPECT_EQ(references(other), otherReferences);
+    EXPECT_EQ(references(bare), bareReferences);
+
+    QObject object;
+    object.setObjectName(QStringLiteral("named"));
+    CComPtr<ITypeInfo> typeInfo;
+    ASSERT_EQ(objects->GetObjectTypeInfo(&object, &typeInfo), S_OK);
+    LPOLESTR names[] = {const_cast<LPOLESTR>(u"objectName")};
+    DISPID id = DISPID_UNKNOWN;
+    ASSERT_EQ(typeInfo->GetIDsOfNames(names, 1, &id), S_OK);
+    CComPtr<IDispatch> instance(new CHostInstanceObject(&object, 0));
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    const size_t boxed = ProxySession().Factory()->Records().size();
+    ATL::CComVariant name;
+    ASSERT_EQ(typeInfo->Invoke(instance, id, DISPATCH_PROPERTYGET, &none, &name, nullptr, nullptr), S_OK);
+    EXPECT_EQ(name.vt, VT_DISPATCH);
+    EXPECT_EQ(other->Records().size(), 0u);
+    ASSERT_EQ(ProxySession().Factory()->Records().size(), boxed + 1);
+    std::unique_ptr<QString> read(static_cast<QString*>(ProxySession().Factory()->Records().back().native));
+    EXPECT_EQ(*read, QStringLiteral("named"));
 }
 
 // ---- Initialisation and shutdown (the linked code's own manager) ----------------------------------

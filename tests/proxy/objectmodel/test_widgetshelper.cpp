@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QThread>
 
 #include <functional>
@@ -198,6 +199,67 @@ TEST_F(WidgetsHelper, ListsOnlyTheEmbeddedChildrenInOrder)
     EXPECT_EQ(untouched.lVal, 42);
 }
 
+// The widgets GetChildWidgets stores, in order; empty when it stores nothing.
+std::vector<QWidget*> ListedChildren(IrkQtWidgetsHelper* widgets, QWidget* parent)
+{
+    std::vector<QWidget*> listed;
+    VARIANT children;
+    VariantInit(&children);
+    if (widgets->GetChildWidgets(parent, &children) != kRkTrue16)
+        return listed;
+    EXPECT_EQ(children.vt, VT_ARRAY | VT_UI8);
+    LONG lower = 0, upper = -1;
+    SafeArrayGetLBound(children.parray, 1, &lower);
+    SafeArrayGetUBound(children.parray, 1, &upper);
+    for (LONG i = lower; i <= upper; ++i) {
+        ULONGLONG element = 0;
+        SafeArrayGetElement(children.parray, &i, &element);
+        listed.push_back(reinterpret_cast<QWidget*>(static_cast<uintptr_t>(element)));
+    }
+    VariantClear(&children);
+    return listed;
+}
+
+// The order is Qt's order of children, which raising and lowering change, not the order of creation: a
+// stacked widget lowers each page it adds after the first.
+TEST_F(WidgetsHelper, ChildrenComeInQtsStackingOrder)
+{
+    struct Made {
+        QWidget* stack;
+        QWidget* pages[3];
+        QWidget* plain;
+        QWidget* plainChildren[3];
+    };
+    const Made made = CallOnGuiThread([] {
+        Made m{};
+        auto* stack = new QStackedWidget(g_window->central);
+        m.stack = stack;
+        for (QWidget*& page : m.pages) {
+            page = new QWidget;
+            stack->addWidget(page);
+        }
+        m.plain = new QWidget(g_window->central);
+        for (QWidget*& child : m.plainChildren)
+            child = new QWidget(m.plain);
+        m.plainChildren[0]->raise();
+        return m;
+    });
+    const struct {
+        const char* name;
+        QWidget* parent;
+        std::vector<QWidget*> expected;
+    } rows[] = {
+        {"pages of a stacked widget", made.stack, {made.pages[2], made.pages[1], made.pages[0]}},
+        {"the first child raised", made.plain, {made.plainChildren[1], made.plainChildren[2], made.plainChildren[0]}},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(ListedChildren(widgets(), row.parent), row.expected) << row.name;
+    RunOnGuiThread([made] {
+        delete made.stack;
+        delete made.plain;
+    });
+}
+
 TEST_F(WidgetsHelper, IndexCountsEarlierSiblingsOfTheSameClass)
 {
     const struct {
@@ -355,6 +417,11 @@ TEST_F(WidgetsHelper, GeometryAndChildAt)
     EXPECT_EQ(widgets()->ChildAt(g_window->main, overButton.x(), overButton.y(), &child), kRkTrue32);
     EXPECT_EQ(child, g_window->first);
     EXPECT_EQ(widgets()->ChildAt(g_window->main, overNative.x(), overNative.y(), &child), 0);
+    EXPECT_EQ(child, nullptr);
+    // The point is on the screen: the button's point in the window's own coordinates lies off the window.
+    const QPoint inWindow = CallOnGuiThread([] { return g_window->first->mapTo(g_window->main, QPoint(5, 5)); });
+    child = g_window->first;
+    EXPECT_EQ(widgets()->ChildAt(g_window->main, inWindow.x(), inWindow.y(), &child), 0);
     EXPECT_EQ(child, nullptr);
 
     int screenX = 0;

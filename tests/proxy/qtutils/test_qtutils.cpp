@@ -575,15 +575,25 @@ TEST(ControlFacts, ComboPopupVisibilityIsAskedOnTheGuiThread)
         box->show();
         return box;
     });
-    EXPECT_FALSE(IsComboPopupVisible(combo));
+    bool visible = true;
+    EXPECT_EQ(IsComboPopupVisible(combo, &visible), S_OK);
+    EXPECT_FALSE(visible);
     RunOnGuiThread([combo] { combo->showPopup(); });
-    EXPECT_TRUE(IsComboPopupVisible(combo));
+    EXPECT_EQ(IsComboPopupVisible(combo, &visible), S_OK);
+    EXPECT_TRUE(visible);
     {
-        CGuiThreadBlocker blocked;  // open, but the question cannot be asked: the answer is "not visible"
-        EXPECT_FALSE(IsComboPopupVisible(combo));
+        // Open, but the question cannot be asked: the time-out, and no answer that could pass for one.
+        CGuiThreadBlocker blocked;
+        EXPECT_EQ(IsComboPopupVisible(combo, &visible), HRESULT_FROM_WIN32(ERROR_TIMEOUT));
+        EXPECT_FALSE(visible);
     }
+    EXPECT_TRUE(CallOnGuiThread([combo] {
+        bool open = false;
+        return IsComboPopupVisible(combo, &open) == S_OK && open;  // on the box's own thread it always runs
+    }));
     RunOnGuiThread([combo] { combo->hidePopup(); });
-    EXPECT_FALSE(IsComboPopupVisible(combo));
+    EXPECT_EQ(IsComboPopupVisible(combo, &visible), S_OK);
+    EXPECT_FALSE(visible);
     RunOnGuiThread([combo] { delete combo; });
 }
 
