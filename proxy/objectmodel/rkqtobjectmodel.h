@@ -19,9 +19,10 @@ inline constexpr LONG kRkTrue32 = -1;
 
 struct IrkQtObjectsManager : IUnknown {
     static constexpr IID iid = rk::GuidFromText("07B7FBEE-6464-4604-AE53-FFC6FC2E5F79");
-    // Takes the host's IDispatchFactory from host. S_OK once it has succeeded (later calls change
-    // nothing); a failure leaves the manager uninitialised, so the host may try again. E_UNEXPECTED once
-    // the proxy's unload has shut the manager down, with nothing of host kept.
+    // Takes the host's IDispatchFactory from host. S_OK once it has succeeded: a later call answers S_OK
+    // too and changes nothing, the first factory staying. A failure leaves the manager uninitialised, so
+    // the host may try again. E_UNEXPECTED once the proxy's unload has shut the manager down, with nothing
+    // of host kept.
     virtual HRESULT Initialize(IUnknown* host) = 0;
     // The type description of the object's class; E_UNEXPECTED before a successful Initialize.
     virtual HRESULT GetObjectTypeInfo(QObject* object, ITypeInfo** result) = 0;
