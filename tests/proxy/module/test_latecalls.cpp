@@ -120,6 +120,9 @@ TEST_F(LateCalls, AnActionAfterTheUnloadWaitsForTheBusyGuiThread)
 // refused, and the manager keeps nothing of the call: it takes no new factory and still describes no type.
 TEST_F(LateCalls, TheObjectsManagerRefusesToStartAgainOrDescribeAfterTheUnload)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "that harness keeps the library loaded for its leak check, so no unload shuts the manager down";
+#endif
     CComPtr<IrkQtObjectsManager> manager = Held<IrkQtObjectsManager>();
     ASSERT_TRUE(manager);
     UnloadTheLibrary();
