@@ -203,19 +203,26 @@ std::string Text(const T& value)
     return text.str();
 }
 
+using ReadCall = std::function<HRESULT(const ReadControls& c, std::string* outs)>;
+
 // One read that runs on the control's GUI thread: the call, which gives its out-parameters as text, and
 // that text once the read has run (null: not compared) and when it could not run.
 struct GuiThreadRead {
     const char* name;
-    std::function<HRESULT(const ReadControls& c, std::string* outs)> call;
+    ReadCall call;
     const char* outsWhenRun;
     const char* outsWhenNotRun;
 };
 
-template <class I>
-ATL::CComPtr<I> Helper()
+// A read of a rectangle, whose out-parameters are the rectangle's text.
+ReadCall RectRead(std::function<HRESULT(const ReadControls& c, HelperRect* rect)> read)
 {
-    return HostHelper<I>();
+    return [read](const ReadControls& c, std::string* outs) {
+        HelperRect rect;
+        const HRESULT hr = read(c, &rect);
+        *outs = Text(rect);
+        return hr;
+    };
 }
 
 template <class I, class Own>
@@ -228,7 +235,7 @@ const GuiThreadRead kGuiThreadReads[] = {
     {"combo box IsPopupVisible",
      [](const ReadControls& c, std::string* outs) {
          VARIANT_BOOL visible = 7;
-         const HRESULT hr = Helper<IrkQtComboBoxHelper>()->IsPopupVisible(c.combo, &visible);
+         const HRESULT hr = HostHelper<IrkQtComboBoxHelper>()->IsPopupVisible(c.combo, &visible);
          *outs = Text(visible);
          return hr;
      },
@@ -251,77 +258,54 @@ const GuiThreadRead kGuiThreadReads[] = {
      },
      "view port", "null"},
     {"combo box GetItemRect",
-     [](const ReadControls& c, std::string* outs) {
-         HelperRect rect;
-         const HRESULT hr =
-             Helper<IrkQtComboBoxHelper>()->GetItemRect(c.combo, 1, &rect.x, &rect.y, &rect.width, &rect.height);
-         *outs = Text(rect);
-         return hr;
-     },
+     RectRead([](const ReadControls& c, HelperRect* r) {
+         return HostHelper<IrkQtComboBoxHelper>()->GetItemRect(c.combo, 1, &r->x, &r->y, &r->width, &r->height);
+     }),
      nullptr, "(-7, -7, -7 x -7)"},
     {"list widget GetItemRect",
-     [](const ReadControls& c, std::string* outs) {
-         HelperRect rect;
-         const HRESULT hr =
-             Helper<IrkQtListWidgetHelper>()->GetItemRect(c.list, 1, &rect.x, &rect.y, &rect.width, &rect.height);
-         *outs = Text(rect);
-         return hr;
-     },
+     RectRead([](const ReadControls& c, HelperRect* r) {
+         return HostHelper<IrkQtListWidgetHelper>()->GetItemRect(c.list, 1, &r->x, &r->y, &r->width, &r->height);
+     }),
      nullptr, "(-7, -7, -7 x -7)"},
     // A row without an item is measured in the list's model.
     {"list widget GetItemRect, row without an item",
-     [](const ReadControls& c, std::string* outs) {
-         HelperRect rect;
-         const HRESULT hr =
-             Helper<IrkQtListWidgetHelper>()->GetItemRect(c.list, 5, &rect.x, &rect.y, &rect.width, &rect.height);
-         *outs = Text(rect);
-         return hr;
-     },
+     RectRead([](const ReadControls& c, HelperRect* r) {
+         return HostHelper<IrkQtListWidgetHelper>()->GetItemRect(c.list, 5, &r->x, &r->y, &r->width, &r->height);
+     }),
      "(0, 0, 0 x 0)", "(-7, -7, -7 x -7)"},
     {"table widget GetCellRect",
-     [](const ReadControls& c, std::string* outs) {
-         HelperRect rect;
-         const HRESULT hr = Helper<IrkQtTableWidgetHelper>()->GetCellRect(c.table, 1, 1, &rect.x, &rect.y,
-                                                                          &rect.width, &rect.height);
-         *outs = Text(rect);
-         return hr;
-     },
+     RectRead([](const ReadControls& c, HelperRect* r) {
+         return HostHelper<IrkQtTableWidgetHelper>()->GetCellRect(c.table, 1, 1, &r->x, &r->y, &r->width, &r->height);
+     }),
      nullptr, "(-7, -7, -7 x -7)"},
     {"tree widget GetItemRect",
      [](const ReadControls& c, std::string* outs) {
          HelperRect rect;
          int failedLevel = -7;
-         const HRESULT hr = Helper<IrkQtTreeWidgetHelper>()->GetItemRect(
+         const HRESULT hr = HostHelper<IrkQtTreeWidgetHelper>()->GetItemRect(
              c.tree, Path({ATL::CComVariant(0)}), 0, &rect.x, &rect.y, &rect.width, &rect.height, &failedLevel);
          *outs = Text(rect) + " level " + Text(failedLevel);
          return hr;
      },
      nullptr, "(-7, -7, -7 x -7) level -1"},
     {"tab widget GetTabRect",
-     [](const ReadControls& c, std::string* outs) {
-         HelperRect rect;
-         const HRESULT hr =
-             Helper<IrkQtTabWidgetHelper>()->GetTabRect(c.tabs, 1, &rect.x, &rect.y, &rect.width, &rect.height);
-         *outs = Text(rect);
-         return hr;
-     },
+     RectRead([](const ReadControls& c, HelperRect* r) {
+         return HostHelper<IrkQtTabWidgetHelper>()->GetTabRect(c.tabs, 1, &r->x, &r->y, &r->width, &r->height);
+     }),
      nullptr, "(0, 0, -1 x -1)"},
     {"menu bar IsActionOnBar",
      [](const ReadControls& c, std::string* outs) {
          VARIANT_BOOL onBar = 7;
-         const HRESULT hr = Helper<IrkQtMenuBarHelper>()->IsActionOnBar(c.bar, 0, &onBar);
+         const HRESULT hr = HostHelper<IrkQtMenuBarHelper>()->IsActionOnBar(c.bar, 0, &onBar);
          *outs = Text(onBar);
          return hr;
      },
      "-1", "7"},
     {"menu bar GetActionRect",
-     [](const ReadControls& c, std::string* outs) {
-         HelperRect rect;
-         const HRESULT hr = Further<IrkQtMenuHelper, IrkQtMenuBarHelper>()->GetActionRect(
-             c.bar, VARIANT_FALSE, 0, &rect.x, &rect.y, &rect.width, &rect.height);
-         *outs = Text(rect);
-         return hr;
-     },
+     RectRead([](const ReadControls& c, HelperRect* r) {
+         return Further<IrkQtMenuHelper, IrkQtMenuBarHelper>()->GetActionRect(c.bar, VARIANT_FALSE, 0, &r->x, &r->y,
+                                                                              &r->width, &r->height);
+     }),
      nullptr, "(-7, -7, -7 x -7)"},
     {"menu bar GetWindowHandle",
      [](const ReadControls& c, std::string* outs) {
