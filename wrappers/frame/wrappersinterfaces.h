@@ -29,8 +29,10 @@ protected:
 
 struct IrkQtDispatchNotificator : IUnknown {
     static constexpr IID iid = rk::GuidFromText("D0C351BB-662C-42F4-A10A-72CA25C6DF18");
-    // The host's IDispatchFactory, which from now on boxes the results of the manager's wrappers; null
-    // hands boxing back to the library. Always S_OK.
+    // The host's factory, which from now on boxes the results of the manager's wrappers: the manager asks
+    // the object for IDispatchFactory (so any of the object's interfaces will do) and keeps that
+    // interface. Null hands boxing back to the library. S_OK, or E_NOINTERFACE for an object that answers
+    // no IDispatchFactory, which leaves the notificator set before in place.
     virtual HRESULT SetNotificator(IUnknown* notificator) = 0;
 
 protected:

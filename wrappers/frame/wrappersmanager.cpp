@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "exposers/liveobjects.h"
-#include "hostinterfaces.h"
 #include "oleauto.h"
 
 namespace {
@@ -12,7 +11,7 @@ namespace {
 // Hands a native pointer to the host's factory. The host takes the name as a BSTR, which also reads as
 // the plain wide string it stands for; the BSTR is ours and freed after the call. *handedOver tells
 // whether the host received the object.
-HRESULT CallNotificator(IUnknown* notificator, LPCWSTR typeName, void* object, IDispatch** result,
+HRESULT CallNotificator(IDispatchFactory* notificator, LPCWSTR typeName, void* object, IDispatch** result,
                         bool* handedOver)
 {
     *handedOver = false;
@@ -25,8 +24,7 @@ HRESULT CallNotificator(IUnknown* notificator, LPCWSTR typeName, void* object, I
             return E_OUTOFMEMORY;
     }
     *handedOver = true;
-    const HRESULT hr = static_cast<IDispatchFactory*>(notificator)
-                           ->CreateDispatch(object, 0, name, VARIANT_TRUE, VARIANT_TRUE, VARIANT_TRUE, result);
+    const HRESULT hr = notificator->CreateDispatch(object, 0, name, VARIANT_TRUE, VARIANT_TRUE, VARIANT_TRUE, result);
     SysFreeString(name);
     return hr;
 }
@@ -43,18 +41,12 @@ void CrkQtStaticWrappersManager::FinalRelease() { LiveObjects::Remove(GetUnknown
 
 HRESULT CrkQtStaticWrappersManager::SetNotificator(IUnknown* notificator)
 {
-    ATL::CComPtr<IUnknown> kept;
-    if (notificator != nullptr) {
-        // CreateWrapper calls the pointer as an IDispatchFactory: ask for that interface rather than trust
-        // the caller to have passed it.
-        IDispatchFactory* factory = nullptr;
-        const HRESULT hr =
-            notificator->QueryInterface(__uuidof(IDispatchFactory), reinterpret_cast<void**>(&factory));
-        if (SUCCEEDED(hr) && factory != nullptr)
-            kept.Attach(factory);
-        else
-            kept = notificator;
-    }
+    // Boxing calls the notificator as an IDispatchFactory: an object that answers none has no
+    // CreateDispatch to call, and the notificator held so far stays.
+    ATL::CComPtr<IDispatchFactory> kept;
+    if (notificator != nullptr &&
+        (FAILED(notificator->QueryInterface(__uuidof(IDispatchFactory), reinterpret_cast<void**>(&kept))) || !kept))
+        return E_NOINTERFACE;
     {
         ObjectLock lock(this);
         std::swap(m_spNotificator.p, kept.p);
@@ -69,7 +61,7 @@ HRESULT CrkQtStaticWrappersManager::CreateStaticWrapper(LPCWSTR typeName, void* 
 
 HRESULT CrkQtStaticWrappersManager::CreateWrapper(LPCWSTR typeName, void* object, IDispatch** result)
 {
-    ATL::CComPtr<IUnknown> notificator = Notificator();
+    ATL::CComPtr<IDispatchFactory> notificator = Notificator();
     if (!notificator)
         return CStaticWrappersManager::CreateWrapper(typeName, object, result);
     bool handedOver = false;
@@ -81,7 +73,7 @@ HRESULT CrkQtStaticWrappersManager::CreateCopyWrapper(LPCWSTR typeName, void* co
 {
     if (deleter == nullptr)
         return E_INVALIDARG;
-    ATL::CComPtr<IUnknown> notificator = Notificator();
+    ATL::CComPtr<IDispatchFactory> notificator = Notificator();
     if (!notificator)
         return CStaticWrappersManager::CreateCopyWrapper(typeName, copy, deleter, result);
     bool handedOver = false;
@@ -91,7 +83,7 @@ HRESULT CrkQtStaticWrappersManager::CreateCopyWrapper(LPCWSTR typeName, void* co
     return hr;
 }
 
-ATL::CComPtr<IUnknown> CrkQtStaticWrappersManager::Notificator()
+ATL::CComPtr<IDispatchFactory> CrkQtStaticWrappersManager::Notificator()
 {
     ObjectLock lock(this);
     return m_spNotificator;

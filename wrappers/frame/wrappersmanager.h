@@ -12,6 +12,7 @@
 #include "atl/atlcom.h"
 #include "boxing/staticwrappersmanager.h"
 #include "frame/wrappersinterfaces.h"
+#include "hostinterfaces.h"
 
 class ATL_NO_VTABLE CrkQtStaticWrappersManager : public ATL::CComObjectRootEx<ATL::CComMultiThreadModel>,
                                                  public IrkQtDispatchNotificator,
@@ -26,7 +27,8 @@ public:
     HRESULT FinalConstruct();
     void FinalRelease();
 
-    // Keeps the pointer's IDispatchFactory when it answers one, else the pointer as given; null clears.
+    // Keeps the object's IDispatchFactory, asked for by QueryInterface; null clears. E_NOINTERFACE, with
+    // the notificator held so far kept, for an object that answers none.
     HRESULT STDMETHODCALLTYPE SetNotificator(IUnknown* notificator) override;
     HRESULT STDMETHODCALLTYPE CreateStaticWrapper(LPCWSTR typeName, void* object, IDispatch** result) override;
 
@@ -40,7 +42,7 @@ public:
 
 private:
     // The notificator with a reference for the caller, or null.
-    ATL::CComPtr<IUnknown> Notificator();
+    ATL::CComPtr<IDispatchFactory> Notificator();
 
-    ATL::CComPtr<IUnknown> m_spNotificator;  // guarded by the object's lock
+    ATL::CComPtr<IDispatchFactory> m_spNotificator;  // guarded by the object's lock
 };

@@ -1,5 +1,5 @@
-// The wrappers manager: its identity, the notificator (what it is kept as, what it receives, clearing
-// it) and the boxing of heap copies, which the box owns on the static path and the host on the other.
+// The wrappers manager: its identity, the notificator (what it takes and refuses, what it receives,
+// clearing it) and the boxing of heap copies, which the box owns on the static path and the host on the other.
 #include "frame/wrappersmanager.h"
 #include "hostdispatchfactory.h"
 #include "hostobject.h"
@@ -121,11 +121,17 @@ TEST(Manager, NotificatorReceivesTheCallAsTheHostExpects)
     EXPECT_EQ(factory->calls.size(), 2u);
 }
 
-// A host object that answers no IDispatchFactory query is still called the way hosts have always passed
-// their factory: as the pointer given.
-TEST(Manager, NotificatorWithoutTheQueryIsKeptAsGiven)
+// Boxing calls the notificator's CreateDispatch, so the manager takes only an object that answers
+// IDispatchFactory, through any of its interfaces; anything else is refused and the factory set before
+// goes on boxing. A refused object keeps no reference.
+TEST(Manager, NotificatorMustAnswerTheFactoryInterface)
 {
-    class CLegacyFactory : public CHostObject<IDispatchFactory> {
+    class CNoFactory : public CHostObject<IUnrelated> {
+    public:
+        HRESULT Nothing() override { return S_OK; }
+    };
+    // Laid out as a factory, but it does not say so when asked.
+    class CUnannouncedFactory : public CHostObject<IDispatchFactory> {
     public:
         HRESULT QueryInterface(REFIID riid, void** ppv) override
         {
@@ -134,17 +140,49 @@ TEST(Manager, NotificatorWithoutTheQueryIsKeptAsGiven)
         HRESULT CreateDispatch(void*, INT_PTR, LPCWSTR, VARIANT_BOOL, VARIANT_BOOL, VARIANT_BOOL,
                                IDispatch**) override
         {
-            ++calls;
-            return S_FALSE;
+            ADD_FAILURE() << "called as a factory";
+            return E_FAIL;
         }
-        int calls = 0;
     };
-    ManagerPtr manager = NewManager();
-    ATL::CComPtr<CLegacyFactory> factory(new CLegacyFactory);
-    ASSERT_EQ(manager->SetNotificator(factory), S_OK);
-    IDispatch* result = nullptr;
-    EXPECT_EQ(manager->CreateWrapper(u"QString", nullptr, &result), S_FALSE);
-    EXPECT_EQ(factory->calls, 1);
+    ATL::CComPtr<CRecordingFactory> held(new CRecordingFactory);
+    ATL::CComPtr<CRecordingFactory> another(new CRecordingFactory);
+    ATL::CComPtr<IUnknown> noFactory(static_cast<IUnrelated*>(new CNoFactory));
+    ATL::CComPtr<IUnknown> unannounced(static_cast<IDispatchFactory*>(new CUnannouncedFactory));
+    const struct {
+        const char* object;
+        IUnknown* given;
+        HRESULT answer;
+        CRecordingFactory* boxesAfter;  // null: the library's own factory
+    } cases[] = {
+        {"an object without IDispatchFactory", noFactory, E_NOINTERFACE, held},
+        {"a factory that does not answer the query", unannounced, E_NOINTERFACE, held},
+        {"a factory given as another of its interfaces", static_cast<IUnrelated*>(another.p), S_OK, another},
+        {"null", nullptr, S_OK, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.object);
+        ManagerPtr manager = NewManager();
+        ASSERT_EQ(manager->SetNotificator(static_cast<IUnrelated*>(held.p)), S_OK);
+        const LONG references = c.given != nullptr ? References(c.given) : 0;
+        EXPECT_EQ(manager->SetNotificator(c.given), c.answer);
+        if (FAILED(c.answer))
+            EXPECT_EQ(References(c.given), references);
+
+        held->calls.clear();
+        another->calls.clear();
+        int native = 0;
+        ATL::CComPtr<IDispatch> boxed;
+        const HRESULT hr = manager->CreateWrapper(u"QString", &native, &boxed);
+        if (c.boxesAfter != nullptr) {
+            EXPECT_EQ(hr, S_FALSE);
+            ASSERT_EQ(c.boxesAfter->calls.size(), 1u);
+            EXPECT_EQ(c.boxesAfter->calls[0].native, &native);
+        } else {
+            EXPECT_EQ(hr, S_OK);
+            EXPECT_TRUE(ATL::CComQIPtr<IrkInstanceProxy>(boxed));
+        }
+        EXPECT_EQ(held->calls.size() + another->calls.size(), c.boxesAfter != nullptr ? 1u : 0u);
+    }
 }
 
 TEST(Manager, NotificatorReferences)

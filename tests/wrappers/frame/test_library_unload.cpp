@@ -14,6 +14,7 @@
 
 #include "atl/atlbase.h"
 #include "frame/wrappersinterfaces.h"
+#include "hostinterfaces.h"
 #include "hostmoduleloader.h"
 #include "hostobject.h"
 #include "moduleintf.h"
@@ -61,8 +62,12 @@ private:
 // The host's notificator for a manager, whose last release comes from inside the manager's destruction:
 // it notes that, then holds the destruction until the unload has begun and a little longer, so that the
 // rest of the manager's release runs while the unload goes on.
-class CSlowNotificator : public CHostObject<IUnknown> {
+class CSlowNotificator : public CHostObject<IDispatchFactory> {
 public:
+    HRESULT CreateDispatch(void*, INT_PTR, LPCWSTR, VARIANT_BOOL, VARIANT_BOOL, VARIANT_BOOL, IDispatch**) override
+    {
+        return E_NOTIMPL;
+    }
     CSlowNotificator(CSignal& releasing, CSignal& unloadBegun, Clock::time_point& released)
         : m_releasing(releasing), m_unloadBegun(unloadBegun), m_released(released)
     {
@@ -114,7 +119,7 @@ TEST(LibraryUnload, WaitsForTheHostsLastReleaseWhicheverStartsFirst)
                           S_OK);
                 last = box;
             } else {
-                ATL::CComPtr<IUnknown> notificator(
+                ATL::CComPtr<IDispatchFactory> notificator(
                     new CSlowNotificator(releasing, unloadBegun, notificatorReleased));
                 ASSERT_EQ(ATL::CComQIPtr<IrkQtDispatchNotificator>(manager)->SetNotificator(notificator), S_OK);
                 last = manager.Detach();
