@@ -16,6 +16,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "com.h"
@@ -26,6 +27,8 @@
 namespace {
 
 constexpr DWORD kStartLimitMs = 3000;
+// How often a waiting caller looks whether the target thread's marker has come or gone.
+constexpr DWORD kMarkerPollMs = 100;
 constexpr DWORD kShutdownWaitMs = 2 * kStartLimitMs;
 constexpr DWORD kShutdownStepMs = 10;
 constexpr DWORD kRetryFailedWaitMs = 10;
@@ -151,6 +154,9 @@ struct ClvWindowContext::CThreadRequest {
     // when it withdraws the request. The state tells which.
     HANDLE finished;
     State state = State::Queued;
+    // Set by the target thread when it retrieved a message that was due to run the request while its
+    // marker held it back. Guarded by the queue lock.
+    bool heldBack = false;
     std::atomic<bool> done{false};
 
     // On the target thread. Exceptions stay here: the caller learns of them through `done`, and the
@@ -242,31 +248,54 @@ bool ClvWindowContext::Submit(DWORD threadId, WindowContextCallback callback, vo
 // True once the target has taken the request; false when it was withdrawn, by this caller at the end of a
 // period without a marker, or by shutdown. A request that runs at once has finished when this returns:
 // the caller then wakes once.
+//
+// The thread's hooks run only for thread messages, not for the application's own events and timers, so
+// a request that the marker held back would never run once its wake-up has been retrieved. The caller
+// therefore looks at the marker every kMarkerPollMs, and when it has gone (seen here, or noted by the
+// thread when it held the request back) wakes the thread again, as its first post did, with a full
+// period for the thread to take the request.
 bool ClvWindowContext::WaitForStart(CThreadRequest& request)
 {
+    DWORD periodStart = GetTickCount();
+    bool markerSeen = false;
     for (;;) {
         DWORD index = 0;
         HANDLE finished = request.finished;
-        const bool signalled = CoWaitForMultipleHandles(0, kStartLimitMs, 1, &finished, &index) == S_OK;
-        const bool held = !signalled && ThreadMarkerEventExists(request.threadId);
-        std::lock_guard<std::mutex> lock(m_queueLock);
-        switch (request.state) {
-        case CThreadRequest::State::Taken:
-            return true;
-        case CThreadRequest::State::Withdrawn:
-            return false;
-        case CThreadRequest::State::Queued:
-            break;
-        }
-        if (held)
-            continue;
-        for (auto it = m_queue.begin(); it != m_queue.end(); ++it)
-            if (*it == &request) {
-                m_queue.erase(it);
+        const DWORD waited = GetTickCount() - periodStart;
+        const DWORD step = waited < kStartLimitMs ? std::min(kMarkerPollMs, kStartLimitMs - waited) : 0;
+        const bool signalled = CoWaitForMultipleHandles(0, step, 1, &finished, &index) == S_OK;
+        const bool marked = !signalled && ThreadMarkerEventExists(request.threadId);
+        {
+            std::lock_guard<std::mutex> lock(m_queueLock);
+            switch (request.state) {
+            case CThreadRequest::State::Taken:
+                return true;
+            case CThreadRequest::State::Withdrawn:
+                return false;
+            case CThreadRequest::State::Queued:
                 break;
             }
-        request.state = CThreadRequest::State::Withdrawn;
-        return false;
+            if (marked) {
+                markerSeen = true;
+                periodStart = GetTickCount();
+                continue;
+            }
+            if (!markerSeen && !request.heldBack) {
+                if (GetTickCount() - periodStart < kStartLimitMs)
+                    continue;
+                for (auto it = m_queue.begin(); it != m_queue.end(); ++it)
+                    if (*it == &request) {
+                        m_queue.erase(it);
+                        break;
+                    }
+                request.state = CThreadRequest::State::Withdrawn;
+                return false;
+            }
+            markerSeen = false;
+            request.heldBack = false;
+        }
+        PostThreadMessageW(request.threadId, WM_NULL, request.ticket, reinterpret_cast<LPARAM>(this));
+        periodStart = GetTickCount();
     }
 }
 
@@ -385,9 +414,14 @@ void ClvWindowContext::LeaveThreadHook(DWORD threadId, const std::shared_ptr<CTh
 void ClvWindowContext::ExecuteQueuedRequests(DWORD threadId, DWORD limit)
 {
     // The marker holds queued work back; with none due (the second hook of the message whose requests
-    // the first hook ran) it need not be looked up.
-    if (!HasQueuedWork(threadId, limit) || ThreadMarkerEventExists(threadId))
+    // the first hook ran) it need not be looked up. Work held back is noted, so that its callers wake the
+    // thread again once the marker has gone.
+    if (!HasQueuedWork(threadId, limit))
         return;
+    if (ThreadMarkerEventExists(threadId)) {
+        HoldBackQueuedRequests(threadId, limit);
+        return;
+    }
     for (;;) {
         CThreadRequest* request = nullptr;
         {
@@ -403,6 +437,14 @@ void ClvWindowContext::ExecuteQueuedRequests(DWORD threadId, DWORD limit)
         SetEvent(request->finished);  // the last touch: the caller may return as soon as this is set
     }
     RevokeQueuedCookies(threadId);
+}
+
+void ClvWindowContext::HoldBackQueuedRequests(DWORD threadId, DWORD limit)
+{
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    for (CThreadRequest* request : m_queue)
+        if (request->threadId == threadId && !IssuedAfter(request->ticket, limit))
+            request->heldBack = true;
 }
 
 std::deque<ClvWindowContext::CThreadRequest*>::iterator ClvWindowContext::NextRequest(DWORD threadId, DWORD limit)

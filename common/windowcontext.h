@@ -30,8 +30,9 @@
 //   - false when the request has not started within 3000 ms, in which case it is withdrawn and never
 //     runs, unless the target thread carries its marker event (the named event "LVMRK<pid>P<tid>",
 //     created by the host's modules while the thread must not run queued requests): then the caller
-//     keeps waiting in periods of 3000 ms, and the request runs at the first message the thread
-//     retrieves once the marker has gone;
+//     keeps waiting for as long as the marker exists, looking at it every 100 ms. Once it has gone the
+//     caller wakes the thread again as it did at first, and the thread has a new period of 3000 ms to
+//     take the request: an idle or busy thread runs it at once, a blocked one lets it be withdrawn;
 //   - once the target has taken the request, only when the callback has finished there (true when it
 //     returned, false when it threw: the exception is caught on the target thread, which lives on) or
 //     when the target thread has ended (false).
@@ -154,6 +155,8 @@ private:
     void ServeRetrievedMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // Runs the thread's queued requests up to the ticket `limit`, then its queued cookies.
     void ExecuteQueuedRequests(DWORD threadId, DWORD limit);
+    // Notes on the thread's queued requests up to the ticket `limit` that its marker held them back.
+    void HoldBackQueuedRequests(DWORD threadId, DWORD limit);
     // The hook side of PostRevokeCookie, after the thread's requests: revokes its queued cookies, each
     // giving back the hook use it held. Not nested: a revocation that pumps leaves the rest to the outer
     // call.

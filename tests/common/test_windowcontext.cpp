@@ -2,12 +2,15 @@
 // thread as targets and worker threads as callers.
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
 #include <chrono>
 #include <functional>
 #include <future>
+#include <iterator>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -264,33 +267,17 @@ TEST(WindowContext, RequestQueuedDuringAnotherWaitsForItsOwnWakeUp)
     }
 }
 
-// The cases that take the 3000 ms start limit, run side by side: a GUI thread that retrieves no
-// message; a thread that retrieves messages but carries its marker; and a thread that retrieved its
-// wake-up while marked and then, its marker gone, retrieves no further message.
+// The two cases that take the 3000 ms start limit, run side by side: a GUI thread that retrieves no
+// message, and a thread that retrieves messages but carries its marker past that period.
 TEST(WindowContext, StartLimitWithdrawsUnlessAMarkerHoldsTheCaller)
 {
     const DWORD gui = GetCurrentThreadId();
-    EventThread marked, freed;
+    EventThread marked;
     HANDLE marker = CreateEventW(nullptr, TRUE, FALSE, MarkerName(marked.id()).c_str());
     ASSERT_NE(marker, nullptr);
-    HANDLE freedMarker = CreateEventW(nullptr, TRUE, FALSE, MarkerName(freed.id()).c_str());
-    ASSERT_NE(freedMarker, nullptr);
-    CallRecord held, blocked, released;
+    CallRecord held, blocked;
     std::atomic<int> heldResult{-1};
     std::thread heldCaller([&] { heldResult = RunOnThreadId(marked.id(), Record, &held); });
-    std::atomic<int> releasedResult{-1};
-    Clock::duration releasedWait{};
-    std::thread releasedCaller([&] {
-        const auto start = Clock::now();
-        releasedResult = RunOnThreadId(freed.id(), Record, &released);
-        releasedWait = Clock::now() - start;
-    });
-    // Halfway through the first period, once the thread has retrieved the wake-up while marked.
-    std::thread unmarking([&] {
-        std::this_thread::sleep_for(1500ms);
-        freed.Invoke([] {});
-        CloseHandle(freedMarker);
-    });
     std::this_thread::sleep_for(100ms);
 
     // The GUI thread serves no events while it waits for this caller.
@@ -305,17 +292,6 @@ TEST(WindowContext, StartLimitWithdrawsUnlessAMarkerHoldsTheCaller)
     ProcessEventsUntil([] { return false; }, 200);
     EXPECT_EQ(blocked.runs, 0);
 
-    // The marker went 1.5 s into the period: without a message the request stays queued, and it is
-    // withdrawn at the end of that period, not 3 s after the marker went. A later message runs nothing.
-    unmarking.join();
-    releasedCaller.join();
-    EXPECT_EQ(releasedResult, 0);
-    EXPECT_GE(Ms(releasedWait), 2900);
-    EXPECT_LT(Ms(releasedWait), 4000);
-    PostThreadMessageW(freed.id(), WM_NULL, 0, 0);
-    freed.Invoke([] {});
-    EXPECT_EQ(released.runs, 0);
-
     // Past the first period: the marked thread retrieves messages, yet runs nothing, and its caller waits.
     PostThreadMessageW(marked.id(), WM_NULL, 0, 0);
     marked.Invoke([] {});
@@ -329,6 +305,133 @@ TEST(WindowContext, StartLimitWithdrawsUnlessAMarkerHoldsTheCaller)
     EXPECT_EQ(heldResult, 1);
     EXPECT_EQ(held.runs, 1);
     EXPECT_EQ(held.thread, marked.id());
+}
+
+// Sees whether the thread retrieved a wake-up of the executor's own.
+std::atomic<bool> g_wakeUpRetrieved{false};
+LRESULT NoteWakeUp(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* msg = reinterpret_cast<const MSG*>(lParam);
+    if (msg->message == WM_NULL && msg->lParam == reinterpret_cast<LPARAM>(&ClvWindowContext::Instance()))
+        g_wakeUpRetrieved = true;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// A request that the marker held back after the thread had retrieved its wake-up: once the marker has
+// gone, the caller wakes the thread again, so that the request runs without help from anyone else's
+// message, on an idle thread and on one that serves only its own timer events. A thread that blocks as
+// the marker goes still lets the request be withdrawn, a full period later, and never runs it. The rows
+// run side by side, each on its own thread.
+TEST(WindowContext, AHeldRequestRunsOnceTheMarkerHasGone)
+{
+    struct Outcome {
+        CallRecord record;
+        std::atomic<int> result{-1};
+        Clock::duration waited{};
+        std::atomic<int> timerTicks{0};
+    };
+    // Marks the thread, calls it from a caller thread and lets the marker go after markedMs; beforeRelease
+    // runs just before the marker goes. Returns once the caller has returned.
+    const auto callWhileMarked = [](EventThread& target, Outcome& outcome, int markedMs,
+                                    const std::function<void()>& beforeRelease) {
+        HANDLE marker = CreateEventW(nullptr, TRUE, FALSE, MarkerName(target.id()).c_str());
+        ASSERT_NE(marker, nullptr);
+        const auto start = Clock::now();
+        std::thread caller([&] {
+            outcome.result = RunOnThreadId(target.id(), Record, &outcome.record);
+            outcome.waited = Clock::now() - start;
+        });
+        std::this_thread::sleep_for(100ms);
+        target.Invoke([] {});  // after the wake-up, which the thread retrieved while marked
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(markedMs));
+        if (beforeRelease)
+            beforeRelease();
+        EXPECT_EQ(outcome.record.runs, 0) << "ran while marked";
+        CloseHandle(marker);
+        caller.join();
+    };
+    const struct {
+        const char* name;
+        std::function<void(EventThread&, Outcome&)> scenario;
+        bool runs;
+        int minWaitMs, maxWaitMs;
+    } cases[] = {
+        {"an idle thread, the marker gone within the first period",
+         [&](EventThread& target, Outcome& outcome) { callWhileMarked(target, outcome, 1500, {}); }, true, 1500,
+         2500},
+        {"a thread that serves its own timer every 20 ms, the marker gone after the first period",
+         [&](EventThread& target, Outcome& outcome) {
+             std::unique_ptr<QTimer> timer;
+             target.Invoke([&] {
+                 timer = std::make_unique<QTimer>();
+                 QObject::connect(timer.get(), &QTimer::timeout, [&outcome] { ++outcome.timerTicks; });
+                 timer->start(20);
+             });
+             callWhileMarked(target, outcome, 4000, {});
+             target.Invoke([&] { timer.reset(); });
+             EXPECT_GT(outcome.timerTicks, 100);
+         },
+         true, 4000, 5000},
+        {"a thread that blocks for 4 s as the marker goes after 1.5 s",
+         [&](EventThread& target, Outcome& outcome) {
+             std::atomic<bool> blocking{false};
+             std::thread blocker;
+             callWhileMarked(target, outcome, 1500, [&] {
+                 blocker = std::thread([&] {
+                     target.Invoke([&] {
+                         blocking = true;
+                         std::this_thread::sleep_for(4000ms);
+                     });
+                 });
+                 while (!blocking)
+                     std::this_thread::yield();
+             });
+             blocker.join();
+             LetRetrieveAMessage(target);  // the withdrawn request does not run afterwards
+         },
+         false, 4400, 5500},
+        {"a marker that the thread makes for 50 ms around its own event loop, unseen by the caller",
+         [&](EventThread& target, Outcome& outcome) {
+             const HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, NoteWakeUp, nullptr, target.id());
+             ASSERT_NE(hook, nullptr);
+             std::thread caller;
+             const auto start = Clock::now();
+             target.Invoke([&] {
+                 HANDLE marker = CreateEventW(nullptr, TRUE, FALSE, MarkerName(GetCurrentThreadId()).c_str());
+                 caller = std::thread([&] {
+                     outcome.result = RunOnThreadId(target.id(), Record, &outcome.record);
+                     outcome.waited = Clock::now() - start;
+                 });
+                 QElapsedTimer clock;
+                 clock.start();
+                 while (!g_wakeUpRetrieved && clock.elapsed() < 2000)
+                     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                 EXPECT_TRUE(g_wakeUpRetrieved);
+                 EXPECT_EQ(outcome.record.runs, 0) << "ran while marked";
+                 CloseHandle(marker);
+             });
+             caller.join();
+             UnhookWindowsHookEx(hook);
+         },
+         true, 0, 1000},
+    };
+    constexpr size_t kCases = std::size(cases);
+    EventThread targets[kCases];
+    Outcome outcomes[kCases];
+    std::vector<std::thread> scenarios;
+    for (size_t i = 0; i < kCases; ++i)
+        scenarios.emplace_back([&, i] { cases[i].scenario(targets[i], outcomes[i]); });
+    for (std::thread& scenario : scenarios)
+        scenario.join();
+    for (size_t i = 0; i < kCases; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(outcomes[i].result, cases[i].runs ? 1 : 0);
+        EXPECT_EQ(outcomes[i].record.runs, cases[i].runs ? 1 : 0);
+        if (cases[i].runs)
+            EXPECT_EQ(outcomes[i].record.thread, targets[i].id());
+        EXPECT_GE(Ms(outcomes[i].waited), cases[i].minWaitMs);
+        EXPECT_LT(Ms(outcomes[i].waited), cases[i].maxWaitMs);
+    }
 }
 
 }  // namespace

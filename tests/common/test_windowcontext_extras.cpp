@@ -16,14 +16,6 @@ namespace test_windowcontext_extras {
 
 HWND Hwnd(QWidget& widget) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(widget.winId())); }
 
-// Lets the thread retrieve a message and waits until it has: the posted WM_NULL runs its hooks before the
-// blocking call queued behind it returns.
-void LetRetrieveAMessage(EventThread& thread)
-{
-    PostThreadMessageW(thread.id(), WM_NULL, 0, 0);
-    thread.Invoke([] {});
-}
-
 // The first message after the marker went runs the held request: someone else's message, or a wake-up
 // of the context's own that comes late (a caller that queued its request earlier may post its wake-up
 // after the held request's; this one stands for the earliest request).

@@ -50,6 +50,14 @@ private:
     DWORD m_id = 0;
 };
 
+// Lets the thread retrieve a message and waits until it has: the posted WM_NULL runs its hooks before the
+// blocking call queued behind it returns.
+inline void LetRetrieveAMessage(EventThread& thread)
+{
+    PostThreadMessageW(thread.id(), WM_NULL, 0, 0);
+    thread.Invoke([] {});
+}
+
 // What a callback saw.
 struct CallRecord {
     std::atomic<int> runs{0};
