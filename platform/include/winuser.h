@@ -100,7 +100,10 @@ extern "C" PLATFORM_API HWND GetParent(HWND hWnd);
 // The kernel id of the thread the window belongs to, and the process id through lpdwProcessId if given.
 extern "C" PLATFORM_API DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId);
 // The frame in screen coordinates. Every window coordinate here is in Qt's logical pixels (the unit of
-// QWidget geometry), whatever the scale factor, so that it matches the rectangles Qt's widgets give.
+// QWidget geometry), whatever the scale factor, so that it matches the rectangles Qt's widgets give. The
+// frame is the one the platform plugin reports around a top-level window, but a pop-up widget's window
+// (Qt::Popup: a combo box's list, a menu) has none, as QWidget::frameGeometry gives it none: its frame
+// is its client area.
 extern "C" PLATFORM_API BOOL GetWindowRect(HWND hWnd, LPRECT lpRect);
 // The client area in client coordinates: left and top are 0.
 extern "C" PLATFORM_API BOOL GetClientRect(HWND hWnd, LPRECT lpRect);

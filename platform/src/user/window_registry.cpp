@@ -101,7 +101,10 @@ WindowInfo Capture(QWindow* window)
     info.origin = {window->x(), window->y()};
     info.width = window->width();
     info.height = window->height();
-    const QMargins margins = window->frameMargins();
+    // A pop-up widget (a combo box's list, a menu) has no frame: QWidget::frameGeometry, from which the
+    // proxy measures the widgets inside it, gives it none, whatever margins the platform plugin reports
+    // for its window (the offscreen plugin frames every top-level window).
+    const QMargins margins = widget && widget->windowType() == Qt::Popup ? QMargins() : window->frameMargins();
     info.frame = {margins.left(), margins.top(), margins.right(), margins.bottom()};
     return info;
 }

@@ -1,7 +1,9 @@
 // One pixel unit for every rectangle: the window calls and the helpers' rectangles are in Qt's logical
-// pixels at any scale factor. Qt reads QT_SCALE_FACTOR once, when the application starts, so each scale
-// runs in a child of this program: it shows a framed window with controls, asks the window calls and the
-// helpers from a host thread, and prints each answer beside what Qt's own geometry gives for it.
+// pixels at any scale factor, and a rectangle measured from a pop-up's window (a combo box's list, a
+// menu), added to that window's corner, is where Qt draws it on screen. Qt reads QT_SCALE_FACTOR once,
+// when the application starts, so each scale runs in a child of this program: it shows a framed window
+// with controls, asks the window calls and the helpers from a host thread, and prints each answer beside
+// what Qt's own geometry gives for it.
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -11,16 +13,21 @@
 #include <vector>
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "helpers/comboboxhelper.h"
 #include "helpers/controlhelpers.h"
 #include "helpers/itemviewhelpers.h"
+#include "helpers/menuhelpers.h"
 #include "helpers/tabhelpers.h"
 #include "hostchildprocess.h"
 #include "hostguithread.h"
@@ -34,6 +41,8 @@ struct Controls {
     QTabWidget* tabs;
     QCheckBox* check;
     QListWidget* list;
+    QComboBox* combo;
+    QMenu* menu;
 };
 
 // A widget's rectangle in the coordinates of its top-level window's outer frame, as Qt lays it out.
@@ -56,6 +65,21 @@ void Print(const char* name, const RECT& rect)
     Print(name, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
 }
 
+HWND WindowOf(QWidget* widget)
+{
+    return reinterpret_cast<HWND>(CallOnGuiThread([widget] { return widget->window()->winId(); }));
+}
+
+// A rectangle measured from a pop-up's window, moved to the screen by that window's corner.
+void PrintOnScreen(const char* name, HWND popup, int x, int y, int width, int height)
+{
+    RECT frame = {};
+    GetWindowRect(popup, &frame);
+    Print(name, frame.left + x, frame.top + y, width, height);
+}
+
+QRect OnScreen(QWidget* widget, const QRect& rect) { return QRect(widget->mapToGlobal(rect.topLeft()), rect.size()); }
+
 // The host's side in the child: every answer, then the same from Qt ("qt " before the name).
 void AskAsHost(const Controls& c)
 {
@@ -75,6 +99,32 @@ void AskAsHost(const Controls& c)
     Print("check", x, y, width, height);
     InProcessHelper<CrkQtListWidgetHelper, IrkQtListWidgetHelper>()->GetItemRect(c.list, 1, &x, &y, &width, &height);
     Print("item", x, y, width, height);
+
+    const ATL::CComPtr<IrkQtComboBoxHelper> combo = InProcessHelper<CrkQtComboBoxHelper, IrkQtComboBoxHelper>();
+    combo->ShowPopup(c.combo, VARIANT_TRUE);
+    combo->GetItemRect(c.combo, 1, &x, &y, &width, &height);
+    PrintOnScreen("combo item", WindowOf(c.combo->view()), x, y, width, height);
+    RunOnGuiThread([&c] {
+        QAbstractItemView* view = c.combo->view();
+        Print("qt combo item", OnScreen(view->viewport(), view->visualRect(view->model()->index(1, 0))));
+    });
+    combo->ShowPopup(c.combo, VARIANT_FALSE);
+
+    RunOnGuiThread([&c] { c.menu->popup(c.window->mapToGlobal(QPoint(40, 50))); });
+    const ATL::CComPtr<IrkQtMenuHelper> menu = InProcessHelper<CrkQtMenuHelper, IrkQtMenuHelper>();
+    int menuWindow = 0;
+    menu->GetWindowHandle(c.menu, 1, &menuWindow);
+    menu->GetActionRect(c.menu, VARIANT_FALSE, 1, &x, &y, &width, &height);
+    PrintOnScreen("menu entry", reinterpret_cast<HWND>(static_cast<uintptr_t>(static_cast<unsigned>(menuWindow))), x,
+                  y, width, height);
+    menu->GetActionRect(c.menu, VARIANT_TRUE, 1, &x, &y, &width, &height);
+    Print("menu entry by screen", x, y, width, height);
+    RunOnGuiThread([&c] {
+        const QRect entry = OnScreen(c.menu, c.menu->actionGeometry(c.menu->actions().at(1)));
+        Print("qt menu entry", entry);
+        Print("qt menu entry by screen", entry);
+        c.menu->hide();
+    });
 
     RunOnGuiThread([&c] {
         Print("qt window", c.window->frameGeometry());
@@ -107,9 +157,15 @@ int RunScaledWindow(const std::string&)
     c.check = new QCheckBox(QStringLiteral("Check"));
     c.list = new QListWidget;
     c.list->addItems({QStringLiteral("one"), QStringLiteral("two")});
+    c.combo = new QComboBox;
+    c.combo->addItems({QStringLiteral("Red"), QStringLiteral("Green"), QStringLiteral("Blue")});
+    c.menu = new QMenu(c.window);
+    c.menu->addAction(QStringLiteral("Open"));
+    c.menu->addAction(QStringLiteral("Save"));
     layout->addWidget(c.tabs);
     layout->addWidget(c.check);
     layout->addWidget(c.list);
+    layout->addWidget(c.combo);
     c.window->setGeometry(60, 70, 320, 400);
     c.window->show();
     QCoreApplication::processEvents();
@@ -158,7 +214,8 @@ TEST(PixelUnits, WindowsAndHelpersAnswerLogicalPixelsAtEveryScale)
         const auto lines = ReadLines(child.output);
         ASSERT_EQ(lines.count("ratio"), 1u) << child.output;
         EXPECT_EQ(lines.at("ratio"), std::vector<double>{std::atof(scale)});
-        for (const char* name : {"window", "client", "tab", "check", "item"}) {
+        for (const char* name :
+             {"window", "client", "tab", "check", "item", "combo item", "menu entry", "menu entry by screen"}) {
             ASSERT_EQ(lines.count(name), 1u) << name << "\n" << child.output;
             EXPECT_EQ(lines.at(name), lines.at(std::string("qt ") + name)) << name;
             EXPECT_GT(lines.at(name).at(2), 0) << name;
