@@ -67,5 +67,6 @@ protected:
 
 // Marker events: the host's modules create the named event "LVMRK<pid>P<tid>" (decimal process and
 // thread ids) for a thread; the GUI-thread executor only tests whether it exists (a thread with a marker
-// runs no queued request, and callers waiting for it keep waiting).
+// runs no queued request, and callers waiting for it keep waiting; once it has gone, each caller wakes
+// the thread again and its request runs, or times out 3 s later if the thread takes no message).
 inline constexpr WCHAR kMarkerEventFormat[] = u"LVMRK%uP%u";
