@@ -199,6 +199,9 @@ RK_HELPER_INTERFACE(IrkQtMenuHelper, "21F1BD53-4A39-4D5E-A6D4-A0AE7234610F")
 RK_END_HELPER_INTERFACE(IrkQtMenuHelper)
 
 RK_HELPER_INTERFACE(IrkQtMenuBarHelper, "6414D2A2-6929-45D2-BB2C-B645C16AF46F")
+    // The first menu whose parent is the widget and whose title is the text exactly, mnemonic marks
+    // included; S_OK with null when there is none. Submenus are not searched. A bar's addMenu(title) makes
+    // the bar the parent: pass a main window's QMenuBar, not the main window, for the menus on its bar.
     virtual HRESULT FindMenuByTitle(QWidget* widget, BSTR title, QMenu** menu) = 0;
     virtual HRESULT IsActionOnBar(QWidget* bar, int index, VARIANT_BOOL* onBar) = 0;
 RK_END_HELPER_INTERFACE(IrkQtMenuBarHelper)

@@ -59,7 +59,11 @@ struct IrkQtWidgetsHelper : IUnknown {
     virtual HRESULT GetScreenY(QWidget* widget, int* y) = 0;
     virtual HRESULT IsEnabled(QWidget* widget, VARIANT_BOOL* enabled) = 0;
     virtual HRESULT HasFocus(QWidget* widget, VARIANT_BOOL* focus) = 0;
-    // Moves the focus on the widget's GUI thread; fails when that thread did not run the change.
+    // Any value but VARIANT_FALSE runs Qt's setFocus on the widget's GUI thread: S_OK once it has run,
+    // whether or not the focus moved (Qt gives none to a disabled or hidden widget, and in a window that
+    // is not active the widget takes it only when the window is activated), so read HasFocus. When
+    // setFocus could not run, the GUI-thread call's failure: E_FAIL for a widget whose window was never
+    // shown, the time-out for a busy thread. VARIANT_FALSE does nothing and answers S_OK.
     virtual HRESULT SetFocus(QWidget* widget, VARIANT_BOOL set) = 0;
     virtual HRESULT ReservedMethod() = 0;
     virtual HRESULT GetOwnWindowHandle(QWidget* widget, HWND* window) = 0;
@@ -69,7 +73,8 @@ struct IrkQtWidgetsHelper : IUnknown {
     virtual HRESULT GetIndex(QWidget* widget, int* index) = 0;
     // kRkTrue16 when the children (VT_ARRAY | VT_UI8 of widget pointers) were stored, else 0. Read on the
     // widget's GUI thread; the children come in Qt's order of children, which raising and lowering a
-    // widget change, so it need not be the order in which they were made.
+    // widget change, so it need not be the order in which they were made. 0 for a widget in a top-level
+    // window that was never shown: it has no native window whose thread could be asked.
     virtual LONG GetChildWidgets(QWidget* widget, VARIANT* children) = 0;
     // The deepest visible child of the widget at a point given in screen coordinates, read on the calling
     // thread; none (0) where that child is a window or a native child.

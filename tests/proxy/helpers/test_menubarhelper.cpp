@@ -9,6 +9,8 @@
 #include <QProxyStyle>
 #include <QToolButton>
 
+#include <utility>
+
 #include "support/helper_test.h"
 #include "helpers/menubarlayout.h"
 
@@ -301,18 +303,35 @@ TEST_F(MenuBarHelper, BothMenuHelpersReadTheBarsEntries)
     EXPECT_EQ(ActionRect(VARIANT_FALSE, 1), QtRect(1));
 }
 
+// Only the widget's own child menus count: the bar's addMenu makes the bar their parent, a menu made with
+// the main window as its parent is the main window's, and a submenu is its menu's.
 TEST_F(MenuBarHelper, FindsAChildMenuByItsExactTitle)
 {
+    const std::pair<QMenu*, QMenu*> context = CallOnGuiThread([] {
+        auto* menu = new QMenu(QStringLiteral("&Context"), g_fixture->main);
+        return std::make_pair(menu, menu->addMenu(QStringLiteral("&Sub")));
+    });
     const struct {
+        const char* name;
+        QWidget* widget;
         const char16_t* title;
         QMenu* menu;
-    } rows[] = {{u"&File", g_fixture->file}, {u"File", nullptr}, {u"&file", nullptr}};
+    } rows[] = {
+        {"the bar's menu", g_fixture->bar, u"&File", g_fixture->file},
+        {"without its mark", g_fixture->bar, u"File", nullptr},
+        {"in another case", g_fixture->bar, u"&file", nullptr},
+        {"the bar's menu under the main window", g_fixture->main, u"&File", nullptr},
+        {"the main window's own menu", g_fixture->main, u"&Context", context.first},
+        {"a submenu under its menu", context.first, u"&Sub", context.second},
+        {"a submenu under the main window", g_fixture->main, u"&Sub", nullptr},
+    };
     for (const auto& row : rows) {
         QMenu* menu = g_fixture->file;
         ATL::CComBSTR title(row.title);
-        EXPECT_EQ(helper()->FindMenuByTitle(g_fixture->bar, title, &menu), S_OK);
-        EXPECT_EQ(menu, row.menu) << QString::fromUtf16(row.title).toStdString();
+        EXPECT_EQ(helper()->FindMenuByTitle(row.widget, title, &menu), S_OK) << row.name;
+        EXPECT_EQ(menu, row.menu) << row.name;
     }
+    RunOnGuiThread([context] { delete context.first; });
 }
 
 TEST_F(MenuBarHelper, IndexOutsideTheBar)

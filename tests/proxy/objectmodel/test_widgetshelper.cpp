@@ -190,13 +190,26 @@ TEST_F(WidgetsHelper, ListsOnlyTheEmbeddedChildrenInOrder)
     EXPECT_EQ(listed, expected);
     VariantClear(&children);
 
-    // A dialog and a native child are not embedded: nothing is stored and the VARIANT stays as it was.
-    VARIANT untouched;
-    untouched.vt = VT_I4;
-    untouched.lVal = 42;
-    EXPECT_EQ(widgets()->GetChildWidgets(g_window->lonely, &untouched), 0);
-    EXPECT_EQ(untouched.vt, VT_I4);
-    EXPECT_EQ(untouched.lVal, 42);
+    // Nothing is stored and the VARIANT stays as it was: a dialog and a native child are not embedded, and
+    // a window never shown has no native window whose thread could list its children.
+    QWidget* neverShown = CallOnGuiThread([] {
+        auto* window = new QWidget;
+        new QLineEdit(window);
+        return window;
+    });
+    const struct {
+        const char* name;
+        QWidget* parent;
+    } rows[] = {{"only a native child and a dialog", g_window->lonely}, {"a window never shown", neverShown}};
+    for (const auto& row : rows) {
+        VARIANT untouched;
+        untouched.vt = VT_I4;
+        untouched.lVal = 42;
+        EXPECT_EQ(widgets()->GetChildWidgets(row.parent, &untouched), 0) << row.name;
+        EXPECT_EQ(untouched.vt, VT_I4) << row.name;
+        EXPECT_EQ(untouched.lVal, 42) << row.name;
+    }
+    RunOnGuiThread([neverShown] { delete neverShown; });
 }
 
 // The widgets GetChildWidgets stores, in order; empty when it stores nothing.
