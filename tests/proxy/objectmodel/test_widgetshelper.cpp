@@ -457,7 +457,16 @@ TEST_F(WidgetsHelper, SetFocusFromTheHostMovesItOnTheGuiThread)
     QWidget* focusChild = nullptr;
     EXPECT_EQ(widgets()->GetFocusWidget(g_window->main, &focusChild), kRkTrue32);
     EXPECT_EQ(focusChild, g_window->edit);
-    RunOnGuiThread([] { g_window->first->setFocus(); });
+
+    // setFocus ran, so S_OK, though Qt gives a disabled widget no focus: only HasFocus tells.
+    RunOnGuiThread([] {
+        g_window->first->setFocus();
+        g_window->edit->setEnabled(false);
+    });
+    EXPECT_EQ(widgets()->SetFocus(g_window->edit, VARIANT_TRUE), S_OK);
+    EXPECT_EQ(widgets()->HasFocus(g_window->edit, &focus), S_OK);
+    EXPECT_EQ(focus, VARIANT_FALSE);
+    RunOnGuiThread([] { g_window->edit->setEnabled(true); });
 }
 
 TEST_F(WidgetsHelper, SetFocusFailsWhenTheGuiThreadIsBusy)
