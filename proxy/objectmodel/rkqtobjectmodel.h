@@ -37,6 +37,8 @@ struct IrkQtObjectsHelper : IUnknown {
     virtual HRESULT GetClassName(QObject* object, BSTR* name) = 0;
     virtual LONG IsObject(QObject* object) = 0;  // kRkTrue16 or 0
     virtual LONG IsWidget(QObject* object) = 0;  // kRkTrue16 or 0
+    // The text of a QString (a value that the host's factory or a box of the wrapper library holds) as a
+    // BSTR the caller frees; an empty text is a null BSTR.
     virtual HRESULT StringToBSTR(const QString* text, BSTR* result) = 0;
     // A new IrkQtObjectController for the object on every call.
     virtual HRESULT GetObjectController(QObject* object, IUnknown** controller) = 0;
