@@ -24,7 +24,11 @@ struct IrkQtObjectsManager : IUnknown {
     // the host may try again. E_UNEXPECTED once the proxy's unload has shut the manager down, with nothing
     // of host kept.
     virtual HRESULT Initialize(IUnknown* host) = 0;
-    // The type description of the object's class; E_UNEXPECTED before a successful Initialize.
+    // The type description of the object's class; E_UNEXPECTED before a successful Initialize. A property
+    // read ignores the arguments it is given; a write takes exactly one, a method exactly its parameters
+    // (else DISP_E_BADPARAMCOUNT). The added read-only members answer plain VARIANTs: QtClassName (every
+    // class) a VT_BSTR, QtIndex (widgets) a VT_I4 and QtText (widgets) a VT_BSTR, whereas the texts of
+    // Qt's own members are QString objects handed to the host's factory.
     virtual HRESULT GetObjectTypeInfo(QObject* object, ITypeInfo** result) = 0;
 
 protected:
