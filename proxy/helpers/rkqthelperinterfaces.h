@@ -73,7 +73,11 @@ RK_HELPER_INTERFACE(IrkQtBaseSpinBoxHelper, "C0A1C7E0-18F3-4FAA-A3A1-2D1D33B59EB
     virtual HRESULT StepBy(QWidget* spin, int steps) = 0;
 RK_END_HELPER_INTERFACE(IrkQtBaseSpinBoxHelper)
 
-// The list, table and tree interfaces come in pairs (widget and view) with the same members.
+// The list, table and tree interfaces come in pairs (widget and view) with the same members. The helper
+// objects that the objects manager hands out serve the item widgets through both interfaces of a pair; a
+// plain view (QListView, QTableView, QTreeView) is taken only by the list's SetItemSelected (a list view),
+// the table's GetCellRect (a table view), SelectAll and GetViewPort (a view of the helper's own kind) and
+// GetSelectionMode (any item view), and every other member answers E_INVALIDARG for it.
 #define RK_LIST_MEMBERS                                                                                    \
     virtual HRESULT GetSelectedRows(QListWidget* list, VARIANT* rows) = 0;                                 \
     virtual HRESULT IsItemSelected(QListWidget* list, int row, VARIANT_BOOL* selected) = 0;                \

@@ -1,7 +1,9 @@
 // The type description of one Qt class: an ITypeInfo2 of kind TKIND_DISPATCH built on first use from the
 // class's object exposer. It lists the members the class declares itself and implements its
 // superclass's description, so names and DISPIDs of inherited members resolve through the chain that ends
-// at QObject. QObject's description adds "QtClassName", QWidget's "QtIndex" and "QtText".
+// at QObject. QObject's description adds "QtClassName", QWidget's "QtIndex" and "QtText": read-only
+// properties that answer a VT_BSTR, a VT_I4 and a VT_BSTR. A property read ignores the arguments it is
+// given.
 //
 // The host calls Invoke with its own instance object (IQtObjectAccessor gives the QObject,
 // IDispatchContextProvider the context for boxing results). Custom data: "Qt" under the type GUID on the

@@ -24,7 +24,11 @@ struct IrkQtObjectsManager : IUnknown {
     // the host may try again. E_UNEXPECTED once the proxy's unload has shut the manager down, with nothing
     // of host kept.
     virtual HRESULT Initialize(IUnknown* host) = 0;
-    // The type description of the object's class; E_UNEXPECTED before a successful Initialize.
+    // The type description of the object's class; E_UNEXPECTED before a successful Initialize. A property
+    // read ignores the arguments it is given; a write takes exactly one, a method exactly its parameters
+    // (else DISP_E_BADPARAMCOUNT). The added read-only members answer plain VARIANTs: QtClassName (every
+    // class) a VT_BSTR, QtIndex (widgets) a VT_I4 and QtText (widgets) a VT_BSTR, whereas the texts of
+    // Qt's own members are QString objects handed to the host's factory.
     virtual HRESULT GetObjectTypeInfo(QObject* object, ITypeInfo** result) = 0;
 
 protected:
@@ -37,6 +41,8 @@ struct IrkQtObjectsHelper : IUnknown {
     virtual HRESULT GetClassName(QObject* object, BSTR* name) = 0;
     virtual LONG IsObject(QObject* object) = 0;  // kRkTrue16 or 0
     virtual LONG IsWidget(QObject* object) = 0;  // kRkTrue16 or 0
+    // The text of a QString (a value that the host's factory or a box of the wrapper library holds) as a
+    // BSTR the caller frees; an empty text is a null BSTR.
     virtual HRESULT StringToBSTR(const QString* text, BSTR* result) = 0;
     // A new IrkQtObjectController for the object on every call.
     virtual HRESULT GetObjectController(QObject* object, IUnknown** controller) = 0;

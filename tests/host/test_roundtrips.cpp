@@ -1,16 +1,20 @@
 // The host's own objects passed back as object arguments, as a host does with what its factory made: to the
 // members of the wrapper library and to the proxy's type descriptions, both libraries loaded as the host
 // loads them. The host's objects answer IrkInstanceProxy with the pointer they were made for; their class
-// is the host's to answer for.
+// is the host's to answer for. And the host's road through both libraries to the rows of a plain view.
 #include <QAction>
 #include <QActionGroup>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTableView>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frame/wrappersinterfaces.h"
@@ -231,6 +235,157 @@ TEST(HostObjectRoundTrips, TheHostsObjectsAreTakenAsArgumentsOnBothRoads)
     }
     action.setActionGroup(nullptr);
     RunOnGuiThread([&] { stack.reset(); });
+}
+
+// The type descriptions a host walks to find a member's name: a description and the superclasses' it
+// implements, or a box's wrappers, base class first.
+std::vector<ATL::CComPtr<ITypeInfo>> DescriptionChain(ITypeInfo* info)
+{
+    std::vector<ATL::CComPtr<ITypeInfo>> chain;
+    for (ATL::CComPtr<ITypeInfo> at = info; at;) {
+        chain.push_back(at);
+        HREFTYPE base = 0;
+        ATL::CComPtr<ITypeInfo> next;
+        if (SUCCEEDED(at->GetRefTypeOfImplType(0, &base)))
+            at->GetRefTypeInfo(base, &next);
+        at = next;
+    }
+    return chain;
+}
+
+std::vector<ATL::CComPtr<ITypeInfo>> BoxChain(IDispatch* box)
+{
+    std::vector<ATL::CComPtr<ITypeInfo>> chain;
+    UINT count = 0;
+    EXPECT_EQ(box->GetTypeInfoCount(&count), S_OK);
+    for (UINT i = 0; i < count; ++i) {
+        ATL::CComPtr<ITypeInfo> info;
+        EXPECT_EQ(box->GetTypeInfo(i, 0, &info), S_OK);
+        chain.push_back(info);
+    }
+    return chain;
+}
+
+// The name itself, or an overload's: the name, "_" and a number.
+bool IsFormOf(std::u16string_view name, std::u16string_view stem)
+{
+    if (name.substr(0, stem.size()) != stem)
+        return false;
+    const std::u16string_view suffix = name.substr(stem.size());
+    return suffix.empty() || (suffix.size() > 1 && suffix[0] == u'_' &&
+                              suffix.find_first_not_of(u"0123456789", 1) == std::u16string_view::npos);
+}
+
+// The name of the member called `stem` (or an overload of it, `stem_N`) that takes `arguments` arguments
+// from the host: its parameters but the [out, retval] one that carries a box's result. Empty when none.
+std::u16string FindMember(const std::vector<ATL::CComPtr<ITypeInfo>>& chain, std::u16string_view stem,
+                          UINT arguments)
+{
+    for (ITypeInfo* info : chain) {
+        TYPEATTR* attributes = nullptr;
+        if (FAILED(info->GetTypeAttr(&attributes)))
+            continue;
+        const UINT functions = attributes->cFuncs;
+        info->ReleaseTypeAttr(attributes);
+        for (UINT i = 0; i < functions; ++i) {
+            FUNCDESC* function = nullptr;
+            if (FAILED(info->GetFuncDesc(i, &function)))
+                continue;
+            UINT taken = 0;
+            for (SHORT p = 0; p < function->cParams; ++p)
+                taken += (function->lprgelemdescParam[p].paramdesc.wParamFlags & PARAMFLAG_FRETVAL) == 0;
+            ATL::CComBSTR name;
+            info->GetDocumentation(function->memid, &name, nullptr, nullptr, nullptr);
+            info->ReleaseFuncDesc(function);
+            const std::u16string_view found(name.m_str, name.Length());
+            if (taken == arguments && IsFormOf(found, stem))
+                return std::u16string(found);
+        }
+    }
+    return {};
+}
+
+std::string BstrText(BSTR text)
+{
+    return text == nullptr ? std::string() : QString::fromUtf16(text, int(SysStringLen(text))).toStdString();
+}
+
+struct PlainViews {
+    std::unique_ptr<QWidget> window;
+    QTableView* table;
+    QListView* list;  // over the table's model, showing its column 1
+};
+
+TEST(HostRoads, ThePlainViewsRowsAndCellTexts)
+{
+    WrappersHost wrappers;
+    PlainViews views{};
+    RunOnGuiThread([&] {
+        views.window = std::make_unique<QWidget>();
+        auto* model = new QStandardItemModel(3, 2, views.window.get());
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 2; ++column)
+                model->setItem(row, column, new QStandardItem(QStringLiteral("r%1c%2").arg(row).arg(column)));
+        views.table = new QTableView(views.window.get());
+        views.table->setModel(model);
+        views.list = new QListView(views.window.get());
+        views.list->setModel(model);
+        views.list->setModelColumn(1);
+        views.list->move(0, 200);
+        views.window->show();
+    });
+    // Neither library hands out a view's model: the host takes the pointer from Qt.
+    QObject* model = views.table->model();
+    ATL::CComPtr<ITypeInfo> modelInfo;
+    ASSERT_EQ(ProxySession().Objects()->GetObjectTypeInfo(model, &modelInfo), S_OK);
+    const auto modelChain = DescriptionChain(modelInfo);
+    const std::u16string rowCount = FindMember(modelChain, u"rowCount", 0);
+    const std::u16string columnCount = FindMember(modelChain, u"columnCount", 0);
+    const std::u16string index = FindMember(modelChain, u"index", 2);
+    EXPECT_EQ(rowCount, u"rowCount_2");
+    EXPECT_EQ(index, u"index_2");
+    ATL::CComVariant rows, columns, listColumn;
+    EXPECT_EQ(CallDescribed(model, rowCount.c_str(), DISPATCH_METHOD, nullptr, 0, &rows), S_OK);
+    EXPECT_EQ(CallDescribed(model, columnCount.c_str(), DISPATCH_METHOD, nullptr, 0, &columns), S_OK);
+    EXPECT_EQ(rows, ATL::CComVariant(3, VT_INT));
+    EXPECT_EQ(columns, ATL::CComVariant(2, VT_INT));
+    // The list view shows the model column that its description's modelColumn property names.
+    EXPECT_EQ(CallDescribed(views.list, u"modelColumn", DISPATCH_PROPERTYGET, nullptr, 0, &listColumn), S_OK);
+    ASSERT_EQ(listColumn, ATL::CComVariant(1, VT_INT));
+
+    // A cell's text: its index from the model's description, boxed by the wrapper library; the index's data
+    // as text, which the proxy turns into a BSTR.
+    const auto cellText = [&](int row, int column) {
+        ATL::CComVariant position[2] = {row, column}, result;
+        EXPECT_EQ(CallDescribed(model, index.c_str(), DISPATCH_METHOD, position, 2, &result), S_OK);
+        const CreateDispatchRecord made = ProxySession().Factory()->Records().back();
+        EXPECT_EQ(made.typeName, "QModelIndex");
+        std::unique_ptr<QModelIndex> cell(static_cast<QModelIndex*>(made.native));  // the host's from now on
+        ATL::CComPtr<IDispatch> cellBox = Box(wrappers.staticManager, u"QModelIndex", cell.get());
+        // The box's members are called by the names found, written as literals: the library's name lookup
+        // reads the whole aligned 16-byte blocks that hold a name, past its end, which ThreadSanitizer
+        // reports for a name in a heap block.
+        EXPECT_EQ(FindMember(BoxChain(cellBox), u"QModelIndex_data", 1), u"QModelIndex_data");
+        ATL::CComVariant data, asText;
+        EXPECT_EQ(CallMember(cellBox, u"QModelIndex_data", {ATL::CComVariant(0)}, &data), S_OK);  // Qt::DisplayRole
+        if (data.vt != VT_DISPATCH)
+            return std::string("(no QVariant)");
+        EXPECT_EQ(FindMember(BoxChain(data.pdispVal), u"QVariant_toString", 0), u"QVariant_toString");
+        EXPECT_EQ(CallMember(data.pdispVal, u"QVariant_toString", {}, &asText), S_OK);
+        ATL::CComQIPtr<IrkInstanceProxy> stringBox(asText.pdispVal);
+        void* string = nullptr;
+        if (!stringBox || FAILED(stringBox->GetInstance(&string)))
+            return std::string("(no QString)");
+        BSTR converted = nullptr;
+        EXPECT_EQ(ProxySession().ObjectsHelper()->StringToBSTR(static_cast<const QString*>(string), &converted), S_OK);
+        const std::string read = BstrText(converted);
+        SysFreeString(converted);
+        return read;
+    };
+    EXPECT_EQ(cellText(0, 0), "r0c0");
+    EXPECT_EQ(cellText(2, 1), "r2c1");
+    EXPECT_EQ(cellText(1, listColumn.intVal), "r1c1");
+    RunOnGuiThread([&] { views.window.reset(); });
 }
 
 }  // namespace test_roundtrips

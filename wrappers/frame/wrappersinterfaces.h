@@ -20,7 +20,9 @@ protected:
 struct IWrappersManager : IUnknown {
     static constexpr IID iid = rk::GuidFromText("E0D4CB60-7B03-4E72-BC1D-8978C2C28C40");
     // The library's own exposer for a native object named by its native type name (compared exactly);
-    // the notificator is never asked. E_NOINTERFACE for a name the library does not know.
+    // the notificator is never asked. E_NOINTERFACE for a name the library does not know. The exposer's
+    // GetTypeInfoCount is the number of classes in its chain, and GetTypeInfo(i) the description of each,
+    // base class first; a member's result is its last parameter, flagged PARAMFLAG_FRETVAL.
     virtual HRESULT CreateStaticWrapper(LPCWSTR typeName, void* object, IDispatch** result) = 0;
 
 protected:

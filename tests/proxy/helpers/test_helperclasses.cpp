@@ -1,11 +1,17 @@
 // Every control helper method given a control of a class it does not work on, as a host may pass one
 // (a pointer typed as the interface's class that points at a label): E_INVALIDARG, and nothing of the
 // label is called as that class's (the sanitizer runs of this program see any such call; the label
-// itself is left as it was).
+// itself is left as it was). And the few methods of the host's item-widget helpers that take a plain view.
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 
 #include <QLabel>
+#include <QListView>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTreeView>
 
 #include "helpers/itemviewhelpers.h"
 #include "support/helper_test.h"
@@ -287,6 +293,78 @@ TEST(HelperClasses, EveryMethodRefusesAControlOfAnotherClass)
         }
     }
     EXPECT_EQ(CallOnGuiThread([label] { return label->text().toStdString(); }), "label");
+}
+
+struct PlainViews {
+    QListView* list;
+    QTableView* table;
+    QTreeView* tree;
+};
+
+// The list, table and tree helpers that the host reaches serve the item widgets, through their view
+// interfaces too; given a plain view, only these methods take it (and answer S_OK), every other refuses it
+// with E_INVALIDARG.
+TEST(HelperClasses, TheItemWidgetHelpersTakeAPlainViewInAFewMethodsOnly)
+{
+    CShownWindow<PlainViews> window([](QWidget* parent) {
+        auto* model = new QStandardItemModel(3, 2, parent);
+        for (int row = 0; row < 3; ++row)
+            model->setItem(row, 0, new QStandardItem(QStringLiteral("r%1").arg(row)));
+        PlainViews views{new QListView(parent), new QTableView(parent), new QTreeView(parent)};
+        int y = 5;
+        for (QAbstractItemView* view : std::initializer_list<QAbstractItemView*>{views.list, views.table, views.tree}) {
+            view->setModel(model);
+            view->setGeometry(5, y, 300, 90);
+            y += 95;
+        }
+        return views;
+    });
+    using Taken = std::map<std::string, std::set<std::string>>;  // view -> the methods that take it
+    const struct {
+        const char* helper;
+        std::vector<MethodRow> rows;
+        Taken taken;
+    } helpers[] = {
+        {"list widget", ListRows(&H<IrkQtListWidgetHelper>), {{"list view", {"SetItemSelected"}}}},
+        {"list widget's view interface", ListRows(&Q<IrkQtListViewHelper, IrkQtListWidgetHelper>),
+         {{"list view", {"SetItemSelected"}}}},
+        {"table widget", TableRows(&H<IrkQtTableWidgetHelper>), {{"table view", {"GetCellRect"}}}},
+        {"table widget's view interface", TableRows(&Q<IrkQtTableViewHelper, IrkQtTableWidgetHelper>),
+         {{"table view", {"GetCellRect"}}}},
+        {"tree widget", TreeRows(&H<IrkQtTreeWidgetHelper>), {}},
+        {"tree widget's view interface", TreeRows(&Q<IrkQtTreeViewHelper, IrkQtTreeWidgetHelper>), {}},
+        {"list widget items", ItemsAndViewPortRows<IrkQtListWidgetHelper>(),
+         {{"list view", {"GetSelectionMode", "SelectAll", "GetViewPort"}},
+          {"table view", {"GetSelectionMode"}},
+          {"tree view", {"GetSelectionMode"}}}},
+        {"table widget items", ItemsAndViewPortRows<IrkQtTableWidgetHelper>(),
+         {{"list view", {"GetSelectionMode"}},
+          {"table view", {"GetSelectionMode", "SelectAll", "GetViewPort"}},
+          {"tree view", {"GetSelectionMode"}}}},
+        {"tree widget items", ItemsAndViewPortRows<IrkQtTreeWidgetHelper>(),
+         {{"list view", {"GetSelectionMode"}},
+          {"table view", {"GetSelectionMode"}},
+          {"tree view", {"GetSelectionMode", "SelectAll", "GetViewPort"}}}},
+    };
+    const std::pair<const char*, QWidget*> views[] = {
+        {"list view", window->list}, {"table view", window->table}, {"tree view", window->tree}};
+    for (const auto& helper : helpers) {
+        for (const auto& [viewName, view] : views) {
+            SCOPED_TRACE(std::string(helper.helper) + " given a " + viewName);
+            std::set<std::string> taken;
+            for (const MethodRow& row : helper.rows) {
+                Outs outs;
+                const HRESULT hr = row.call(view, outs);
+                TakeText(outs.text);
+                if (hr != E_INVALIDARG) {
+                    EXPECT_EQ(hr, S_OK) << row.name;
+                    taken.insert(row.name);
+                }
+            }
+            const auto expected = helper.taken.find(viewName);
+            EXPECT_EQ(taken, expected != helper.taken.end() ? expected->second : std::set<std::string>{});
+        }
+    }
 }
 
 }  // namespace

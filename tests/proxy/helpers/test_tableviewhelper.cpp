@@ -1,5 +1,7 @@
 // The table view helper, made in-process, on a shown plain 10 x 3 table view over an item model;
-// calls from the host's thread.
+// calls from the host's thread. And how the host selects the plain table's rows: it clicks the rectangles
+// that its own table helper gives.
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -7,11 +9,14 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <QThread>
+#include <QWindow>
 
 #include "support/helper_test.h"
 #include "helpers/itemviewhelpers.h"
 #include "qtutils/nativewindow.h"
+#include "winuser.h"
 
 namespace test_tableviewhelper {
 
@@ -225,6 +230,59 @@ TEST_F(TableView, SelectAllAndViewPorts)
     QWidget* viewport = view();
     EXPECT_EQ(ports->GetViewPort(view(), 3, &viewport), E_INVALIDARG);
     EXPECT_EQ(viewport, nullptr);
+}
+
+// A left click at the centre of a helper's rectangle, as a host clicks it: the rectangle is measured from
+// the frame corner of the native window that hosts the table, and the click goes to that window.
+void ClickCentre(QWidget* control, const HelperRect& rect)
+{
+    HWND window = nullptr;
+    ASSERT_EQ(ProxySession().Widgets()->GetWindowHandle(control, &window), S_OK);
+    RECT frame{};
+    ASSERT_TRUE(GetWindowRect(window, &frame));
+    const QPoint screen(frame.left + rect.x + rect.width / 2, frame.top + rect.y + rect.height / 2);
+    RunOnGuiThread([window, screen] {
+        QWindow* target = QWidget::find(WId(window))->windowHandle();
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFromGlobal(screen));
+    });
+}
+
+// No helper call selects a row of a plain table: a click on the row's header section selects the whole
+// row, a click on a cell that cell alone, or its row when the table selects whole rows.
+TEST_F(TableView, TheHostSelectsRowsByClickingTheHelpersRectangles)
+{
+    const CComPtr<IrkQtTableWidgetHelper> hostHelper = HostHelper<IrkQtTableWidgetHelper>();
+    using Cells = std::vector<std::pair<int, int>>;
+    const struct {
+        const char* what;
+        int row, column;
+        QAbstractItemView::SelectionBehavior behavior;
+        Cells selected;
+    } clicks[] = {
+        {"the row's header section", 2, -1, QAbstractItemView::SelectItems, {{2, 0}, {2, 1}, {2, 2}}},
+        {"a cell", 1, 1, QAbstractItemView::SelectItems, {{1, 1}}},
+        {"a cell of a table that selects rows", 3, 1, QAbstractItemView::SelectRows, {{3, 0}, {3, 1}, {3, 2}}},
+    };
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.what);
+        RunOnGuiThread([&] {
+            view()->clearSelection();
+            view()->setSelectionBehavior(click.behavior);
+        });
+        HelperRect rect;
+        ASSERT_EQ(hostHelper->GetCellRect(view(), click.row, click.column, &rect.x, &rect.y, &rect.width,
+                                          &rect.height), S_OK);
+        ClickCentre(view(), rect);
+        Cells selected = CallOnGuiThread([] {
+            Cells cells;
+            for (const QModelIndex& index : view()->selectionModel()->selectedIndexes())
+                cells.emplace_back(index.row(), index.column());
+            return cells;
+        });
+        std::sort(selected.begin(), selected.end());
+        EXPECT_EQ(selected, click.selected);
+    }
+    RunOnGuiThread([] { view()->setSelectionBehavior(QAbstractItemView::SelectItems); });
 }
 
 TEST(TableViewActions, ReportAChangeThatDidNotRun)
