@@ -11,8 +11,10 @@
 
 // The number of code units before the terminator. With SSE2 it reads whole aligned 16-byte blocks: such a
 // block never crosses a page, so the bytes around the text that it also reads are always mapped. They are
-// not the text's own, which is why the address sanitizer is not asked to check this function.
-__attribute__((no_sanitize_address)) inline size_t TextLength(const char16_t* text)
+// not the text's own (they may lie in a freed heap block, or be written by another thread meanwhile) and
+// their values are never used, which is why neither the address nor the thread sanitizer is asked to check
+// this function.
+__attribute__((no_sanitize_address, no_sanitize_thread)) inline size_t TextLength(const char16_t* text)
 {
 #if defined(__SSE2__)
     const uintptr_t address = reinterpret_cast<uintptr_t>(text);

@@ -362,16 +362,16 @@ TEST(HostRoads, ThePlainViewsRowsAndCellTexts)
         EXPECT_EQ(made.typeName, "QModelIndex");
         std::unique_ptr<QModelIndex> cell(static_cast<QModelIndex*>(made.native));  // the host's from now on
         ATL::CComPtr<IDispatch> cellBox = Box(wrappers.staticManager, u"QModelIndex", cell.get());
-        // The box's members are called by the names found, written as literals: the library's name lookup
-        // reads the whole aligned 16-byte blocks that hold a name, past its end, which ThreadSanitizer
-        // reports for a name in a heap block.
-        EXPECT_EQ(FindMember(BoxChain(cellBox), u"QModelIndex_data", 1), u"QModelIndex_data");
+        // The box's members are called by the names found at run time.
+        const std::u16string dataMember = FindMember(BoxChain(cellBox), u"QModelIndex_data", 1);
+        EXPECT_EQ(dataMember, u"QModelIndex_data");
         ATL::CComVariant data, asText;
-        EXPECT_EQ(CallMember(cellBox, u"QModelIndex_data", {ATL::CComVariant(0)}, &data), S_OK);  // Qt::DisplayRole
+        EXPECT_EQ(CallMember(cellBox, dataMember.c_str(), {ATL::CComVariant(0)}, &data), S_OK);  // Qt::DisplayRole
         if (data.vt != VT_DISPATCH)
             return std::string("(no QVariant)");
-        EXPECT_EQ(FindMember(BoxChain(data.pdispVal), u"QVariant_toString", 0), u"QVariant_toString");
-        EXPECT_EQ(CallMember(data.pdispVal, u"QVariant_toString", {}, &asText), S_OK);
+        const std::u16string toString = FindMember(BoxChain(data.pdispVal), u"QVariant_toString", 0);
+        EXPECT_EQ(toString, u"QVariant_toString");
+        EXPECT_EQ(CallMember(data.pdispVal, toString.c_str(), {}, &asText), S_OK);
         ATL::CComQIPtr<IrkInstanceProxy> stringBox(asText.pdispVal);
         void* string = nullptr;
         if (!stringBox || FAILED(stringBox->GetInstance(&string)))
