@@ -49,8 +49,9 @@ public:
 
     // The name part of the file name (see above); false when the program's path is unknown.
     static bool MakeTraceFileName(std::u16string& name);
-    // The configured folder under one hive and view (0 or KEY_WOW64_32KEY), created when missing; false
-    // when the value is absent, is not text, or names a folder that cannot be created.
+    // The configured folder under one hive and view (0 or KEY_WOW64_32KEY), its last level created when
+    // missing; false when the value is absent, is not text, or names a folder that cannot be created (one
+    // whose parent is missing too).
     static bool ReadTraceFolder(HKEY hive, DWORD view, std::u16string& folder);
 
 private:

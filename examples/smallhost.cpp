@@ -1,11 +1,17 @@
 // The smallest host, as the host's guide (docs/host-guide.md) builds it: a shared object that a Qt 5
-// widgets program loads at its start (LD_PRELOAD). Its own thread waits for the program's first window,
-// loads the proxy that SMALLHOST_PROXY names and then lists the window's widgets, reads, writes and calls
-// through the type descriptions, sets a spin box through its control helper and prints the event that
-// follows. Then it clicks as a person does: a button that opens a modal dialog and the dialog's button
-// that closes it, a tool button that opens a menu and an entry of that menu, a combo box and an item of
-// its list. It unloads the proxy, loads it again to read once more, unloads it and closes the window,
-// which ends the program. Every line it prints starts with "smallhost: ".
+// widgets program loads at its start (LD_PRELOAD). When the program creates its application, the host
+// starts a thread of its own, which waits for the program's first window, loads the proxy that
+// SMALLHOST_PROXY names and then lists the window's widgets, reads, writes and calls through the type
+// descriptions, sets a spin box through its control helper and prints the event that follows. Then it
+// clicks as a person does: a button that opens a modal dialog and the dialog's button that closes it, a
+// tool button that opens a menu and an entry of that menu, a combo box and an item of its list. It
+// unloads the proxy, loads it again to read once more, unloads it and closes the window, which ends the
+// program. Every line it prints starts with "smallhost: ".
+//
+// The thread ends before the application does. When the program quits (the host closed the window, a
+// person closed it first, or the program ends without a window), the GUI thread tells the host to stop
+// and waits for its thread: the host's own waits end at once, a proxy call that waits for the GUI thread
+// answers its time-out, and the host skips the rest of what would need the GUI thread.
 //
 // It uses what any host has: the interfaces' headers, the platform library and Qt's own headers and
 // libraries, which the program has loaded already.
@@ -232,6 +238,20 @@ private:
 
 // ---- Work on the GUI thread ------------------------------------------------------------------------
 
+// Set on the GUI thread when the program quits, just before that thread waits for the host's thread to
+// end (StopHost). The GUI thread runs nothing for the host from then on, so every wait of the host's own
+// ends on it too, and the host stops.
+const HANDLE g_exiting = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+
+bool Exiting() { return WaitForSingleObject(g_exiting, 0) == WAIT_OBJECT_0; }
+
+// Waits up to `milliseconds` for the object; false when it was not signalled in time or the program quits.
+bool WaitFor(HANDLE object, DWORD milliseconds)
+{
+    const HANDLE objects[] = {object, g_exiting};
+    return WaitForMultipleObjects(2, objects, FALSE, milliseconds) == WAIT_OBJECT_0;
+}
+
 constexpr UINT kRunJobMessage = WM_USER + 1;
 constexpr DWORD kJobWaitMs = 10000;
 
@@ -258,9 +278,10 @@ LRESULT RunPostedJob(int code, WPARAM removal, LPARAM message)
 }
 
 // Runs work on the thread that owns the window and waits for it; false when that thread did not run it
-// within kJobWaitMs. The work must end without the host's help: UnhookWindowsHookEx, like the host's
-// wait, returns only once the thread has left the hook. Work that opens a modal dialog or a menu runs
-// the dialog's or menu's own event loop until someone closes it, so such work is queued (see Click).
+// within kJobWaitMs, or the program quit first. The work must end without the host's help:
+// UnhookWindowsHookEx, like the host's wait, returns only once the thread has left the hook. Work that
+// opens a modal dialog or a menu runs the dialog's or menu's own event loop until someone closes it, so
+// such work is queued (see Click).
 bool RunOnWindowThread(HWND window, std::function<void()> work)
 {
     const DWORD thread = GetWindowThreadProcessId(window, nullptr);
@@ -268,7 +289,7 @@ bool RunOnWindowThread(HWND window, std::function<void()> work)
     const HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, &RunPostedJob, nullptr, thread);
     const bool posted =
         hook != nullptr && PostThreadMessageW(thread, kRunJobMessage, 0, reinterpret_cast<LPARAM>(job));
-    bool ran = posted && WaitForSingleObject(job->done, kJobWaitMs) == WAIT_OBJECT_0;
+    bool ran = posted && WaitFor(job->done, kJobWaitMs);
     if (posted && !ran && job->taken.exchange(true))  // the thread has begun it, and the work ends
         ran = WaitForSingleObject(job->done, INFINITE) == WAIT_OBJECT_0;
     if (hook != nullptr)
@@ -364,14 +385,10 @@ std::set<HWND> VisibleWindows()
     return windows;
 }
 
-// Set when the program exits: a program that never shows a window (the preload reaches every program
-// that the command starts) must not wait for the host.
-std::atomic<bool> g_exiting{false};
-
 // Asks until the condition holds, every 50 ms for up to `attempts` times; whether it held.
 bool AskUntil(const std::function<bool()>& condition, int attempts = 100)
 {
-    for (int attempt = 0; attempt < attempts && !g_exiting; ++attempt) {
+    for (int attempt = 0; attempt < attempts && !Exiting(); ++attempt) {
         if (condition())
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -443,12 +460,12 @@ std::string ClassName(const Proxy& proxy, QObject* object)
 }
 
 // Calls visit for each widget inside the widget that draws in its window, in the order GetChildWidgets
-// gives them.
+// gives them; for none once the program quits, since GetChildWidgets asks the GUI thread.
 void ForEachChild(const Proxy& proxy, QWidget* widget, const std::function<void(QWidget*)>& visit)
 {
     VARIANT children;
     VariantInit(&children);
-    if (proxy.widgets->GetChildWidgets(widget, &children) == 0)
+    if (Exiting() || proxy.widgets->GetChildWidgets(widget, &children) == 0)
         return;
     LONG first = 0, last = -1;
     SafeArrayGetLBound(children.parray, 1, &first);
@@ -573,10 +590,10 @@ void ChooseComboItem(const Proxy& proxy, HWND window, QComboBox* box, int index,
     const QRect visible = item & ScreenRect(proxy, viewport);
     Say("clicked the combo box: its list is open, item %d is %dx%d, %d px of it in view", index, item.width(),
         item.height(), visible.width());
-    std::this_thread::sleep_for(std::chrono::milliseconds(interval + 100));
+    WaitForSingleObject(g_exiting, interval + 100);  // less when the program quits
     Click(listWindow, visible.center());
     int current = -1;
-    if (WaitForSingleObject(chosen, 5000) == WAIT_OBJECT_0)
+    if (WaitFor(chosen, 5000))
         proxy.comboBoxes->GetCurrentIndex(box, &current);
     Say("clicked item %d: the current item is %d", index, current);
 }
@@ -634,6 +651,11 @@ QWidget* UseTheProxy(IUnknown* manager, HWND window, std::map<std::string, QWidg
     proxy.spinBoxes->GetValue(ageSpin, &value);
     Say("ageSpin.setValue(\"7\"): 0x%08X, value %d", static_cast<unsigned>(hr), value);
 
+    // What follows asks the GUI thread, which serves the host no more once the program quits: each such
+    // call would wait for its time-out.
+    if (Exiting())
+        return main;
+
     // A control helper acts on the GUI thread; the spin box's event reaches the sink meanwhile.
     EventSink* sink = new EventSink;
     proxy.events->SetSink(sink);
@@ -645,10 +667,13 @@ QWidget* UseTheProxy(IUnknown* manager, HWND window, std::map<std::string, QWidg
     // Clicks, each queued on the GUI thread.
     OpenAndCloseDialog(proxy, window, aboutButton);
     OpenMenuAndChoose(proxy, window, viewButton, 1);
-    proxy.events->Subscribe(colorCombo, &QtEventKind_ComboBox);
-    ChooseComboItem(proxy, window, colorCombo, 2, sink->Chosen());
+    if (!Exiting()) {
+        proxy.events->Subscribe(colorCombo, &QtEventKind_ComboBox);
+        ChooseComboItem(proxy, window, colorCombo, 2, sink->Chosen());
+    }
 
-    proxy.events->UnsubscribeAll();
+    if (!Exiting())
+        proxy.events->UnsubscribeAll();
     sink->Release();  // the notifier holds it until it goes
     return main;
 }
@@ -680,17 +705,19 @@ bool Load(const char* path, LoadedProxy* loaded)
 }
 
 // Every reference first, then the library: an unload that finds nothing held leaves the proxy free to be
-// loaded again.
+// loaded again. Once the program quits the library stays until the process ends, since its unload ends
+// the subscriptions on the GUI thread, which serves the host no more.
 void Unload(LoadedProxy* loaded)
 {
     if (loaded->manager != nullptr)
         loaded->manager->Release();
     if (loaded->moduleIntf != nullptr)
         loaded->moduleIntf->Release();
-    if (loaded->library != nullptr)
+    const bool unload = loaded->library != nullptr && !Exiting();
+    if (unload)
         dlclose(loaded->library);
     *loaded = LoadedProxy();
-    Say("unloaded the proxy");
+    Say(unload ? "unloaded the proxy" : "left the proxy loaded: the program quits");
 }
 
 void RunHost()
@@ -718,7 +745,7 @@ void RunHost()
     Unload(&loaded);
 
     // A host that comes back loads the proxy again and initialises the new manager.
-    if (QWidget* nameEdit = named["nameEdit"]; nameEdit != nullptr && Load(path, &loaded)) {
+    if (QWidget* nameEdit = named["nameEdit"]; nameEdit != nullptr && !Exiting() && Load(path, &loaded)) {
         {
             const Proxy proxy(loaded.manager);
             Factory* factory = new Factory;
@@ -735,14 +762,36 @@ void RunHost()
         QMetaObject::invokeMethod(main, "close", Qt::QueuedConnection);
 }
 
-// The host's thread starts when the program loads this library and ends before the program's exit.
-struct HostThread {
-    std::thread thread{RunHost};
-    ~HostThread()
-    {
-        g_exiting = true;
-        thread.join();
-    }
-} g_host;
+// ---- The host's thread -----------------------------------------------------------------------------
+
+// The window functions make the calling thread a Qt thread, which Qt keeps data for until it ends, and
+// the host works on widgets that the program destroys once its event loop has returned. So the thread
+// runs while the application exists: it starts as the program creates the application (a thread that
+// called the window functions before would become Qt's main thread), and the GUI thread joins it before
+// the application goes. Touched on the GUI thread only.
+std::thread* g_hostThread = nullptr;
+
+// Tells the host to stop and waits for its thread to end.
+void StopHost()
+{
+    if (g_hostThread == nullptr)
+        return;
+    SetEvent(g_exiting);
+    g_hostThread->join();
+    delete g_hostThread;
+    g_hostThread = nullptr;
+}
+
+// Called by Qt on the GUI thread as the program creates its application. The thread is joined when the
+// event loop returns (aboutToQuit, whichever way the program quits), else as the application is
+// destroyed (a program that never ran its event loop). A program that calls exit() from inside its event
+// loop does neither: the thread then runs on until the process ends.
+void StartHost()
+{
+    g_hostThread = new std::thread(RunHost);
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &StopHost);
+    qAddPostRoutine(&StopHost);
+}
+Q_COREAPP_STARTUP_FUNCTION(StartHost)
 
 }  // namespace

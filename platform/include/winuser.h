@@ -15,6 +15,11 @@
 // application's start. A thread has a message queue when it has a Qt event dispatcher; for a thread
 // without one, or one this layer does not know, hooks and thread messages fail as on Windows for a thread
 // without a message queue. Hooks installed for a thread are dropped when the thread ends.
+// Becoming known makes a thread a Qt thread: the layer asks Qt for its QThread (Qt adopts a thread that it
+// did not start, and keeps data for it until it ends) and makes an object of its own in it. So a thread
+// that calls these functions should end while the application exists. Qt takes the first thread it
+// adopts as its main thread: one that calls in before the program has created its QApplication takes
+// that place from the program's own thread.
 //
 // Messages: the only messages that exist are the thread messages posted by PostThreadMessageW. Each is a
 // Qt event for a pump object that lives in the target thread; when the thread's event loop (or a nested

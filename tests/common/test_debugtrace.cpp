@@ -246,6 +246,8 @@ TEST_F(DebugTrace, FolderLookupFallsBack)
          has32BitView ? good : ""},
         {"folder cannot hold the file: temporary folder", {{"user", "SOFTWARE\\Norvane", "sz:" + notAFolder}},
          m_root + "/tmp"},
+        // Only the last level is made: a missing parent leaves no folder, and so no trace anywhere.
+        {"parent missing too: no trace", {{"user", "SOFTWARE\\Norvane", "sz:" + m_root + "/absent/trace"}}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
