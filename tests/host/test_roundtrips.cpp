@@ -21,7 +21,7 @@
 #include "hostinstanceobject.h"
 #include "hostmoduleloader.h"
 #include "support/described_calls.h"
-#include "support/proxy_test_app.h"
+#include "support/helper_test.h"
 
 namespace test_roundtrips {
 
@@ -305,11 +305,6 @@ std::u16string FindMember(const std::vector<ATL::CComPtr<ITypeInfo>>& chain, std
     return {};
 }
 
-std::string BstrText(BSTR text)
-{
-    return text == nullptr ? std::string() : QString::fromUtf16(text, int(SysStringLen(text))).toStdString();
-}
-
 struct PlainViews {
     std::unique_ptr<QWidget> window;
     QTableView* table;
@@ -378,9 +373,7 @@ TEST(HostRoads, ThePlainViewsRowsAndCellTexts)
             return std::string("(no QString)");
         BSTR converted = nullptr;
         EXPECT_EQ(ProxySession().ObjectsHelper()->StringToBSTR(static_cast<const QString*>(string), &converted), S_OK);
-        const std::string read = BstrText(converted);
-        SysFreeString(converted);
-        return read;
+        return TakeText(converted);
     };
     EXPECT_EQ(cellText(0, 0), "r0c0");
     EXPECT_EQ(cellText(2, 1), "r2c1");

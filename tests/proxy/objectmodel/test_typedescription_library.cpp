@@ -7,24 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "hostinstanceobject.h"
-#include "support/proxy_test_app.h"
+#include "support/described_calls.h"
 #include "support/variant_text.h"
-#include "typeinfo.h"
 
 namespace test_typedescription_library {
-
-HRESULT Invoke(ITypeInfo* info, IDispatch* instance, const char16_t* name, WORD flags, VARIANT* arguments,
-               UINT count, VARIANT* result)
-{
-    LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
-    MEMBERID id = DISPID_UNKNOWN;
-    const HRESULT hr = info->GetIDsOfNames(names, 1, &id);
-    if (FAILED(hr))
-        return hr;
-    DISPPARAMS parameters{arguments, nullptr, count, 0};
-    return info->Invoke(instance, id, flags, &parameters, result, nullptr, nullptr);
-}
 
 // A call's result as text; an object result is the value that the host's factory received (and that the
 // host frees), by its type name and its text.
@@ -60,7 +46,7 @@ TEST(TypeDescriptionLibrary, ReadsOfTheAddedMembersAndOfQtsPropertiesAndWrongArg
     const auto call = [&](const char16_t* member, WORD flags, UINT count, HRESULT* hr) {
         const size_t before = ProxySession().Factory()->Records().size();
         ATL::CComVariant result;
-        *hr = Invoke(info, instance, member, flags, arguments, count, &result);
+        *hr = InvokeDescribed(info, instance, member, flags, arguments, count, &result);
         return Seen(result, before);
     };
     // The added members give a BSTR and a VT_I4; Qt's own texts are QString objects, its ints VT_INT. A
