@@ -68,5 +68,9 @@ protected:
 // Marker events: the host's modules create the named event "LVMRK<pid>P<tid>" (decimal process and
 // thread ids) for a thread; the GUI-thread executor only tests whether it exists (a thread with a marker
 // runs no queued request, and callers waiting for it keep waiting; once it has gone, each caller wakes
-// the thread again and its request runs, or times out 3 s later if the thread takes no message).
+// the thread again and its request runs, or times out 3 s later if the thread takes no message). The
+// thread tests it once per message it retrieves, before it runs the requests due for that message: a
+// marker made meanwhile holds back only what later messages would run, and the request being served runs
+// to its end. The proxy's unload ends the subscriptions left on their thread as such a request, so a
+// marker held across the unload holds the unload until it goes: remove markers, or subscriptions, first.
 inline constexpr WCHAR kMarkerEventFormat[] = u"LVMRK%uP%u";

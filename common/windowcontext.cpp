@@ -324,9 +324,10 @@ std::shared_ptr<ClvWindowContext::CThreadHook> ClvWindowContext::AcquireThreadHo
     }
 }
 
-// A caller usually lets go while the target is still inside the hook procedure that ran its request:
-// removing the hooks then would wait for the target to leave it. The target removes them itself as it
-// leaves instead (LeaveThreadHook), without waiting for anyone.
+// A caller usually lets go while the target is still inside the hook procedure that ran its request, and
+// a withdrawn caller may let go while the target is inside it running the hooks below it: removing the
+// hooks then would wait for the target to leave it. The target removes them itself as it leaves instead
+// (LeaveThreadHook), without waiting for anyone.
 void ClvWindowContext::ReleaseThreadHook(DWORD threadId, const std::shared_ptr<CThreadHook>& hook)
 {
     std::shared_ptr<CThreadHook> last;  // unhooked once the lock is released
@@ -347,33 +348,43 @@ void ClvWindowContext::ReleaseThreadHook(DWORD threadId, const std::shared_ptr<C
 LRESULT ClvWindowContext::MessageHookProc(int code, WPARAM wParam, LPARAM lParam)
 {
     const auto* msg = reinterpret_cast<const MSG*>(lParam);
-    Instance().ServeRetrievedMessage(msg->message, msg->wParam, msg->lParam);
-    return CallNextHookEx(nullptr, code, wParam, lParam);
+    return Instance().RunHookProcedure(msg->message, msg->wParam, msg->lParam, code, wParam, lParam);
 }
 
 LRESULT ClvWindowContext::SentMessageHookProc(int code, WPARAM wParam, LPARAM lParam)
 {
     const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    Instance().ServeRetrievedMessage(call->message, call->wParam, call->lParam);
-    return CallNextHookEx(nullptr, code, wParam, lParam);
+    return Instance().RunHookProcedure(call->message, call->wParam, call->lParam, code, wParam, lParam);
+}
+
+// The run counts in the thread's hook record until the rest of the chain has returned too: the hooks
+// below this one may be a host's, which can hold the thread for as long as they like, and a caller that
+// removed the hooks meanwhile would wait for them.
+LRESULT ClvWindowContext::RunHookProcedure(UINT message, WPARAM messageW, LPARAM messageL, int code, WPARAM wParam,
+                                           LPARAM lParam)
+{
+    const DWORD threadId = GetCurrentThreadId();
+    const std::shared_ptr<CThreadHook> hook = EnterThreadHook(threadId);
+    ServeRetrievedMessage(threadId, hook.get(), message, messageW, messageL);
+    const LRESULT result = CallNextHookEx(nullptr, code, wParam, lParam);
+    LeaveThreadHook(threadId, hook);
+    return result;
 }
 
 // A wake-up of this context runs the requests up to its own, or up to a later one retrieved before it;
 // any other message those queued by now.
-void ClvWindowContext::ServeRetrievedMessage(UINT message, WPARAM wParam, LPARAM lParam)
+void ClvWindowContext::ServeRetrievedMessage(DWORD threadId, CThreadHook* hook, UINT message, WPARAM wParam,
+                                             LPARAM lParam)
 {
     const bool wakeUp = message == WM_NULL && lParam == reinterpret_cast<LPARAM>(this);
     DWORD limit = wakeUp ? static_cast<DWORD>(wParam) : m_lastTicket.load();
-    const DWORD threadId = GetCurrentThreadId();
-    const std::shared_ptr<CThreadHook> hook = EnterThreadHook(threadId);
-    if (hook) {
+    if (hook != nullptr) {
         if (IssuedAfter(limit, hook->wokenUpTo))
             hook->wokenUpTo = limit;
         else
             limit = hook->wokenUpTo;
     }
     ExecuteQueuedRequests(threadId, limit);
-    LeaveThreadHook(threadId, hook);
 }
 
 std::shared_ptr<ClvWindowContext::CThreadHook> ClvWindowContext::EnterThreadHook(DWORD threadId)

@@ -2,22 +2,25 @@
 // thread) and waits until it has run there.
 //
 // It needs no help from the application: for the length of a call it installs a WH_GETMESSAGE and a
-// WH_CALLWNDPROC hook on the target thread (one pair per thread, shared by the calls in flight for it;
-// when the last call lets go while the thread is inside the hook procedure, the thread removes them as
-// it leaves it),
-// queues the request, wakes the thread with a posted WM_NULL of its own and lets the hook procedure run
-// the request the next time the thread retrieves a message, also inside nested loops (modal dialogs,
-// menus, a callback that pumps). Requests for one thread run one after the other in the order they were
-// queued.
+// WH_CALLWNDPROC hook on the target thread (one pair per thread, shared by the calls in flight for it,
+// removed when the last call lets go; see below), queues the request, wakes the thread with a posted
+// WM_NULL of its own and lets the hook procedure run the request the next time the thread retrieves a
+// message, also inside nested loops (modal dialogs, menus, a callback that pumps). Requests for one
+// thread run one after the other in the order they were queued.
 //
 // The thread takes turns with the application: every request posts its own wake-up, and retrieving a
 // wake-up runs the requests queued up to the one that posted it (retrieving any other message: those
 // queued when the hook was called), then the thread goes back to its own events. A request queued
 // meanwhile runs at its own wake-up, after the events posted before it; both hooks of one message run
 // the same requests; a callback that pumps runs, inside itself, the requests of the wake-ups it
-// retrieves. So no number of callers keeps the thread from its own events, and a caller that removes
-// the hooks, which waits until the thread has left the hook procedure (so that no thread runs this code
-// once they are gone), waits for the requests the thread had found, not for those queued behind them.
+// retrieves. So no number of callers keeps the thread from its own events.
+//
+// Removing a hook waits until the thread has left its procedure, so that no thread runs this code once
+// the hooks are gone. The last caller to let go therefore removes the hooks itself only while the thread
+// is outside the procedure; while the thread is inside it (serving requests, or running the hooks below
+// the executor's, which may be a host's and hold the thread as long as they like), the thread removes
+// them as it leaves. So a call's answer never waits for what runs below the executor's hooks. Shutdown
+// removes the hooks itself, and so waits for the thread to leave the procedure.
 //
 // The callback takes a pointer to a record on the caller's stack with its inputs and outputs; the record
 // stays valid because the caller waits. A callback never runs on a thread other than its target. A caller
@@ -33,6 +36,8 @@
 //     keeps waiting for as long as the marker exists, looking at it every 100 ms. Once it has gone the
 //     caller wakes the thread again as it did at first, and the thread has a new period of 3000 ms to
 //     take the request: an idle or busy thread runs it at once, a blocked one lets it be withdrawn;
+//     the thread looks at the marker once per message it retrieves, before it runs the requests due for
+//     that message, so a marker made meanwhile stops none of those;
 //   - once the target has taken the request, only when the callback has finished there (true when it
 //     returned, false when it threw: the exception is caught on the target thread, which lives on) or
 //     when the target thread has ended (false).
@@ -151,8 +156,13 @@ private:
     // when it has none), and at the end of the last run removes the hooks whose last use went meanwhile.
     std::shared_ptr<CThreadHook> EnterThreadHook(DWORD threadId);
     void LeaveThreadHook(DWORD threadId, const std::shared_ptr<CThreadHook>& hook);
-    // The hook procedure's work for the message the current thread retrieved.
-    void ServeRetrievedMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // Both hook procedures: serve the retrieved message (message, messageW, messageL), then pass the
+    // hook's own arguments on to the rest of the chain, all of it counted as one run.
+    LRESULT RunHookProcedure(UINT message, WPARAM messageW, LPARAM messageL, int code, WPARAM wParam,
+                             LPARAM lParam);
+    // The hook procedure's work for the message the current thread retrieved; hook is the thread's
+    // record, null when it has none.
+    void ServeRetrievedMessage(DWORD threadId, CThreadHook* hook, UINT message, WPARAM wParam, LPARAM lParam);
     // Runs the thread's queued requests up to the ticket `limit`, then its queued cookies.
     void ExecuteQueuedRequests(DWORD threadId, DWORD limit);
     // Notes on the thread's queued requests up to the ticket `limit` that its marker held them back.

@@ -34,7 +34,9 @@ struct IrkQtEventsNotifier : IUnknown {
     // object's thread is returned and changes nothing.
     virtual HRESULT Subscribe(QObject* object, const GUID* kind) = 0;
     // Drops every subscription. S_OK once no listener is left; a failure when a listener's thread could
-    // not be reached (its subscriptions stay, and a later call may drop them).
+    // not be reached (its subscriptions stay, and a later call may drop them). Like every call that needs
+    // a listener's thread, it waits while that thread carries a marker (hostinterfaces.h); the proxy's
+    // unload calls it for the subscriptions left, and so waits for the marker too.
     virtual HRESULT UnsubscribeAll() = 0;
 
 protected:

@@ -434,4 +434,107 @@ TEST(WindowContext, AHeldRequestRunsOnceTheMarkerHasGone)
     }
 }
 
+// A host's hook that holds the thread for the message kHoldMessage: its wParam gives how long, in ms, and
+// its lParam points to a flag that is set while the hook holds.
+constexpr UINT kHoldMessage = WM_USER + 7;
+
+void HoldIfAsked(UINT message, WPARAM milliseconds, LPARAM holding)
+{
+    if (message != kHoldMessage)
+        return;
+    auto* flag = reinterpret_cast<std::atomic<bool>*>(holding);
+    *flag = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    *flag = false;
+}
+
+LRESULT HoldOnRetrievedMessage(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* msg = reinterpret_cast<const MSG*>(lParam);
+    HoldIfAsked(msg->message, msg->wParam, msg->lParam);
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+LRESULT HoldOnSentMessage(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    HoldIfAsked(call->message, call->wParam, call->lParam);
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// A host's hook that holds the thread long past the start limit, while a call's marker goes: the call
+// is withdrawn at the end of its period, whether the host's hook sits below the executor's (made before
+// the call began, so the thread holds inside the executor's hook procedure) or above it, and whichever
+// of the two hook types it is. The withdrawn request never runs, and the next call runs as usual. The rows
+// run side by side, each on its own thread.
+TEST(WindowContext, AWithdrawnCallAnswersWhileAHostsHookHoldsTheThread)
+{
+    constexpr int kHoldMs = 6000;
+    const struct {
+        const char* name;
+        int hookType;
+        HOOKPROC proc;
+        bool hookedBeforeTheCall;
+    } cases[] = {
+        {"a message hook below the executor's", WH_GETMESSAGE, HoldOnRetrievedMessage, true},
+        {"a sent-message hook below the executor's", WH_CALLWNDPROC, HoldOnSentMessage, true},
+        {"a message hook above the executor's", WH_GETMESSAGE, HoldOnRetrievedMessage, false},
+    };
+    struct Outcome {
+        CallRecord record;
+        std::atomic<int> result{-1};
+        Clock::duration sinceMarkerWent{};
+        int laterCallResult = -1;
+    };
+    constexpr size_t kCases = std::size(cases);
+    EventThread targets[kCases];
+    Outcome outcomes[kCases];
+    std::vector<std::thread> scenarios;
+    for (size_t i = 0; i < kCases; ++i)
+        scenarios.emplace_back([&, i] {
+            EventThread& target = targets[i];
+            Outcome& outcome = outcomes[i];
+            HHOOK hook = nullptr;
+            const auto installHook = [&] {
+                hook = SetWindowsHookExW(cases[i].hookType, cases[i].proc, nullptr, target.id());
+                ASSERT_NE(hook, nullptr);
+            };
+            if (cases[i].hookedBeforeTheCall)
+                installHook();
+            HANDLE marker = CreateEventW(nullptr, TRUE, FALSE, MarkerName(target.id()).c_str());
+            std::atomic<Clock::time_point> markerWent{Clock::time_point::max()};
+            std::thread caller([&] {
+                outcome.result = RunOnThreadId(target.id(), Record, &outcome.record);
+                outcome.sinceMarkerWent = Clock::now() - markerWent.load();
+            });
+            std::this_thread::sleep_for(100ms);
+            target.Invoke([] {});  // after the wake-up, which the thread retrieved while marked
+            if (!cases[i].hookedBeforeTheCall)
+                installHook();
+            std::atomic<bool> holding{false};
+            PostThreadMessageW(target.id(), kHoldMessage, kHoldMs, reinterpret_cast<LPARAM>(&holding));
+            while (!holding)
+                std::this_thread::yield();
+            markerWent = Clock::now();
+            CloseHandle(marker);
+            caller.join();
+            while (holding)
+                std::this_thread::sleep_for(10ms);
+            LetRetrieveAMessage(target);  // the withdrawn request does not run afterwards
+            UnhookWindowsHookEx(hook);
+            CallRecord later;
+            outcome.laterCallResult = RunOnThreadId(target.id(), Record, &later) ? later.runs.load() : -1;
+        });
+    for (std::thread& scenario : scenarios)
+        scenario.join();
+    for (size_t i = 0; i < kCases; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(outcomes[i].result, 0);
+        EXPECT_EQ(outcomes[i].record.runs, 0);
+        EXPECT_GE(Ms(outcomes[i].sinceMarkerWent), 2900);
+        EXPECT_LT(Ms(outcomes[i].sinceMarkerWent), 4500) << "the call waited for the host's hook";
+        EXPECT_EQ(outcomes[i].laterCallResult, 1);
+    }
+}
+
 }  // namespace

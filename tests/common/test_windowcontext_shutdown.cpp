@@ -1,12 +1,15 @@
-// Shutting the executor down while calls are in flight, and calls that come after it: they hand nothing
-// over to another thread, and run nothing on their own, also once the process has begun to exit. The
-// context is process-wide and its shutdown is final, so this program holds only these tests, each in a
-// process of its own.
+// Shutting the executor down while calls are in flight, or while a thread is still inside its hook
+// procedure, and calls that come after it: they hand nothing over to another thread, and run nothing on
+// their own, also once the process has begun to exit. The context is process-wide and its shutdown is
+// final, so this program holds only these tests, each in a process of its own.
 #include <QWidget>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <thread>
 
 #include "hostchildprocess.h"
 #include "support/qt_test_app.h"
@@ -125,13 +128,67 @@ int ChildExit(const std::string&)
     std::exit(0);
 }
 
-const bool g_isChild = RunChildCaseIfAsked(&ChildExit);
+// ---- A thread that runs a host's hook below the executor's -------------------------------------------
+
+constexpr auto kHoldFor = 1000ms;
+std::atomic<bool> g_held{false};
+std::atomic<bool> g_holding{false};
+
+// A host's hook that holds the thread once, as it retrieves the executor's first wake-up. Installed
+// before the call, it sits below the executor's hook, and runs after that hook has served the request.
+LRESULT HoldOnFirstWakeUp(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* msg = reinterpret_cast<const MSG*>(lParam);
+    if (msg->message == WM_NULL && msg->lParam == reinterpret_cast<LPARAM>(&ClvWindowContext::Instance()) &&
+        !g_held.exchange(true)) {
+        g_holding = true;
+        std::this_thread::sleep_for(kHoldFor);
+        g_holding = false;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The call returns once its request has run, while the thread is still inside the executor's hook
+// procedure, held below it; the thread is left to remove the hooks. A shutdown meanwhile removes them
+// itself, and so returns only once the thread has left the procedure: the module's code may go then.
+int ChildShutdownWhileHeldBelow()
+{
+    int argc = 1;
+    char name[] = "held";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    EventThread target;
+    const HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, HoldOnFirstWakeUp, nullptr, target.id());
+    CallRecord call;
+    const bool ran = RunOnThreadId(target.id(), Record, &call);
+    const auto start = Clock::now();
+    while (!g_holding && Clock::now() - start < kHoldFor)
+        std::this_thread::sleep_for(1ms);
+    const bool heldAfterTheCall = g_holding;
+    const bool drained = ClvWindowContext::Instance().Shutdown();
+    std::printf("call=%d held after the call=%d drained=%d held after the shutdown=%d\n", ran ? 1 : 0,
+                heldAfterTheCall ? 1 : 0, drained ? 1 : 0, g_holding.load() ? 1 : 0);
+    std::fflush(stdout);
+    UnhookWindowsHookEx(hook);
+    return 0;
+}
+
+const bool g_isChild = RunChildCaseIfAsked([](const std::string& name) {
+    return name == "exit" ? ChildExit(name) : ChildShutdownWhileHeldBelow();
+});
 
 TEST(WindowContextShutdown, ACallAfterTheShutdownAtExitFailsAndRunsNothing)
 {
     const ChildResult child = RunChildCase("exit");
     ASSERT_EQ(child.exitCode, 0) << child.output;
     EXPECT_EQ(child.output, "call=1 on target=1\nlate call=0 runs=0\n");
+}
+
+TEST(WindowContextShutdown, WaitsForAThreadThatRunsTheHooksBelowTheExecutors)
+{
+    const ChildResult child = RunChildCase("held");
+    ASSERT_EQ(child.exitCode, 0) << child.output;
+    EXPECT_EQ(child.output, "call=1 held after the call=1 drained=1 held after the shutdown=0\n");
 }
 
 }  // namespace
