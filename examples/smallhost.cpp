@@ -13,6 +13,12 @@
 // and waits for its thread: the host's own waits end at once, a proxy call that waits for the GUI thread
 // answers its time-out, and the host skips the rest of what would need the GUI thread.
 //
+// The host reads the first window's widgets on its own thread: the program destroys them only once its
+// event loop has returned, after the host's thread has ended. The windows that its clicks open (the
+// dialog, the menu, the combo box's list) a person or the program may close while the host works, and a
+// program may destroy such a window as it closes, even as it quits: the host reads those only in jobs on
+// the GUI thread, which destroys nothing while it runs a job.
+//
 // It uses what any host has: the interfaces' headers, the platform library and Qt's own headers and
 // libraries, which the program has loaded already.
 #include <dlfcn.h>
@@ -512,60 +518,94 @@ QRect ScreenRect(const Proxy& proxy, QWidget* widget)
     return QRect(x, y, width, height);
 }
 
+// Reads a window that may close meanwhile: `read` runs with the window's widget in a job on its GUI
+// thread, which destroys nothing while the job runs, and answers whether it read what it looked for. The
+// widget is found again from the window each time, since a widget found before may be gone. The proxy's
+// calls that need the GUI thread run at once there. False when the window has no widget any more, or the
+// job did not run (the program quits).
+bool ReadWindow(const Proxy& proxy, HWND window, const std::function<bool(QWidget*)>& read)
+{
+    bool done = false;
+    RunOnWindowThread(window, [&] {
+        QWidget* widget = nullptr;
+        proxy.widgets->FindWidget(window, &widget);
+        done = widget != nullptr && read(widget);
+    });
+    return done;
+}
+
 // ---- Clicking ------------------------------------------------------------------------------------------
 
 // A click on a button that opens a modal dialog returns at once; the host finds the dialog among the
-// windows and clicks its first button, which closes it.
+// windows and clicks its first button, which closes it. The dialog's walk runs on the GUI thread: the
+// program destroys the dialog as it closes, also when it quits with the dialog open.
 void OpenAndCloseDialog(const Proxy& proxy, HWND window, QWidget* button)
 {
     const std::set<HWND> before = VisibleWindows();
     Click(window, ScreenRect(proxy, button).center());
     HWND dialogWindow = WaitForNewWindow(before);
-    QWidget* dialog = nullptr;
-    proxy.widgets->FindWidget(dialogWindow, &dialog);
-    QWidget* close = dialog != nullptr ? FindByClass(proxy, dialog, "QPushButton") : nullptr;
-    if (close == nullptr) {
+    std::string dialogClass;
+    QPoint closePoint;
+    if (!ReadWindow(proxy, dialogWindow, [&](QWidget* dialog) {
+            QWidget* close = FindByClass(proxy, dialog, "QPushButton");
+            if (close == nullptr)
+                return false;
+            dialogClass = ClassName(proxy, dialog);
+            closePoint = ScreenRect(proxy, close).center();
+            return true;
+        })) {
         Say("no dialog opened");
         return;
     }
-    Say("clicked About...: a modal %s is open", ClassName(proxy, dialog).c_str());
-    Click(dialogWindow, ScreenRect(proxy, close).center());
+    Say("clicked About...: a modal %s is open", dialogClass.c_str());
+    Click(dialogWindow, closePoint);
     const bool closed = AskUntil([&] { return !IsWindowVisible(dialogWindow); });
     Say("clicked its button: the dialog %s", closed ? "closed" : "stayed open");
 }
 
 // A click on a tool button that opens its menu returns at once; the host finds the menu among the
-// windows and clicks an entry, which closes it. GetActionRect gives the entry in screen coordinates.
+// windows and clicks an entry, which closes it. GetActionRect gives the entry in screen coordinates. The
+// menu is read on the GUI thread, as the dialog is: a menu that a program makes for one use goes as it
+// closes.
 void OpenMenuAndChoose(const Proxy& proxy, HWND window, QWidget* button, int entry)
 {
     const std::set<HWND> before = VisibleWindows();
     Click(window, ScreenRect(proxy, button).center());
     HWND menuWindow = WaitForNewWindow(before);
-    QWidget* menu = nullptr;
-    proxy.widgets->FindWidget(menuWindow, &menu);
-    int count = 0, x = 0, y = 0, width = 0, height = 0;
-    BSTR text = nullptr;
-    if (menu == nullptr || FAILED(proxy.menus->GetActionCount(menu, &count)) ||
-        FAILED(proxy.menus->GetActionText(menu, entry, &text)) ||
-        FAILED(proxy.menus->GetActionRect(menu, VARIANT_TRUE, entry, &x, &y, &width, &height))) {
+    std::string menuClass, text;
+    int count = 0;
+    QRect place;
+    if (!ReadWindow(proxy, menuWindow, [&](QWidget* menu) {
+            int x = 0, y = 0, width = 0, height = 0;
+            BSTR name = nullptr;
+            const bool read =
+                SUCCEEDED(proxy.menus->GetActionCount(menu, &count)) &&
+                SUCCEEDED(proxy.menus->GetActionText(menu, entry, &name)) &&
+                SUCCEEDED(proxy.menus->GetActionRect(menu, VARIANT_TRUE, entry, &x, &y, &width, &height));
+            menuClass = ClassName(proxy, menu);
+            text = Utf8(name);
+            SysFreeString(name);
+            place = QRect(x, y, width, height);
+            return read;
+        })) {
         Say("no menu opened");
         return;
     }
-    Say("clicked View: a %s of %d entries is open", ClassName(proxy, menu).c_str(), count);
-    Click(menuWindow, QRect(x, y, width, height).center());
+    Say("clicked View: a %s of %d entries is open", menuClass.c_str(), count);
+    Click(menuWindow, place.center());
     const bool closed = AskUntil([&] { return !IsWindowVisible(menuWindow); });
     VARIANT_BOOL checked = VARIANT_FALSE;
-    proxy.menus->IsChecked(menu, entry, &checked);
-    Say("clicked %s: the menu %s, the entry is %s", Utf8(text).c_str(), closed ? "closed" : "stayed open",
+    ReadWindow(proxy, menuWindow,
+               [&](QWidget* menu) { return SUCCEEDED(proxy.menus->IsChecked(menu, entry, &checked)); });
+    Say("clicked %s: the menu %s, the entry is %s", text.c_str(), closed ? "closed" : "stayed open",
         checked == VARIANT_TRUE ? "checked" : "unchecked");
-    SysFreeString(text);
 }
 
 // Opens the combo box's list with a click on the box, then clicks an item of the list. GetItemRect
 // measures from the corner of the list's window, and Qt's item rectangle may be wider than the list, so
-// the click goes to the middle of the part that lies inside the list's view port. Qt ignores a release on
-// the list that comes within the double-click interval after a click opened it, so the host waits that
-// long first.
+// the click goes to the middle of the part that lies inside the list's view port, all measured in one job
+// on the GUI thread while the list is open. Qt ignores a release on the list that comes within the
+// double-click interval after a click opened it, so the host waits that long first.
 void ChooseComboItem(const Proxy& proxy, HWND window, QComboBox* box, int index, HANDLE chosen)
 {
     IrkQtViewPortProviderHelper* viewPorts = Query<IrkQtViewPortProviderHelper>(proxy.comboBoxes);
@@ -573,21 +613,28 @@ void ChooseComboItem(const Proxy& proxy, HWND window, QComboBox* box, int index,
     RunOnWindowThread(window, [&] { interval = QApplication::doubleClickInterval(); });
     Click(window, ScreenRect(proxy, box).center());
     VARIANT_BOOL open = VARIANT_FALSE;
-    QWidget* viewport = nullptr;
     HWND listWindow = nullptr;
-    RECT frame = {};
-    int x = 0, y = 0, width = 0, height = 0;
-    if (!AskUntil([&] { return proxy.comboBoxes->IsPopupVisible(box, &open) == S_OK && open == VARIANT_TRUE; }) ||
-        FAILED(viewPorts->GetViewPort(box, 0, &viewport)) ||  // 0: the list's view port
-        FAILED(proxy.widgets->GetWindowHandle(viewport, &listWindow)) || !GetWindowRect(listWindow, &frame) ||
-        FAILED(proxy.comboBoxes->GetItemRect(box, index, &x, &y, &width, &height))) {
+    QRect item, visible;
+    bool measured = false;
+    if (AskUntil([&] { return proxy.comboBoxes->IsPopupVisible(box, &open) == S_OK && open == VARIANT_TRUE; }))
+        RunOnWindowThread(window, [&] {
+            QWidget* viewport = nullptr;
+            RECT frame = {};
+            int x = 0, y = 0, width = 0, height = 0;
+            measured = SUCCEEDED(viewPorts->GetViewPort(box, 0, &viewport)) &&  // 0: the list's view port
+                       SUCCEEDED(proxy.widgets->GetWindowHandle(viewport, &listWindow)) &&
+                       GetWindowRect(listWindow, &frame) &&
+                       SUCCEEDED(proxy.comboBoxes->GetItemRect(box, index, &x, &y, &width, &height));
+            if (measured) {
+                item = QRect(x, y, width, height).translated(frame.left, frame.top);
+                visible = item & ScreenRect(proxy, viewport);
+            }
+        });
+    viewPorts->Release();
+    if (!measured) {
         Say("the combo box's list did not open");
-        viewPorts->Release();
         return;
     }
-    viewPorts->Release();
-    const QRect item = QRect(x, y, width, height).translated(frame.left, frame.top);
-    const QRect visible = item & ScreenRect(proxy, viewport);
     Say("clicked the combo box: its list is open, item %d is %dx%d, %d px of it in view", index, item.width(),
         item.height(), visible.width());
     WaitForSingleObject(g_exiting, interval + 100);  // less when the program quits
