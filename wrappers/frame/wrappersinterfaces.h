@@ -22,7 +22,8 @@ struct IWrappersManager : IUnknown {
     // The library's own exposer for a native object named by its native type name (compared exactly);
     // the notificator is never asked. E_NOINTERFACE for a name the library does not know. The exposer's
     // GetTypeInfoCount is the number of classes in its chain, and GetTypeInfo(i) the description of each,
-    // base class first; a member's result is its last parameter, flagged PARAMFLAG_FRETVAL.
+    // base class first; a member's result is its last parameter, flagged PARAMFLAG_FRETVAL. A bool result
+    // is a VT_I4, 1 or 0.
     virtual HRESULT CreateStaticWrapper(LPCWSTR typeName, void* object, IDispatch** result) = 0;
 
 protected:
