@@ -1,8 +1,9 @@
 // The host's own objects passed back as object arguments, as a host does with what its factory made: to the
 // members of the wrapper library and to the proxy's type descriptions, both libraries loaded as the host
 // loads them. The host's objects answer IrkInstanceProxy with the pointer they were made for; their class
-// is the host's to answer for. And the host's roads through both libraries around a plain view: its rows
-// and texts, its kind and hidden columns, scrolling it to a row; and closing a menu or a combo box's list.
+// is the host's to answer for. And the host's roads through both libraries: a notificator's copies told from
+// its pointers; around a plain view, its rows and texts, its kind and hidden columns, scrolling it to a row;
+// and closing a menu or a combo box's list.
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
@@ -31,6 +32,7 @@
 #include "frame/wrappersinterfaces.h"
 #include "hostinstanceobject.h"
 #include "hostmoduleloader.h"
+#include "hostobject.h"
 #include "support/described_calls.h"
 #include "support/helper_test.h"
 #include "winuser.h"
@@ -391,6 +393,65 @@ TEST(HostRoads, ThePlainViewsRowsAndCellTexts)
     EXPECT_EQ(cellText(2, 1), "r2c1");
     EXPECT_EQ(cellText(1, listColumn.intVal), "r1c1");
     RunOnGuiThread([&] { views.window.reset(); });
+}
+
+// A host's factory that tells the copies it owns from the pointers it does not by the member that the host
+// noted before it called: the library hands both over alike, on the calling thread, inside the call.
+thread_local std::u16string t_calledMember;
+
+class CMemberNotingFactory : public CHostObject<IDispatchFactory> {
+public:
+    struct Made {
+        std::u16string member;
+        void* native;
+        std::string call;  // context, name and flags
+    };
+
+    HRESULT CreateDispatch(void* native, INT_PTR context, LPCWSTR typeName, VARIANT_BOOL flag1, VARIANT_BOOL flag2,
+                           VARIANT_BOOL flag3, IDispatch** result) override
+    {
+        made.push_back({t_calledMember, native,
+                        std::to_string(context) + " " + QString::fromUtf16(typeName).toStdString() + " " +
+                            std::to_string(flag1) + " " + std::to_string(flag2) + " " + std::to_string(flag3)});
+        *result = HostObject(native).Detach();
+        return S_OK;
+    }
+
+    std::vector<Made> made;  // written on the host's thread only
+};
+
+TEST(HostRoads, ANotificatorsCopiesAreToldFromItsPointersByTheMemberCalled)
+{
+    WrappersHost wrappers;
+    ATL::CComPtr<IWrappersManager> manager = wrappers.NewManager();
+    ATL::CComPtr<CMemberNotingFactory> factory(new CMemberNotingFactory);
+    ASSERT_EQ(ATL::CComQIPtr<IrkQtDispatchNotificator>(manager)->SetNotificator(factory), S_OK);
+    QString text(QStringLiteral("abc"));
+    ATL::CComPtr<IDispatch> box = Box(manager, u"QString", &text);
+    const struct {
+        std::u16string member;  // its row: copy "QChar" or pointer "QChar"
+        std::vector<VARIANT> arguments;
+        bool copy;
+    } rows[] = {{u"QString_at", {ATL::CComVariant(1)}, true}, {u"QString_data", {}, false}};
+    for (const auto& row : rows) {
+        const std::string what = QString::fromStdU16String(row.member).toStdString();
+        t_calledMember = row.member;
+        ATL::CComVariant result;
+        EXPECT_EQ(CallMember(box, row.member.c_str(), row.arguments, &result), S_OK) << what;
+        t_calledMember.clear();
+        ASSERT_FALSE(factory->made.empty()) << what;
+        const CMemberNotingFactory::Made made = factory->made.back();
+        EXPECT_EQ(made.member, row.member) << what;
+        EXPECT_EQ(made.call, "0 QChar -1 -1 -1") << what;
+        if (row.copy) {
+            std::unique_ptr<QChar> copy(static_cast<QChar*>(made.native));  // the host's
+            EXPECT_NE(made.native, text.constData() + 1) << what;
+            EXPECT_EQ(*copy, QChar(u'b')) << what;
+        } else {
+            EXPECT_EQ(made.native, text.constData()) << what;  // the string's own characters
+        }
+    }
+    EXPECT_EQ(factory->made.size(), 2u);
 }
 
 // A program's own view class: its class name is its own.

@@ -35,7 +35,10 @@ struct IrkQtDispatchNotificator : IUnknown {
     // The host's factory, which from now on boxes the results of the manager's wrappers: the manager asks
     // the object for IDispatchFactory (so any of the object's interfaces will do) and keeps that
     // interface. Null hands boxing back to the library. S_OK, or E_NOINTERFACE for an object that answers
-    // no IDispatchFactory, which leaves the notificator set before in place.
+    // no IDispatchFactory, which leaves the notificator set before in place. The factory receives a copy
+    // (the host's from then on) and a pointer (not the host's) alike, as CreateDispatch(native, 0, name,
+    // VARIANT_TRUE x3), on the calling thread inside the member's Invoke: only the member called tells
+    // which it was.
     virtual HRESULT SetNotificator(IUnknown* notificator) = 0;
 
 protected:
