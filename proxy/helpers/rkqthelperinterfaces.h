@@ -196,6 +196,8 @@ RK_HELPER_INTERFACE(IrkQtMenuHelper, "21F1BD53-4A39-4D5E-A6D4-A0AE7234610F")
     virtual HRESULT IsCheckable(QWidget* menu, int index, VARIANT_BOOL* checkable) = 0;
     virtual HRESULT IsSeparator(QWidget* menu, int index, VARIANT_BOOL* separator) = 0;
     virtual HRESULT HasIcon(QWidget* menu, int index, VARIANT_BOOL* icon) = 0;
+    // screen VARIANT_FALSE: in the menu's own widget coordinates (the menu bar helper's: the bar's, or its
+    // extension menu's for an entry there); any other value: in screen coordinates.
     virtual HRESULT GetActionRect(QWidget* menu, VARIANT_BOOL screen, int index, int* x, int* y, int* width,
                                   int* height) = 0;
     virtual HRESULT GetAction(QWidget* menu, int index, QAction** action) = 0;

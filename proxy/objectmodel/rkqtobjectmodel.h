@@ -65,11 +65,13 @@ struct IrkQtWidgetsHelper : IUnknown {
     virtual HRESULT GetScreenY(QWidget* widget, int* y) = 0;
     virtual HRESULT IsEnabled(QWidget* widget, VARIANT_BOOL* enabled) = 0;
     virtual HRESULT HasFocus(QWidget* widget, VARIANT_BOOL* focus) = 0;
-    // Any value but VARIANT_FALSE runs Qt's setFocus on the widget's GUI thread: S_OK once it has run,
-    // whether or not the focus moved (Qt gives none to a disabled or hidden widget, and in a window that
-    // is not active the widget takes it only when the window is activated), so read HasFocus. When
-    // setFocus could not run, the GUI-thread call's failure: E_FAIL for a widget whose window was never
-    // shown, the time-out for a busy thread. VARIANT_FALSE does nothing and answers S_OK.
+    // Any value but VARIANT_FALSE: S_OK at once for a widget that has the focus, read on the calling
+    // thread (nothing waits for the GUI thread or a marker); for any other, Qt's setFocus on the widget's
+    // GUI thread: S_OK once it has run, whether or not the focus moved (Qt gives none to a disabled or
+    // hidden widget, and in a window that is not active the widget takes it only when the window is
+    // activated), so read HasFocus. When setFocus could not run, the GUI-thread call's failure: E_FAIL for
+    // a widget whose window was never shown, the time-out for a busy thread. VARIANT_FALSE does nothing and
+    // answers S_OK.
     virtual HRESULT SetFocus(QWidget* widget, VARIANT_BOOL set) = 0;
     virtual HRESULT ReservedMethod() = 0;
     virtual HRESULT GetOwnWindowHandle(QWidget* widget, HWND* window) = 0;

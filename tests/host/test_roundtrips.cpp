@@ -1,16 +1,28 @@
 // The host's own objects passed back as object arguments, as a host does with what its factory made: to the
 // members of the wrapper library and to the proxy's type descriptions, both libraries loaded as the host
 // loads them. The host's objects answer IrkInstanceProxy with the pointer they were made for; their class
-// is the host's to answer for. And the host's road through both libraries to the rows of a plain view.
+// is the host's to answer for. And the host's roads through both libraries: a notificator's copies told from
+// its pointers; around a plain view, its rows and texts, its kind and hidden columns, scrolling it to a row;
+// and closing a menu or a combo box's list.
 #include <QAction>
 #include <QActionGroup>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
+#include <QMenu>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QThread>
+#include <QToolButton>
+#include <QTreeView>
+#include <QWindow>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,8 +32,10 @@
 #include "frame/wrappersinterfaces.h"
 #include "hostinstanceobject.h"
 #include "hostmoduleloader.h"
+#include "hostobject.h"
 #include "support/described_calls.h"
 #include "support/helper_test.h"
+#include "winuser.h"
 
 namespace test_roundtrips {
 
@@ -381,4 +395,354 @@ TEST(HostRoads, ThePlainViewsRowsAndCellTexts)
     RunOnGuiThread([&] { views.window.reset(); });
 }
 
+// A host's factory that tells the copies it owns from the pointers it does not by the member that the host
+// noted before it called: the library hands both over alike, on the calling thread, inside the call.
+thread_local std::u16string t_calledMember;
+
+class CMemberNotingFactory : public CHostObject<IDispatchFactory> {
+public:
+    struct Made {
+        std::u16string member;
+        void* native;
+        std::string call;  // context, name and flags
+    };
+
+    HRESULT CreateDispatch(void* native, INT_PTR context, LPCWSTR typeName, VARIANT_BOOL flag1, VARIANT_BOOL flag2,
+                           VARIANT_BOOL flag3, IDispatch** result) override
+    {
+        made.push_back({t_calledMember, native,
+                        std::to_string(context) + " " + QString::fromUtf16(typeName).toStdString() + " " +
+                            std::to_string(flag1) + " " + std::to_string(flag2) + " " + std::to_string(flag3)});
+        *result = HostObject(native).Detach();
+        return S_OK;
+    }
+
+    std::vector<Made> made;  // written on the host's thread only
+};
+
+TEST(HostRoads, ANotificatorsCopiesAreToldFromItsPointersByTheMemberCalled)
+{
+    WrappersHost wrappers;
+    ATL::CComPtr<IWrappersManager> manager = wrappers.NewManager();
+    ATL::CComPtr<CMemberNotingFactory> factory(new CMemberNotingFactory);
+    ASSERT_EQ(ATL::CComQIPtr<IrkQtDispatchNotificator>(manager)->SetNotificator(factory), S_OK);
+    QString text(QStringLiteral("abc"));
+    ATL::CComPtr<IDispatch> box = Box(manager, u"QString", &text);
+    const struct {
+        std::u16string member;  // its row: copy "QChar" or pointer "QChar"
+        std::vector<VARIANT> arguments;
+        bool copy;
+    } rows[] = {{u"QString_at", {ATL::CComVariant(1)}, true}, {u"QString_data", {}, false}};
+    for (const auto& row : rows) {
+        const std::string what = QString::fromStdU16String(row.member).toStdString();
+        t_calledMember = row.member;
+        ATL::CComVariant result;
+        EXPECT_EQ(CallMember(box, row.member.c_str(), row.arguments, &result), S_OK) << what;
+        t_calledMember.clear();
+        ASSERT_FALSE(factory->made.empty()) << what;
+        const CMemberNotingFactory::Made made = factory->made.back();
+        EXPECT_EQ(made.member, row.member) << what;
+        EXPECT_EQ(made.call, "0 QChar -1 -1 -1") << what;
+        if (row.copy) {
+            std::unique_ptr<QChar> copy(static_cast<QChar*>(made.native));  // the host's
+            EXPECT_NE(made.native, text.constData() + 1) << what;
+            EXPECT_EQ(*copy, QChar(u'b')) << what;
+        } else {
+            EXPECT_EQ(made.native, text.constData()) << what;  // the string's own characters
+        }
+    }
+    EXPECT_EQ(factory->made.size(), 2u);
+}
+
+// A program's own view class: its class name is its own.
+class CScoreView : public QTableView {
+    Q_OBJECT
+};
+
+std::u16string Utf16(const std::string& text) { return QString::fromStdString(text).toStdU16String(); }
+
+// What a host tells a plain view's kind by: the first of the three view classes among the class names of
+// its description's chain, the object's own class first.
+std::string ViewKind(QObject* view)
+{
+    ATL::CComPtr<ITypeInfo> info;
+    EXPECT_EQ(ProxySession().Objects()->GetObjectTypeInfo(view, &info), S_OK);
+    for (ITypeInfo* description : DescriptionChain(info)) {
+        BSTR name = nullptr;
+        EXPECT_EQ(description->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr), S_OK);
+        const std::string className = TakeText(name);
+        if (className == "QListView" || className == "QTableView" || className == "QTreeView")
+            return className;
+    }
+    return "none";
+}
+
+TEST(HostRoads, APlainViewsKindAndItsHiddenColumns)
+{
+    WrappersHost wrappers;
+    std::unique_ptr<QWidget> window;
+    struct Row {
+        const char* what;
+        QAbstractItemView* view;
+        std::string kind;
+        std::string hiddenColumns;  // one digit a column as the wrapper answers it; empty: not asked
+    };
+    std::vector<Row> rows;
+    RunOnGuiThread([&] {
+        window = std::make_unique<QWidget>();
+        auto* model = new QStandardItemModel(2, 4, window.get());
+        const auto shown = [&](QAbstractItemView* view, std::initializer_list<int> hidden) {
+            view->setParent(window.get());
+            view->setModel(model);
+            for (int column : hidden) {
+                if (auto* table = qobject_cast<QTableView*>(view))
+                    table->setColumnHidden(column, true);
+                else
+                    static_cast<QTreeView*>(view)->setColumnHidden(column, true);
+            }
+            return view;
+        };
+        rows = {{"a list view", shown(new QListView, {}), "QListView", ""},
+                {"a list widget", new QListWidget(window.get()), "QListView", ""},
+                {"a table view, columns 1 and 3 hidden", shown(new QTableView, {1, 3}), "QTableView", "0101"},
+                {"a program's own table view class, column 0 hidden", shown(new CScoreView, {0}), "QTableView", "1000"},
+                {"a tree view, column 2 hidden", shown(new QTreeView, {2}), "QTreeView", "0010"},
+                {"a header view, an item view of none of the kinds", new QHeaderView(Qt::Horizontal, window.get()),
+                 "none", ""}};
+        window->show();
+    });
+    for (const Row& row : rows) {
+        EXPECT_EQ(ViewKind(row.view), row.kind) << row.what;
+        if (row.hiddenColumns.empty())
+            continue;
+        // A box of the kind's class over the view, whatever the view's own class; a bool comes as VT_I4.
+        ATL::CComPtr<IDispatch> box = Box(wrappers.staticManager, Utf16(row.kind).c_str(), row.view);
+        const std::u16string isColumnHidden = Utf16(row.kind + "_isColumnHidden");
+        std::string hidden;
+        for (int column = 0; column < 4; ++column) {
+            ATL::CComVariant answer;
+            EXPECT_EQ(CallMember(box, isColumnHidden.c_str(), {ATL::CComVariant(column)}, &answer), S_OK);
+            hidden += answer.vt == VT_I4 ? std::to_string(answer.lVal) : "?";
+        }
+        EXPECT_EQ(hidden, row.hiddenColumns) << row.what;
+    }
+    RunOnGuiThread([&] { window.reset(); });
+}
+
+// The item at a view's top-left corner: "row,column", with "parent/" before it below a top-level item.
+std::string TopLeftItem(QAbstractItemView* view)
+{
+    return CallOnGuiThread([view] {
+        const QModelIndex index = view->indexAt(QPoint(1, 1));
+        const std::string parent = index.parent().isValid() ? std::to_string(index.parent().row()) + "/" : "";
+        return parent + std::to_string(index.row()) + "," + std::to_string(index.column());
+    });
+}
+
+TEST(HostRoads, ScrollingAPlainViewBringsARowToTheTop)
+{
+    WrappersHost wrappers;
+    std::unique_ptr<QWidget> window;
+    QTableView *table = nullptr, *pixelTable = nullptr;
+    QListView *list = nullptr, *pixelList = nullptr;
+    QTreeView *tree = nullptr, *pixelTree = nullptr;
+    RunOnGuiThread([&] {
+        window = std::make_unique<QWidget>();
+        auto* model = new QStandardItemModel(100, 20, window.get());
+        auto* treeModel = new QStandardItemModel(window.get());
+        for (int row = 0; row < 30; ++row) {
+            auto* item = new QStandardItem(QStringLiteral("top %1").arg(row));
+            item->appendRow(new QStandardItem(QStringLiteral("a")));
+            item->appendRow(new QStandardItem(QStringLiteral("b")));
+            treeModel->appendRow(item);
+        }
+        table = new QTableView(window.get());
+        pixelTable = new QTableView(window.get());
+        pixelTable->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        list = new QListView(window.get());
+        pixelList = new QListView(window.get());
+        pixelList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        tree = new QTreeView(window.get());
+        pixelTree = new QTreeView(window.get());
+        pixelTree->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        QAbstractItemView* const views[] = {table, pixelTable, list, pixelList, tree, pixelTree};
+        int place = 0;
+        for (QAbstractItemView* view : views) {
+            view->setModel(qobject_cast<QTreeView*>(view) ? treeModel : model);
+            view->setGeometry(place % 2 * 310, place / 2 * 210, 300, 200);
+            ++place;
+        }
+        table->setRowHidden(5, true);
+        table->setColumnHidden(2, true);
+        list->setRowHidden(5, true);
+        tree->expandAll();
+        pixelTree->expandAll();
+        window->resize(620, 630);
+        window->show();
+    });
+    ATL::CComPtr<IrkQtScrollAreaHelper> scroll = HostHelper<IrkQtScrollAreaHelper>();
+    ATL::CComPtr<IrkQtTableWidgetHelper> tables = HostHelper<IrkQtTableWidgetHelper>();
+    IrkQtWidgetsHelper* widgets = ProxySession().Widgets();
+    // Per pixel: the scroll area's arithmetic with the row's rectangle. A table's cell rectangle is measured
+    // from its window's frame; the visual rectangle of a list's or a tree's top-level row, read on the GUI
+    // thread, from its view port.
+    const auto pixelsDown = [&](QAbstractItemView* view, int row) {
+        if (view == pixelTable) {
+            HelperRect cell;
+            EXPECT_EQ(tables->GetCellRect(pixelTable, row, 0, &cell.x, &cell.y, &cell.width, &cell.height), S_OK);
+            HWND hosting = nullptr;
+            RECT frame{};
+            QWidget* viewport = nullptr;
+            int viewportY = 0;
+            EXPECT_EQ(widgets->GetWindowHandle(pixelTable, &hosting), S_OK);
+            EXPECT_TRUE(GetWindowRect(hosting, &frame));
+            EXPECT_EQ(QueryHelper<IrkQtViewPortProviderHelper>(tables)->GetViewPort(pixelTable, 0, &viewport), S_OK);
+            EXPECT_EQ(widgets->GetScreenY(viewport, &viewportY), S_OK);
+            return frame.top + cell.y - viewportY;
+        }
+        const std::string kind = ViewKind(view);
+        QModelIndex index = CallOnGuiThread([&] { return view->model()->index(row, 0); });
+        return CallOnGuiThread([&] {
+            ATL::CComVariant cell = Dispatch(Box(wrappers.staticManager, u"QModelIndex", &index)), rect;
+            EXPECT_EQ(CallMember(Box(wrappers.staticManager, Utf16(kind).c_str(), view),
+                                 Utf16(kind + "_visualRect").c_str(), {cell}, &rect),
+                      S_OK);
+            ATL::CComQIPtr<IrkInstanceProxy> rectBox(rect.vt == VT_DISPATCH ? rect.pdispVal : nullptr);
+            void* native = nullptr;
+            return rectBox && SUCCEEDED(rectBox->GetInstance(&native)) ? static_cast<QRect*>(native)->y() : -1;
+        });
+    };
+    const struct {
+        const char* what;
+        QAbstractItemView* view;
+        VARIANT_BOOL vertical;
+        int mode;   // as the view's description reads it: 0 per item, 1 per pixel
+        int count;  // per item: the rows (columns) shown before the target; per pixel: the target row
+        std::string topLeft;
+    } rows[] = {
+        {"a table per item, row 5 hidden: row 11 has 10 shown rows above it", table, VARIANT_TRUE, 0, 10, "11,0"},
+        {"across a table per item, column 2 hidden: column 8 has 7 shown columns before it", table, VARIANT_FALSE, 0,
+         7, "0,8"},
+        {"a list per item, row 5 hidden: row 41 has 40 shown rows above it", list, VARIANT_TRUE, 0, 40, "41,0"},
+        {"a tree per item, expanded: the first child of top-level item 3 has 10 shown rows above it", tree,
+         VARIANT_TRUE, 0, 10, "3/0,0"},
+        {"a table per pixel: row 40", pixelTable, VARIANT_TRUE, 1, 40, "40,0"},
+        {"a list per pixel: row 40", pixelList, VARIANT_TRUE, 1, 40, "40,0"},
+        {"a tree per pixel, expanded: top-level item 20", pixelTree, VARIANT_TRUE, 1, 20, "20,0"},
+    };
+    for (const auto& row : rows) {
+        ATL::CComVariant mode;
+        EXPECT_EQ(CallDescribed(row.view, row.vertical ? u"verticalScrollMode" : u"horizontalScrollMode",
+                                DISPATCH_PROPERTYGET, nullptr, 0, &mode),
+                  S_OK);
+        EXPECT_EQ(mode, ATL::CComVariant(row.mode, VT_I4)) << row.what;
+        int position = -1;
+        EXPECT_EQ(scroll->GetPosition(row.view, row.vertical, &position), S_OK);
+        const int target = row.mode == 0 ? row.count : position + pixelsDown(row.view, row.count);
+        EXPECT_EQ(scroll->SetPosition(row.view, row.vertical, target), S_OK) << row.what;
+        EXPECT_EQ(TopLeftItem(row.view), row.topLeft) << row.what;
+        EXPECT_EQ(scroll->SetPosition(row.view, row.vertical, 0), S_OK);
+    }
+    RunOnGuiThread([&] { window.reset(); });
+}
+
+// Waits, up to 5 s, until the condition read on the GUI thread holds.
+bool BecomesTrue(const std::function<bool()>& condition)
+{
+    for (int step = 0; step < 500; ++step) {
+        if (CallOnGuiThread(condition))
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
+}
+
+TEST(HostRoads, ClosingAMenuOrAComboListChoosesNothing)
+{
+    std::unique_ptr<QWidget> window;
+    QComboBox* box = nullptr;
+    QToolButton* button = nullptr;
+    QMenu *menu = nullptr, *submenu = nullptr;
+    std::atomic<int> chosen{0};
+    RunOnGuiThread([&] {
+        window = std::make_unique<QWidget>();
+        box = new QComboBox(window.get());
+        box->addItems({QStringLiteral("Red"), QStringLiteral("Green"), QStringLiteral("Blue")});
+        box->setCurrentIndex(1);
+        QObject::connect(box, QOverload<int>::of(&QComboBox::activated), [&chosen] { ++chosen; });
+        button = new QToolButton(window.get());
+        button->move(0, 40);
+        button->setPopupMode(QToolButton::InstantPopup);
+        menu = new QMenu(button);
+        menu->addAction(QStringLiteral("One"));
+        submenu = menu->addMenu(QStringLiteral("More"));
+        submenu->addAction(QStringLiteral("Two"));
+        QObject::connect(menu, &QMenu::triggered, [&chosen] { ++chosen; });
+        button->setMenu(menu);
+        window->resize(300, 200);
+        window->show();
+    });
+    ATL::CComPtr<IrkQtComboBoxHelper> combo = HostHelper<IrkQtComboBoxHelper>();
+    const auto openList = [&] {
+        EXPECT_EQ(combo->ShowPopup(box, VARIANT_TRUE), S_OK);
+        EXPECT_EQ(combo->SelectItem(box, 2), S_OK);  // scrolls the list only
+    };
+    const auto openMenus = [&] {
+        // The menu runs its own event loop, as after a click on the button.
+        QMetaObject::invokeMethod(button, "showMenu", Qt::QueuedConnection);
+        ASSERT_TRUE(BecomesTrue([&] { return menu->isVisible(); }));
+        RunOnGuiThread([&] {
+            QAction* more = submenu->menuAction();
+            menu->setActiveAction(more);
+            submenu->popup(menu->mapToGlobal(menu->actionGeometry(more).topRight()));
+        });
+        ASSERT_TRUE(BecomesTrue([&] { return submenu->isVisible(); }));
+    };
+    const auto state = [&] {
+        return CallOnGuiThread([&] {
+            return std::string(box->view()->isVisible() ? "list open" : "list closed") + ", current " +
+                   std::to_string(box->currentIndex()) + (menu->isVisible() ? ", menu open" : ", menu closed") +
+                   (submenu->isVisible() ? ", submenu open" : ", submenu closed");
+        });
+    };
+    const std::string listOpen = "list open, current 1, menu closed, submenu closed";
+    const std::string menusOpen = "list closed, current 1, menu open, submenu open";
+    const struct {
+        const char* what;
+        std::function<void()> open;
+        std::string opened;
+        std::function<void()> close;
+        std::string closed;
+    } rows[] = {
+        {"the combo box's list: ShowPopup(VARIANT_FALSE)", openList, listOpen,
+         [&] { EXPECT_EQ(combo->ShowPopup(box, VARIANT_FALSE), S_OK); },
+         "list closed, current 1, menu closed, submenu closed"},
+        {"a menu and its open submenu: the menu's close, through its description on the GUI thread", openMenus,
+         menusOpen,
+         [&] { EXPECT_EQ(CallDescribedOnGuiThread(menu, u"close", DISPATCH_METHOD, nullptr, 0, nullptr), S_OK); },
+         "list closed, current 1, menu closed, submenu closed"},
+        {"Escape posted to the submenu's window: the submenu alone", openMenus, menusOpen,
+         [&] {
+             RunOnGuiThread([&] {
+                 for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                     QCoreApplication::postEvent(submenu->windowHandle(),
+                                                 new QKeyEvent(type, Qt::Key_Escape, Qt::NoModifier));
+             });
+             BecomesTrue([&] { return !submenu->isVisible(); });
+         },
+         "list closed, current 1, menu open, submenu closed"},
+    };
+    for (const auto& row : rows) {
+        row.open();
+        EXPECT_EQ(state(), row.opened) << row.what;
+        row.close();
+        EXPECT_EQ(state(), row.closed) << row.what;
+        RunOnGuiThread([&] { menu->close(); });
+    }
+    EXPECT_EQ(chosen.load(), 0);
+    RunOnGuiThread([&] { window.reset(); });
+}
+
 }  // namespace test_roundtrips
+
+#include "test_roundtrips.moc"

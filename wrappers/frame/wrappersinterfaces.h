@@ -22,7 +22,8 @@ struct IWrappersManager : IUnknown {
     // The library's own exposer for a native object named by its native type name (compared exactly);
     // the notificator is never asked. E_NOINTERFACE for a name the library does not know. The exposer's
     // GetTypeInfoCount is the number of classes in its chain, and GetTypeInfo(i) the description of each,
-    // base class first; a member's result is its last parameter, flagged PARAMFLAG_FRETVAL.
+    // base class first; a member's result is its last parameter, flagged PARAMFLAG_FRETVAL. A bool result
+    // is a VT_I4, 1 or 0.
     virtual HRESULT CreateStaticWrapper(LPCWSTR typeName, void* object, IDispatch** result) = 0;
 
 protected:
@@ -34,7 +35,10 @@ struct IrkQtDispatchNotificator : IUnknown {
     // The host's factory, which from now on boxes the results of the manager's wrappers: the manager asks
     // the object for IDispatchFactory (so any of the object's interfaces will do) and keeps that
     // interface. Null hands boxing back to the library. S_OK, or E_NOINTERFACE for an object that answers
-    // no IDispatchFactory, which leaves the notificator set before in place.
+    // no IDispatchFactory, which leaves the notificator set before in place. The factory receives a copy
+    // (the host's from then on) and a pointer (not the host's) alike, as CreateDispatch(native, 0, name,
+    // VARIANT_TRUE x3), on the calling thread inside the member's Invoke: only the member called tells
+    // which it was.
     virtual HRESULT SetNotificator(IUnknown* notificator) = 0;
 
 protected:

@@ -469,14 +469,23 @@ TEST_F(WidgetsHelper, SetFocusFromTheHostMovesItOnTheGuiThread)
     RunOnGuiThread([] { g_window->edit->setEnabled(true); });
 }
 
-TEST_F(WidgetsHelper, SetFocusFailsWhenTheGuiThreadIsBusy)
+// The widget that has the focus answers from the calling thread, so a busy GUI thread does not hold it;
+// any other widget waits for the GUI thread and times out.
+TEST_F(WidgetsHelper, SetFocusWhileTheGuiThreadIsBusy)
 {
     ActivateMain();
     RunOnGuiThread([] { g_window->first->setFocus(); });
     ASSERT_TRUE(CallOnGuiThread([] { return g_window->first->hasFocus(); }));
+    const struct {
+        const char* what;
+        QWidget* widget;
+        HRESULT expected;
+    } rows[] = {{"the widget that has the focus", g_window->first, S_OK},
+                {"a widget without it", g_window->label, HRESULT_FROM_WIN32(ERROR_TIMEOUT)}};
     {
         CGuiThreadBlocker busy;
-        EXPECT_EQ(widgets()->SetFocus(g_window->label, VARIANT_TRUE), HRESULT_FROM_WIN32(ERROR_TIMEOUT));
+        for (const auto& row : rows)
+            EXPECT_EQ(widgets()->SetFocus(row.widget, VARIANT_TRUE), row.expected) << row.what;
     }
     // The withdrawn call never runs, also once the GUI thread is free again.
     EXPECT_TRUE(CallOnGuiThread([] {
