@@ -165,8 +165,9 @@ TEST(Manager, NotificatorMustAnswerTheFactoryInterface)
         ASSERT_EQ(manager->SetNotificator(static_cast<IUnrelated*>(held.p)), S_OK);
         const LONG references = c.given != nullptr ? References(c.given) : 0;
         EXPECT_EQ(manager->SetNotificator(c.given), c.answer);
-        if (FAILED(c.answer))
+        if (FAILED(c.answer)) {
             EXPECT_EQ(References(c.given), references);
+        }
 
         held->calls.clear();
         another->calls.clear();
