@@ -19,7 +19,8 @@
 // the hooks are gone. The last caller to let go therefore removes the hooks itself only while the thread
 // is outside the procedure; while the thread is inside it (serving requests, or running the hooks below
 // the executor's, which may be a host's and hold the thread as long as they like), the thread removes
-// them as it leaves. So a call's answer never waits for what runs below the executor's hooks. Shutdown
+// them as it leaves. So a call's answer does not wait for what runs below the executor's hooks, unless
+// the thread enters the procedure in the moment between the caller's look and its removal. Shutdown
 // removes the hooks itself, and so waits for the thread to leave the procedure.
 //
 // The callback takes a pointer to a record on the caller's stack with its inputs and outputs; the record
