@@ -158,6 +158,9 @@ int ChildShutdownWhileHeldBelow()
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
     EventThread target;
+    // The message the thread posted itself as it started would otherwise run the request, ahead of the
+    // wake-up, when the thread is slow to retrieve it.
+    LetRetrieveAMessage(target);
     const HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, HoldOnFirstWakeUp, nullptr, target.id());
     CallRecord call;
     const bool ran = RunOnThreadId(target.id(), Record, &call);
